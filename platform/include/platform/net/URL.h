@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// An absolute URL. Parsing gives none for a text that is no valid URL (no scheme, no host for a
+// scheme that needs one, spaces or control characters, a malformed authority).
+class URL {
+public:
+    static std::optional<URL> parse(std::string_view text);
+
+    // The URL's full text, as it was given.
+    const std::string& absoluteString() const { return text_; }
+
+    // The scheme in lower case, e.g. "http".
+    const std::string& scheme() const { return scheme_; }
+
+    // Whether the scheme is http or https, the only ones the loader handles.
+    bool isHTTP() const { return scheme_ == "http" || scheme_ == "https"; }
+
+    bool operator==(const URL& other) const { return text_ == other.text_; }
+
+private:
+    URL(std::string text, std::string scheme) : text_(std::move(text)), scheme_(std::move(scheme)) {}
+    std::string text_;
+    std::string scheme_;
+};
+
+}  // namespace platform
