@@ -1,0 +1,60 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The user's settings: a JSON object in a file, with values set in memory for this run on top.
+// Safe to use from several threads.
+class UserDefaults {
+public:
+    // The process-wide defaults, read from the file named by QUILLO_DEFAULTS, else
+    // $XDG_CONFIG_HOME/quillo/defaults.json, else ~/.config/quillo/defaults.json.
+    static UserDefaults& standard();
+
+    // Defaults kept in the given file (a missing file is simply empty).
+    explicit UserDefaults(std::string path);
+
+    // The value under the key: in memory, else in the file; "AppleLanguages", when neither has
+    // it, is derived from the locale environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    std::optional<nlohmann::json> value(const std::string& key) const;
+    // The value when it is of that type, else none (an empty list for stringArray).
+    std::optional<std::string> string(const std::string& key) const;
+    std::optional<bool> boolean(const std::string& key) const;
+    std::vector<std::string> stringArray(const std::string& key) const;
+
+    // Sets the value for this run only; it wins over the file.
+    void set(const std::string& key, nlohmann::json value);
+    // Makes the key absent for this run, whatever the file holds.
+    void remove(const std::string& key);
+
+    // Uses the given file from now on, in place of the one read so far.
+    void loadFile(const std::string& path);
+    // The file in use.
+    std::string path() const;
+
+    // Sets the value and writes it to the file, replacing the file atomically and keeping every
+    // other key. A file that is not a JSON object is never overwritten. Whether it was written.
+    bool persist(const std::string& key, nlohmann::json value);
+
+    // Forgets the in-memory values and reads the file again (standard(): the file the
+    // environment names now).
+    void reset();
+
+private:
+    void readFile();
+
+    mutable std::mutex mutex_;
+    bool isStandard_ = false;
+    std::string path_;
+    nlohmann::json file_ = nlohmann::json::object();    // the file's valid keys
+    bool fileReadable_ = true;                          // false: not JSON, or not an object
+    nlohmann::json memory_ = nlohmann::json::object();  // null marks a removed key
+};
+
+}  // namespace platform
