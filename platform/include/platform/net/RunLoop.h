@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+class URLTransfer;
+
+// One event loop per thread: runs posted tasks and drives the URL connections created on that
+// thread (libcurl's multi interface). Nothing happens on it unless its own thread runs it.
+class RunLoop {
+public:
+    // The calling thread's loop, made on first use. Keep the pointer to post from other threads.
+    static std::shared_ptr<RunLoop> current();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // Queues a task to run on this loop's thread, after the tasks posted before it. Any thread.
+    void post(std::function<void()> task);
+
+    // Runs tasks and network events until done() holds or the deadline passes; returns done().
+    // Only on this loop's thread; may be nested inside a task or a connection event.
+    bool runUntil(std::function<bool()> done, std::chrono::steady_clock::time_point deadline);
+
+    // Runs tasks and network events for the given time.
+    void runFor(std::chrono::steady_clock::duration duration);
+
+    // Makes a waiting runUntil look at done() again at once. Any thread.
+    void wake();
+
+private:
+    friend class URLConnection;
+    RunLoop();
+
+    // A transfer to drive; its easy handle joins this loop's multi handle. False when refused.
+    bool add(std::shared_ptr<URLTransfer> transfer);
+    // Forgets a transfer and takes its handle out of the multi handle; no event follows.
+    void remove(const URLTransfer& transfer);
+
+    void runPostedTasks(const std::function<bool()>& done);
+    void performTransfers();
+    void deliverEvents();
+    void waitForActivity(std::chrono::steady_clock::time_point deadline);
+    bool hasPostedTasks();
+
+    void* multi_;  // CURLM
+    std::mutex tasksMutex_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::shared_ptr<URLTransfer>> transfers_;
+};
+
+}  // namespace platform

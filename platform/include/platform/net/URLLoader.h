@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/net/URL.h"
+#include "platform/net/URLRequest.h"
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Blocking loads on the calling thread (any thread), sharing the process-wide cookie store.
+class URLLoader {
+public:
+    // Whether the request's URL is a valid http or https URL with a host.
+    static bool canHandleRequest(const URLRequest& request);
+
+    // The body of the final response, whatever its status; none when the load fails.
+    static std::optional<std::string> sendSynchronousRequest(const URLRequest& request);
+
+    // The bytes at the URL (a GET with the default timeout); none on failure.
+    static std::optional<std::string> dataWithContentsOfURL(const URL& url);
+
+    // The text at the URL as UTF-8: decoded by the response's charset when it names one ICU
+    // knows, else as UTF-8 when valid, else as ISO-8859-1; none on failure.
+    static std::optional<std::string> stringWithContentsOfURL(const URL& url);
+};
+
+}  // namespace platform
