@@ -52,8 +52,7 @@ private:
     mutable std::mutex mutex_;
     bool isStandard_ = false;
     std::string path_;
-    nlohmann::json file_ = nlohmann::json::object();    // the file's valid keys
-    bool fileReadable_ = true;                          // false: not JSON, or not an object
+    nlohmann::json file_ = nlohmann::json::object();    // the file's keys of the right type
     nlohmann::json memory_ = nlohmann::json::object();  // null marks a removed key
 };
 

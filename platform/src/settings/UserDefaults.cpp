@@ -1,0 +1,143 @@
+#include "platform/settings/UserDefaults.h"
+
+#include "DefaultsFile.h"
+#include "DefaultsKeys.h"
+#include "platform/settings/LocaleLanguage.h"
+#include "platform/system/UserAccount.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+const char* const languagesKey = "AppleLanguages";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (!home.empty()) return home;
+    const auto account = currentUserAccount();
+    return account ? account->home : "";
+}
+
+std::string standardPath() {
+    if (std::string named = environment("QUILLO_DEFAULTS"); !named.empty()) return named;
+    if (std::string config = environment("XDG_CONFIG_HOME"); !config.empty()) return config + "/quillo/defaults.json";
+    return homeFolder() + "/.config/quillo/defaults.json";
+}
+
+void complain(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "quillo: settings file %s: %s\n", path.c_str(), problem.c_str());
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    // Never destroyed: threads may still read settings while the process ends.
+    static UserDefaults* const defaults = [] {
+        auto* made = new UserDefaults(standardPath());
+        made->isStandard_ = true;
+        return made;
+    }();
+    return *defaults;
+}
+
+UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
+    readFile();
+}
+
+void UserDefaults::readFile() {
+    DefaultsFileContent content = readDefaultsFile(path_);
+    if (!content.readable) complain(path_, content.problem + "; the built-in defaults are used");
+    for (const std::string& problem : removeWrongTypes(content.object))
+        complain(path_, problem + "; its default is used");
+    file_ = std::move(content.object);
+}
+
+std::optional<nlohmann::json> UserDefaults::value(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (const auto found = memory_.find(key); found != memory_.end()) {
+        if (found->is_null()) return std::nullopt;
+        return *found;
+    }
+    if (const auto found = file_.find(key); found != file_.end()) return *found;
+    if (key == languagesKey) return nlohmann::json::array({environmentLanguage()});
+    return std::nullopt;
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+    const auto found = value(key);
+    if (!found || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::optional<bool> UserDefaults::boolean(const std::string& key) const {
+    const auto found = value(key);
+    if (!found || !found->is_boolean()) return std::nullopt;
+    return found->get<bool>();
+}
+
+std::vector<std::string> UserDefaults::stringArray(const std::string& key) const {
+    const auto found = value(key);
+    if (!found || !found->is_array()) return {};
+    std::vector<std::string> strings;
+    for (const auto& entry : *found) {
+        if (!entry.is_string()) return {};
+        strings.push_back(entry.get<std::string>());
+    }
+    return strings;
+}
+
+void UserDefaults::set(const std::string& key, nlohmann::json value) {
+    std::lock_guard lock(mutex_);
+    memory_[key] = std::move(value);
+}
+
+void UserDefaults::remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    memory_[key] = nullptr;
+}
+
+void UserDefaults::loadFile(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    path_ = path;
+    readFile();
+}
+
+std::string UserDefaults::path() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
+    std::lock_guard lock(mutex_);
+    memory_[key] = value;
+    // Read again, so that what another program wrote meanwhile is kept.
+    DefaultsFileContent content = readDefaultsFile(path_);
+    if (!content.readable) {
+        complain(path_, content.problem + "; not overwritten, \"" + key + "\" is kept for this run only");
+        return false;
+    }
+    content.object[key] = std::move(value);
+    if (const auto problem = writeDefaultsFile(path_, content.object)) {
+        complain(path_, *problem + "; \"" + key + "\" is kept for this run only");
+        return false;
+    }
+    removeWrongTypes(content.object);
+    file_ = std::move(content.object);
+    return true;
+}
+
+void UserDefaults::reset() {
+    std::lock_guard lock(mutex_);
+    memory_ = nlohmann::json::object();
+    if (isStandard_) path_ = standardPath();
+    readFile();
+}
+
+}  // namespace platform

@@ -1,0 +1,226 @@
+#include "platform/settings/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::UserDefaults;
+
+namespace {
+
+class UserDefaultsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "quillo-defaults-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+        path = (folder / "defaults.json").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+
+    std::string contents() const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    json contentsAsJSON() const { return json::parse(contents()); }
+
+    // A defaults object made on the file, with what it wrote on standard error.
+    std::unique_ptr<UserDefaults> open(std::string& messages) const {
+        ::testing::internal::CaptureStderr();
+        auto defaults = std::make_unique<UserDefaults>(path);
+        messages = ::testing::internal::GetCapturedStderr();
+        return defaults;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(UserDefaultsFile, MissingFileIsEmptyAndPersistMakesIt) {
+    fs::remove(folder);
+    path = (folder / "quillo" / "defaults.json").string();
+    std::string messages;
+    auto defaults = open(messages);
+    EXPECT_EQ(messages, "");
+    EXPECT_FALSE(defaults->value("lyricsFont"));
+
+    EXPECT_TRUE(defaults->persist("senseBirthdayBlessed", true));
+    EXPECT_EQ(contentsAsJSON(), json({{"senseBirthdayBlessed", true}}));
+    EXPECT_EQ(UserDefaults(path).boolean("senseBirthdayBlessed"), true);
+}
+
+// Files that cannot be read as a JSON object: no key is read from them and they are never overwritten.
+TEST_F(UserDefaultsFile, UnreadableFileIsReportedAndNeverOverwritten) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"lyricsFont = Serif 12", "not valid JSON"},
+        {"{\"lyricsFont\": \"Serif 12\",", "not valid JSON"},
+        {"{\"lyricsFont\": \"\xff\xfe\"}", "not valid JSON"},
+        {"[\"lyricsFont\", \"Serif 12\"]", "not a JSON object"},
+        {"\"Serif 12\"", "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write(c.text);
+        std::string messages;
+        auto defaults = open(messages);
+        EXPECT_NE(messages.find(path), std::string::npos) << messages;
+        EXPECT_NE(messages.find(c.problem), std::string::npos) << messages;
+        EXPECT_FALSE(defaults->value("lyricsFont"));
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(defaults->persist("senseBirthdayBlessed", true));
+        messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(messages.find("not overwritten"), std::string::npos) << messages;
+        EXPECT_EQ(contents(), c.text);
+        EXPECT_EQ(defaults->boolean("senseBirthdayBlessed"), true);
+    }
+}
+
+TEST_F(UserDefaultsFile, WrongTypesFallBackToDefaultsAndValidKeysStay) {
+    ::setenv("LANGUAGE", "ja_JP.UTF-8", 1);
+    write(R"({"AppleLanguages": "fr", "lyricsFont": 12, "senseBirthdayBlessed": "yes",
+              "MercuryVendorNames": ["a", 2], "lyricsIdeoFont": "Noto Sans CJK SC 20",
+              "senseChineseNewYearBlessed": true, "somethingElse": 5})");
+    std::string messages;
+    auto defaults = open(messages);
+    ::unsetenv("LANGUAGE");
+
+    for (const char* key : {"AppleLanguages", "lyricsFont", "senseBirthdayBlessed", "MercuryVendorNames"}) {
+        EXPECT_NE(messages.find(std::string("\"") + key + "\""), std::string::npos) << key << ": " << messages;
+    }
+    EXPECT_NE(messages.find(path), std::string::npos);
+    EXPECT_FALSE(defaults->value("lyricsFont"));
+    EXPECT_FALSE(defaults->value("senseBirthdayBlessed"));
+    EXPECT_TRUE(defaults->stringArray("MercuryVendorNames").empty());
+    ::setenv("LANGUAGE", "de_AT", 1);
+    EXPECT_EQ(defaults->stringArray("AppleLanguages"), std::vector<std::string>{"de-AT"});
+    ::unsetenv("LANGUAGE");
+
+    EXPECT_EQ(defaults->string("lyricsIdeoFont"), "Noto Sans CJK SC 20");
+    EXPECT_EQ(defaults->boolean("senseChineseNewYearBlessed"), true);
+    EXPECT_EQ(defaults->value("somethingElse"), json(5));
+}
+
+TEST_F(UserDefaultsFile, PersistKeepsEveryOtherKeyAndReplacesTheFile) {
+    const json original = {{"lyricsFont", "Serif 12"}, {"senseBirthdayBlessed", "yes"}, {"nested", {{"a", {1, 2}}}}};
+    write(original.dump());
+    ::chmod(path.c_str(), 0640);
+    const fs::path earlier = folder / "earlier.json";
+    fs::create_hard_link(path, earlier);  // still names the old file after a rename
+    std::string messages;
+    auto defaults = open(messages);
+
+    // Another program adds a key after we read the file.
+    json changed = original;
+    changed["birthday"] = "03-14";
+    std::ofstream(earlier) << changed.dump();
+
+    ASSERT_TRUE(defaults->persist("senseGregorianNewYearBlessed", true));
+    json expected = changed;
+    expected["senseGregorianNewYearBlessed"] = true;
+    EXPECT_EQ(contentsAsJSON(), expected);
+    EXPECT_EQ(json::parse(std::ifstream(earlier)), changed) << "the file was rewritten in place, not replaced";
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"defaults.json", "earlier.json"}));
+    EXPECT_EQ(defaults->string("birthday"), "03-14");
+}
+
+TEST_F(UserDefaultsFile, PersistThroughASymbolicLinkKeepsTheLink) {
+    const fs::path real = folder / "real.json";
+    std::ofstream(real) << R"({"lyricsFont": "Serif 12"})";
+    fs::create_symlink(real, path);
+    ASSERT_TRUE(UserDefaults(path).persist("senseBirthdayBlessed", false));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(json::parse(std::ifstream(real)), json({{"lyricsFont", "Serif 12"}, {"senseBirthdayBlessed", false}}));
+}
+
+TEST_F(UserDefaultsFile, UnwritableFolderKeepsTheValueInMemory) {
+    std::ofstream(folder / "quillo") << "a file where the folder should be";
+    path = (folder / "quillo" / "defaults.json").string();
+    std::string messages;
+    auto defaults = open(messages);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(defaults->persist("senseBirthdayBlessed", true));
+    messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find(path), std::string::npos) << messages;
+    EXPECT_EQ(defaults->boolean("senseBirthdayBlessed"), true);
+}
+
+TEST_F(UserDefaultsFile, MemoryWinsOverTheFileUntilReset) {
+    write(R"({"lyricsFont": "Serif 12", "lyricsIdeoFont": "Ming 12"})");
+    UserDefaults defaults(path);
+    defaults.set("lyricsFont", "Sans 30");
+    defaults.remove("lyricsIdeoFont");
+    defaults.remove("AppleLanguages");
+    EXPECT_EQ(defaults.string("lyricsFont"), "Sans 30");
+    EXPECT_FALSE(defaults.value("lyricsIdeoFont"));
+    EXPECT_FALSE(defaults.value("AppleLanguages"));
+
+    write(R"({"lyricsFont": "Serif 14"})");
+    defaults.reset();
+    EXPECT_EQ(defaults.string("lyricsFont"), "Serif 14");
+    EXPECT_FALSE(defaults.value("lyricsIdeoFont"));
+    EXPECT_TRUE(defaults.value("AppleLanguages"));
+}
+
+TEST_F(UserDefaultsFile, LoadFileReplacesTheFileInUse) {
+    write(R"({"lyricsFont": "Serif 12"})");
+    const std::string other = (folder / "other.json").string();
+    std::ofstream(other) << R"({"lyricsIdeoFont": "Ming 12"})";
+    UserDefaults defaults(path);
+    defaults.loadFile(other);
+    EXPECT_FALSE(defaults.value("lyricsFont"));
+    EXPECT_EQ(defaults.string("lyricsIdeoFont"), "Ming 12");
+    EXPECT_TRUE(defaults.persist("birthday", "01-02"));
+    EXPECT_EQ(json::parse(std::ifstream(other))["birthday"], "01-02");
+    EXPECT_EQ(contentsAsJSON(), json({{"lyricsFont", "Serif 12"}}));
+}
+
+TEST_F(UserDefaultsFile, ReadersOnOtherThreadsSeeWholeValues) {
+    UserDefaults defaults(path);
+    const json first = json::array({"zh-Hans", "en"});
+    const json second = json::array({"ja", "fr", "de"});
+    const json derived = *defaults.value("AppleLanguages");
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done) {
+            const auto languages = defaults.value("AppleLanguages");
+            if (languages && *languages != first && *languages != second && *languages != derived) ++torn;
+        }
+    });
+    for (int round = 0; round < 2000; ++round) defaults.set("AppleLanguages", round % 2 ? first : second);
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+}
+
+TEST(UserDefaultsStandard, UsesTheFileTheEnvironmentNames) {
+    const char* named = std::getenv("QUILLO_DEFAULTS");
+    ASSERT_NE(named, nullptr) << "the test runner names a defaults file for the tests";
+    EXPECT_EQ(UserDefaults::standard().path(), named);
+    EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
+
+}  // namespace
