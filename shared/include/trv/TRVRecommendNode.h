@@ -36,10 +36,11 @@ public:
     void setParent(const std::shared_ptr<TRVRecommendNode>& parent);
     // The stored list of children, never null.
     std::shared_ptr<const TRVRecommendNodeList> children() const;
-    // Stores a list of its own holding the same nodes.
+    // Stores a list of its own holding the same nodes (null entries dropped).
     void setChildren(const TRVRecommendNodeList& children);
 
-    // Appends the node to the children (duplicates included) and makes this node its parent.
+    // Appends the node to the children (duplicates included) and makes this node its parent;
+    // a null node is not added.
     void addChild(const std::shared_ptr<TRVRecommendNode>& node);
     // Whether some child's song, asked first to last, isEqualToSong the node's song.
     bool containsChild(const TRVRecommendNode& node) const;
