@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct IdeographCase {
     char32_t c;
     bool ideograph;
 };
+
+std::ostream& operator<<(std::ostream& out, const IdeographCase& c) {
+    return out << '"' << c.what << '"';
+}
 
 class IsCJKIdeograph : public testing::TestWithParam<IdeographCase> {};
 
