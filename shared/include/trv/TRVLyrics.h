@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/clock/ClockFormatter.h"
+#include "platform/net/URL.h"
+#include "trv/TRVLyricsTuple.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Scanner;
+}
+
+// Lyrics states: each the index of its localisation key in TRVLyrics::states().
+inline constexpr int32_t TRV_LYRICS_STATE_OKAY = 0;
+inline constexpr int32_t TRV_LYRICS_STATE_USELESS = 1;
+inline constexpr int32_t TRV_LYRICS_STATE_INVALID = 2;
+inline constexpr int32_t TRV_LYRICS_STATE_RETRIEVING = 3;
+inline constexpr int32_t TRV_LYRICS_STATE_CANNOT_RETRIEVE = 4;
+inline constexpr int32_t TRV_LYRICS_STATE_CANNOT_PARSE = 5;
+inline constexpr int32_t TRV_LYRICS_STATE_INVALID_TIME_FORMAT = 6;
+inline constexpr int32_t TRV_LYRICS_STATE_UNKNOWN = 7;
+
+// Markers of the LRC text.
+inline constexpr std::string_view TRV_LYRICS_START_TAG = "[";
+inline constexpr std::string_view TRV_LYRICS_END_TAG = "]";
+inline constexpr std::string_view TRV_LYRICS_FIRST_START_TAG = "[0";
+inline constexpr std::string_view TRV_LYRICS_OFFSET_START_TAG = "[offset:";
+
+// One lyrics document: the LRC text, where it came from, the lines parsed from it and what
+// became of it. Always held by shared_ptr. Every accessor is atomic; parsing and adding lines
+// expect one thread at a time.
+class TRVLyrics {
+public:
+    TRVLyrics();
+
+    // A new document: state unknown, no text, no lines.
+    static std::shared_ptr<TRVLyrics> lyrics();
+    // The localisation keys of the eight states, in state order.
+    static const std::vector<std::string>& states();
+    // The key of the state; a value outside 0..7 gives the key of the unknown state.
+    static std::string describeState(int32_t state);
+
+    // A new document with this one's fields; it shares the lines, and its `tuples` field holds
+    // this one's active line list.
+    std::shared_ptr<TRVLyrics> copy() const;
+
+    int32_t state() const { return state_; }
+    void setState(int32_t state) { state_ = state; }
+    double offset() const { return offset_; }
+    void setOffset(double offset) { offset_ = offset; }
+    double duration() const { return duration_; }
+    void setDuration(double duration) { duration_ = duration; }
+    bool isIntact() const { return isIntact_; }
+    void setIsIntact(bool isIntact) { isIntact_ = isIntact; }
+    bool needsSpaces() const { return needsSpaces_; }
+    void setNeedsSpaces(bool needsSpaces) { needsSpaces_ = needsSpaces; }
+
+    std::optional<std::string> absoluteString() const;
+    void setAbsoluteString(std::optional<std::string> text);
+    std::optional<platform::URL> url() const;
+    void setUrl(std::optional<platform::URL> url);
+
+    // The active line list: all lines when needsSpaces, else the no-space list.
+    TRVLyricsTupleList tuples() const;
+    // All lines, whatever needsSpaces says.
+    TRVLyricsTupleList allTuples() const;
+    // Makes all lines exactly these (no sort, no state change, no-space list kept).
+    void setTuples(TRVLyricsTupleList tuples);
+    // The zero tuple followed by the lines that are not blank.
+    TRVLyricsTupleList noSpaceTuples() const;
+    void setNoSpaceTuples(TRVLyricsTupleList tuples);
+
+    // Whether the text holds at least nine "[".
+    bool isLyricsValid() const;
+    // Parses the text with the offset of its offset tag; false (and state 2, 5 or 6) when refused.
+    bool parse();
+    // Parses the text moving every line by the given seconds; false when refused.
+    bool parse(double offset);
+    // The offset tag's milliseconds as seconds, 0.0 without a readable tag.
+    double parseOffset() const;
+    // The text with every warning notice replaced by one space.
+    std::string tidiedAbsoluteString() const;
+    // Checks the first time tag the scanner finds; a whole-second tag makes every "]" of the
+    // text ".00]". False (state 6) when it is in neither clock format.
+    bool detectTimeFormat(platform::Scanner& scanner);
+    // Rebuilds the no-space list from all lines.
+    void prepareNoSpaceTuples();
+    // Adds the lines, sorts all lines by time (equal times keep their order), sets state 0.
+    void addTuplesAndResort(const TRVLyricsTupleList& tuples);
+
+    // The key of this document's state.
+    std::string describeState() const;
+    // Writes the flag, the address, the text length and the line count to the system log.
+    void describe() const;
+
+private:
+    using Text = std::shared_ptr<const std::string>;
+
+    Text text() const;
+    Text tidiedText() const;
+
+    std::atomic<int32_t> state_ = TRV_LYRICS_STATE_UNKNOWN;
+    std::atomic<double> offset_ = 0.0;
+    std::atomic<double> duration_ = 0.0;
+    std::atomic<bool> isIntact_ = true;
+    std::atomic<bool> needsSpaces_ = true;
+    const platform::ClockFormatter formatter_;
+
+    mutable std::mutex mutex_;  // guards the fields below
+    Text absoluteString_;       // immutable once stored, so a reader may keep it
+    std::optional<platform::URL> url_;
+    TRVLyricsTupleList tuples_;
+    TRVLyricsTupleList noSpaceTuples_;
+};

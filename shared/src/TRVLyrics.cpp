@@ -1,0 +1,147 @@
+#include "trv/TRVLyrics.h"
+
+#include "platform/log/SystemLog.h"
+#include "platform/text/CJK.h"
+#include "trv/HostStringServices.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+template <typename T>
+T locked(std::mutex& mutex, const T& field) {
+    std::lock_guard lock(mutex);
+    return field;
+}
+
+// Stores the value and lets the old one go after the lock is released.
+template <typename T>
+void store(std::mutex& mutex, T& field, T value) {
+    std::lock_guard lock(mutex);
+    std::swap(field, value);
+}
+
+bool isBlank(const TRVLyricsTuple& tuple) { return quillo::trim(tuple.line()).empty(); }
+
+// Sorts by time; lines with equal times keep their order. Each time is read once.
+void sortByTime(TRVLyricsTupleList& tuples) {
+    std::vector<std::pair<platform::ClockPoint, size_t>> keys;
+    keys.reserve(tuples.size());
+    for (size_t i = 0; i < tuples.size(); ++i) keys.emplace_back(tuples[i]->time(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    TRVLyricsTupleList sorted;
+    sorted.reserve(tuples.size());
+    for (const auto& key : keys) sorted.push_back(std::move(tuples[key.second]));
+    tuples.swap(sorted);
+}
+
+size_t utf16Length(std::string_view text) {
+    size_t length = 0;
+    platform::forEachCodePoint(text, [&](char32_t c, size_t, size_t) { length += c > 0xFFFF ? 2 : 1; });
+    return length;
+}
+
+}  // namespace
+
+TRVLyrics::TRVLyrics() : formatter_(platform::ClockFormatter::Format::MinutesSecondsFraction) {}
+
+std::shared_ptr<TRVLyrics> TRVLyrics::lyrics() { return std::make_shared<TRVLyrics>(); }
+
+const std::vector<std::string>& TRVLyrics::states() {
+    static const std::vector<std::string> keys = {
+        "lyrics.statue.ok",
+        "lyrics.statue.useless",
+        "lyrics.statue.invalid",
+        "lyrics.statue.retriving",
+        "lyrics.statue.retrieve.failed",
+        "lyrics.statue.invalid.time.format",
+        "lyrics.statue.invalid.time.format",
+        "lyrics.statue.unknown",
+    };
+    return keys;
+}
+
+std::string TRVLyrics::describeState(int32_t state) {
+    const auto& keys = states();
+    if (state < 0 || static_cast<size_t>(state) >= keys.size()) return keys[TRV_LYRICS_STATE_UNKNOWN];
+    return keys[static_cast<size_t>(state)];
+}
+
+std::string TRVLyrics::describeState() const { return describeState(state()); }
+
+std::shared_ptr<TRVLyrics> TRVLyrics::copy() const {
+    auto copy = lyrics();
+    store(copy->mutex_, copy->absoluteString_, text());  // the stored text never changes: share it
+    copy->setTuples(tuples());
+    copy->setNoSpaceTuples(noSpaceTuples());
+    copy->setUrl(url());
+    copy->setIsIntact(isIntact());
+    copy->setNeedsSpaces(needsSpaces());
+    copy->setState(state());
+    copy->setOffset(offset());
+    copy->setDuration(duration());
+    return copy;
+}
+
+TRVLyrics::Text TRVLyrics::text() const { return locked(mutex_, absoluteString_); }
+
+std::optional<std::string> TRVLyrics::absoluteString() const {
+    const Text text = this->text();
+    if (!text) return std::nullopt;
+    return *text;
+}
+
+void TRVLyrics::setAbsoluteString(std::optional<std::string> text) {
+    Text stored = text ? std::make_shared<const std::string>(std::move(*text)) : nullptr;
+    store(mutex_, absoluteString_, std::move(stored));
+}
+
+std::optional<platform::URL> TRVLyrics::url() const { return locked(mutex_, url_); }
+
+void TRVLyrics::setUrl(std::optional<platform::URL> url) { store(mutex_, url_, std::move(url)); }
+
+TRVLyricsTupleList TRVLyrics::tuples() const {
+    std::lock_guard lock(mutex_);
+    return needsSpaces_ ? tuples_ : noSpaceTuples_;
+}
+
+TRVLyricsTupleList TRVLyrics::allTuples() const { return locked(mutex_, tuples_); }
+
+void TRVLyrics::setTuples(TRVLyricsTupleList tuples) { store(mutex_, tuples_, std::move(tuples)); }
+
+TRVLyricsTupleList TRVLyrics::noSpaceTuples() const { return locked(mutex_, noSpaceTuples_); }
+
+void TRVLyrics::setNoSpaceTuples(TRVLyricsTupleList tuples) { store(mutex_, noSpaceTuples_, std::move(tuples)); }
+
+void TRVLyrics::prepareNoSpaceTuples() {
+    TRVLyricsTupleList noSpace{TRVLyricsTuple::zeroTuple()};
+    {
+        std::lock_guard lock(mutex_);
+        noSpace.reserve(tuples_.size() + 1);
+        for (const auto& tuple : tuples_) {
+            if (!isBlank(*tuple)) noSpace.push_back(tuple);
+        }
+    }
+    setNoSpaceTuples(std::move(noSpace));
+}
+
+void TRVLyrics::addTuplesAndResort(const TRVLyricsTupleList& tuples) {
+    if (tuples.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        tuples_.insert(tuples_.end(), tuples.begin(), tuples.end());
+        sortByTime(tuples_);
+    }
+    setState(TRV_LYRICS_STATE_OKAY);
+    prepareNoSpaceTuples();
+}
+
+void TRVLyrics::describe() const {
+    platform::SystemLog::write("[Lyrics.isIntact] " + std::to_string(isIntact() ? 1 : 0));
+    if (const auto address = url()) platform::SystemLog::write("[Lyrics.url] " + address->absoluteString());
+    if (const Text text = this->text()) {
+        platform::SystemLog::write("[Lyrics.absoluteString.length] " + std::to_string(utf16Length(*text)));
+    }
+    platform::SystemLog::write("[Lyrics.tuples.count] " + std::to_string(allTuples().size()));
+}
