@@ -27,14 +27,14 @@ public:
     uint32_t height() const { return height_; }
     const std::vector<uint8_t>& rgba() const { return rgba_; }
 
-    // An uncompressed-or-LZW TIFF of the pixels, RGBA with 8 bits per sample; `fromData` reads
-    // it back to the same size and pixels.
+    // An uncompressed TIFF of the pixels (RGBA, 8 bits per sample, unassociated alpha);
+    // `fromData` reads it back to the same size and pixels. Empty only when memory runs out.
     std::string TIFFRepresentation() const;
 
-    // A PNG of the pixels (lossless, alpha kept).
+    // A PNG of the pixels (lossless, alpha kept); empty only when memory runs out.
     std::string pngData() const;
 
-    // A baseline JPEG of the pixels at the given quality (1 to 100); alpha is dropped.
+    // A baseline JPEG of the pixels at the given quality (clamped to 1..100); alpha is dropped.
     std::string jpegData(int quality = 90) const;
 
 private:
