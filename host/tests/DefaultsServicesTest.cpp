@@ -48,6 +48,7 @@ TEST_F(DefaultsServices, FontsComeFromTheDefaultsOrTheBuiltIns) {
     UserDefaults::standard().set("lyricsFont", "DejaVu Sans Mono 12");
     EXPECT_EQ(quillo::lyricsFont(), "DejaVu Sans Mono 12");
 
+    UserDefaults::standard().reset();
     use(R"({"lyricsFont": "", "lyricsIdeoFont": ""})");
     EXPECT_EQ(quillo::lyricsFont(), "DejaVu Sans 24");
     EXPECT_EQ(quillo::lyricsIdeoFont(), "WenQuanYi Micro Hei 24");
