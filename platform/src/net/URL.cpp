@@ -15,6 +15,27 @@ bool hasForbiddenCharacter(std::string_view text) {
     });
 }
 
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whether an authority follows the scheme: "//" and then something other than the path.
+bool namesAuthority(std::string_view text, size_t schemeLength) {
+    std::string_view rest = text.substr(schemeLength + 1);
+    return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/' && rest[2] != '?' &&
+           rest[2] != '#';
+}
+
+std::string partOf(CURLU* handle, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(handle, part, &value, 0) != CURLUE_OK) return {};
+    std::string copied(value);
+    curl_free(value);
+    return copied;
+}
+
 struct UrlHandleDeleter {
     void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
 };
@@ -29,13 +50,11 @@ std::optional<URL> URL::parse(std::string_view text) {
     if (curl_url_set(handle.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
     }
-    char* scheme = nullptr;
-    if (curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return std::nullopt;
-    std::string lowered(scheme);
-    curl_free(scheme);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return URL(std::move(owned), std::move(lowered));
+    std::string scheme = lowercased(partOf(handle.get(), CURLUPART_SCHEME));
+    if (scheme.empty()) return std::nullopt;
+    std::string host;
+    if (namesAuthority(owned, scheme.size())) host = lowercased(partOf(handle.get(), CURLUPART_HOST));
+    return URL(std::move(owned), std::move(scheme), std::move(host));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@ namespace platform::testing {
 
 // A cpp-httplib server on 127.0.0.1 for tests: register routes on server(), start() it on a
 // free port in a background thread; it stops and joins when destroyed. Counts requests per path.
+// Connections are not kept alive, so stopping is quick.
 class LoopbackServer {
 public:
     LoopbackServer() = default;

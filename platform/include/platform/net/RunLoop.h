@@ -43,7 +43,7 @@ private:
     // Forgets a transfer and takes its handle out of the multi handle; no event follows.
     void remove(const URLTransfer& transfer);
 
-    void runPostedTasks(const std::function<bool()>& done);
+    bool runPostedTasks(const std::function<bool()>& done);  // true once done() holds
     void performTransfers();
     void deliverEvents();
     void waitForActivity(std::chrono::steady_clock::time_point deadline);

@@ -18,15 +18,21 @@ public:
     // The scheme in lower case, e.g. "http".
     const std::string& scheme() const { return scheme_; }
 
+    // The host as written (lower case, IPv6 in brackets); empty when the text names none,
+    // as in "http:/x" or "http:///x", which libcurl would otherwise read as host "x".
+    const std::string& host() const { return host_; }
+
     // Whether the scheme is http or https, the only ones the loader handles.
     bool isHTTP() const { return scheme_ == "http" || scheme_ == "https"; }
 
     bool operator==(const URL& other) const { return text_ == other.text_; }
 
 private:
-    URL(std::string text, std::string scheme) : text_(std::move(text)), scheme_(std::move(scheme)) {}
+    URL(std::string text, std::string scheme, std::string host)
+        : text_(std::move(text)), scheme_(std::move(scheme)), host_(std::move(host)) {}
     std::string text_;
     std::string scheme_;
+    std::string host_;
 };
 
 }  // namespace platform

@@ -1,0 +1,63 @@
+#include "URLTransfer.h"
+
+namespace platform {
+
+std::shared_ptr<URLTransfer> URLTransfer::make(const URLRequest& request, URLConnectionDelegate& delegate) {
+    std::shared_ptr<URLTransfer> transfer(new URLTransfer(delegate));
+    transfer->easy_ = CurlEasy::make(request, *transfer);
+    if (!transfer->easy_) return nullptr;
+    curl_easy_setopt(transfer->handle(), CURLOPT_PRIVATE, transfer.get());
+    return transfer;
+}
+
+void URLTransfer::complete(CURLcode code) {
+    completed_ = true;
+    if (code == CURLE_OK) {
+        events_.emplace_back(Finished{});
+    } else {
+        events_.emplace_back(easy_->error(code));
+    }
+}
+
+void URLTransfer::deliverEvents() {
+    // The delegate may cancel or destroy the connection, or run the loop again, in any event.
+    while (delegate_ && connection_ && !events_.empty()) {
+        Event event = std::move(events_.front());
+        events_.pop_front();
+        deliver(event);
+    }
+}
+
+void URLTransfer::detach() {
+    delegate_ = nullptr;
+    connection_ = nullptr;
+    events_.clear();
+}
+
+void URLTransfer::receiveResponse(URLResponse response) { events_.emplace_back(std::move(response)); }
+
+void URLTransfer::receiveData(std::string_view bytes) {
+    if (!events_.empty()) {
+        if (auto* pending = std::get_if<std::string>(&events_.back())) {
+            pending->append(bytes);
+            return;
+        }
+    }
+    events_.emplace_back(std::string(bytes));
+}
+
+void URLTransfer::deliver(Event& event) {
+    URLConnectionDelegate& delegate = *delegate_;
+    URLConnection& connection = *connection_;
+    if (auto* response = std::get_if<URLResponse>(&event)) {
+        delegate.didReceiveResponse(connection, *response);
+    } else if (auto* data = std::get_if<std::string>(&event)) {
+        delegate.didReceiveData(connection, *data);
+    } else if (auto* error = std::get_if<URLError>(&event)) {
+        delegate.didFailWithError(connection, *error);
+    } else {
+        delegate.didFinishLoading(connection);
+    }
+}
+
+}  // namespace platform
