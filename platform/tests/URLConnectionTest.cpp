@@ -181,6 +181,8 @@ struct StopCase {
     bool drop;
 };
 
+void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
+
 class URLConnectionStopTest : public URLConnectionTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(URLConnectionStopTest, NoEventFollowsTheStop) {
