@@ -95,6 +95,16 @@ public:
     // Adds the lines, sorts all lines by time (equal times keep their order), sets state 0.
     void addTuplesAndResort(const TRVLyricsTupleList& tuples);
 
+    // Timing and layout queries for the lyrics view. Indexes are into the active line list;
+    // none of them changes the document or caches anything.
+
+    // The line at the index, or none when the index is out of range.
+    std::shared_ptr<TRVLyricsTuple> tupleAtIndex(uint32_t index) const;
+    // Seconds from the line at the index to the next one; -1.0 when there is no next line.
+    double timeInternalAfterTupleAtIndex(uint32_t index) const;
+    // The line after which the longest pause follows, among the first 66% of all lines.
+    uint32_t indexBeforeLongestInterval() const;
+
     // The key of this document's state.
     std::string describeState() const;
     // Writes the flag, the address, the text length and the line count to the system log.
