@@ -183,14 +183,15 @@ TEST_F(TRVSongTest, ComparisonsOfTitlesAndArtists) {
         S mine, other;
         bool nameEqual, equal, similar;
     } cases[] = {
-        // label                 mine                                   other                       =name  equal  similar
-        {"same song",            song("Far Away", "Jay"),               song("Far Away", "Jay"),      true,  true,  true},
-        {"other artist missing", song("Far Away", "Jay"),               song("Far Away", std::nullopt), true, false, false},
-        {"own artist missing",   song("Far Away", std::nullopt),        song("Far Away", "Jay"),      true,  false, false},
-        {"longer result",        song("Far Away Live", "Jay and Lin"),  song("Far Away", "Jay"),      false, false, true},
-        {"shorter than result",  song("Far Away", "Jay"),               song("Far Away Live", "Jay and Lin"), false, false, false},
-        {"other title",          song("Far Away", "Jay"),               song("Nocturne", "Jay"),      false, false, false},
-        {"no titles",            song(std::nullopt, "Jay"),             song(std::nullopt, "Jay"),    false, false, false},
+        // label                mine                                  other                                  =name  equal  similar
+        {"same song",            song("Far Away", "Jay"),              song("Far Away", "Jay"),               true,  true,  true},
+        {"same once normalised", song("FAR  Away", "JAY"),             song("far away", "jay"),               true,  true,  true},
+        {"other artist missing", song("Far Away", "Jay"),              song("Far Away", std::nullopt),        true,  false, false},
+        {"own artist missing",   song("Far Away", std::nullopt),       song("Far Away", "Jay"),               true,  false, false},
+        {"longer result",        song("Far Away Live", "Jay and Lin"), song("Far Away", "Jay"),               false, false, true},
+        {"shorter than result",  song("Far Away", "Jay"),              song("Far Away Live", "Jay and Lin"),  false, false, false},
+        {"other title",          song("Far Away", "Jay"),              song("Nocturne", "Jay"),               false, false, false},
+        {"no titles",            song(std::nullopt, "Jay"),            song(std::nullopt, "Jay"),             false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
