@@ -7,6 +7,7 @@
 #include "SiteBases.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +29,12 @@ void send(const Reply& reply, httplib::Response& response) {
         return;
     }
     response.set_content(reply.body, reply.contentType.c_str());
+}
+
+// httplib's default also sets SO_REUSEPORT, which lets a second server bind a port in use.
+void reuseAddressOnly(socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 int areaNumber(const httplib::Request& request) {
@@ -104,6 +111,7 @@ bool SampleSite::start(uint16_t port) {
         return false;
     }
     auto server = std::make_unique<httplib::Server>();
+    server->set_socket_options(reuseAddressOnly);
     impl_->route(*server);
     int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {

@@ -1,0 +1,51 @@
+#include "SiteClient.h"
+
+#include "sample-site/SampleSite.h"
+
+#include <gtest/gtest.h>
+
+namespace sample_site {
+namespace {
+
+TEST(SampleSiteTest, CountsRequestsByPathAndQueryAsSent) {
+    SampleSite site;
+    ASSERT_TRUE(site.start());
+    const std::string chart = site.chartBase() + "/yueku/area.php?area=";
+    testing::get(chart + "1");
+    testing::get(chart + "1");
+    testing::get(chart + "2");
+    testing::post(site.lyricsBase() + "/asp/s_music.asp", testing::searchBody("晚风", "林远舟"));
+    testing::get(site.imageBase() + "/photos/none.png");
+
+    EXPECT_EQ(site.requestCount("/yueku/area.php?area=1"), 2u);
+    EXPECT_EQ(site.requestCount("/yueku/area.php?area=2"), 1u);
+    EXPECT_EQ(site.requestCount("/yueku/area.php"), 0u);
+    EXPECT_EQ(site.requestCount("/asp/s_music.asp"), 1u);
+    EXPECT_EQ(site.requestCount("/photos/none.png"), 1u);
+    site.resetCounts();
+    EXPECT_EQ(site.requestCount("/yueku/area.php?area=1"), 0u);
+}
+
+TEST(SampleSiteTest, ServesEverySiteOnOnePortAndStartsAgainAfterStop) {
+    SampleSite site;
+    ASSERT_TRUE(site.start());
+    const uint16_t port = site.port();
+    const std::string suffix = ":" + std::to_string(port);
+    for (const std::string& base : {site.lyricsBase(), site.chartBase(), site.imageBase()}) {
+        EXPECT_TRUE(base.ends_with(suffix)) << base;
+        EXPECT_EQ(testing::get(base + "/").status, 200) << base;
+    }
+    EXPECT_FALSE(site.start());
+
+    SampleSite rival;
+    EXPECT_FALSE(rival.start(port));
+
+    site.stop();
+    EXPECT_EQ(site.port(), 0);
+    EXPECT_FALSE(testing::get("http://127.0.0.1" + suffix + "/").transferred);
+    ASSERT_TRUE(site.start(port));
+    EXPECT_EQ(testing::get(site.chartBase() + "/yueku/area.php?area=3").status, 200);
+}
+
+}  // namespace
+}  // namespace sample_site
