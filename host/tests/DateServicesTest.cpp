@@ -1,0 +1,122 @@
+#include "trv/HostDateServices.h"
+
+#include "platform/settings/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <unicode/timezone.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+using nlohmann::json;
+using platform::UserDefaults;
+
+namespace {
+
+// Fixes today through QUILLO_TODAY and gives back the environment and the defaults afterwards.
+class DateServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* saved = std::getenv("QUILLO_TODAY");
+        if (saved != nullptr) previous = saved;
+    }
+    void TearDown() override {
+        previous ? ::setenv("QUILLO_TODAY", previous->c_str(), 1) : ::unsetenv("QUILLO_TODAY");
+        UserDefaults::standard().reset();
+    }
+    static void today(const char* date) { ::setenv("QUILLO_TODAY", date, 1); }
+
+    std::optional<std::string> previous;
+};
+
+TEST_F(DateServices, BirthdayFromTheMonthAndDaySetting) {
+    const struct {
+        std::optional<json> birthday;
+        const char* today;
+        bool expected;
+    } cases[] = {
+        {"05-20", "2025-05-20", true},  {"05-20", "2025-05-21", false}, {"05-20", "2025-06-20", false},
+        {"01-01", "2025-01-01", true},  {"12-31", "2024-12-31", true},  {"12-31", "2025-01-01", false},
+        // 29 February is greeted on 28 February when the year has no 29th.
+        {"02-29", "2027-02-28", true},  {"02-29", "2027-03-01", false}, {"02-29", "2028-02-28", false},
+        {"02-29", "2028-02-29", true},  {"02-28", "2028-02-28", true},  {"02-28", "2028-02-29", false},
+        // Malformed birthdays are no birthday.
+        {"5-20", "2025-05-20", false},  {"05/20", "2025-05-20", false}, {"05-20 ", "2025-05-20", false},
+        {"0520", "2025-05-20", false},  {"13-01", "2025-01-13", false}, {"00-10", "2025-01-10", false},
+        {"02-30", "2025-03-02", false}, {"04-31", "2025-05-01", false}, {"04-00", "2025-03-31", false},
+        {"", "2025-05-20", false},      {520, "2025-05-20", false},     {std::nullopt, "2025-05-20", false},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.birthday ? c.birthday->dump() : "absent";
+        c.birthday ? UserDefaults::standard().set("birthday", *c.birthday) : UserDefaults::standard().remove("birthday");
+        today(c.today);
+        EXPECT_EQ(quillo::isTodayTheUsersBirthday(), c.expected) << shown << " on " << c.today;
+    }
+}
+
+// The eves below are the dates the almanacs give; ICU's Chinese calendar has to agree.
+TEST_F(DateServices, ChineseNewYearIsTheLastDayOfTheTwelfthMonth) {
+    const struct {
+        const char* today;
+        bool expected;
+    } cases[] = {
+        {"2023-01-21", true},   // twelfth month of 29 days
+        {"2024-02-09", true},   // twelfth month of 30 days
+        {"2025-01-28", true},   {"2026-02-16", true},
+        {"2034-02-18", true},   // after the leap eleventh month of 2033
+        {"2024-02-10", false},  // the new year's first day
+        {"2024-02-08", false},  {"2025-01-29", false}, {"2026-02-15", false},
+        {"2025-12-31", false},  {"2026-01-01", false}, {"2024-01-10", false},  // the eleventh month's end
+    };
+    for (const auto& c : cases) {
+        today(c.today);
+        EXPECT_EQ(quillo::isTodayChineseNewYear(), c.expected) << c.today;
+    }
+}
+
+TEST_F(DateServices, GregorianNewYearIsTheFirstOfJanuary) {
+    const struct {
+        const char* today;
+        bool expected;
+    } cases[] = {
+        {"2025-01-01", true}, {"2000-01-01", true}, {"2024-12-31", false}, {"2025-01-02", false}, {"2025-02-01", false},
+    };
+    for (const auto& c : cases) {
+        today(c.today);
+        EXPECT_EQ(quillo::isTodayGregorianNewYear(), c.expected) << c.today;
+    }
+}
+
+// The day is the user's local day: the eve holds in zones far east and far west of China.
+TEST_F(DateServices, DaysAreTakenInTheLocalTimeZone) {
+    const std::unique_ptr<icu::TimeZone> saved(icu::TimeZone::createDefault());
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Asia/Shanghai", "UTC"}) {
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
+        today("2025-01-28");
+        EXPECT_TRUE(quillo::isTodayChineseNewYear()) << zone;
+        today("2025-01-27");
+        EXPECT_FALSE(quillo::isTodayChineseNewYear()) << zone;
+        today("2025-01-29");
+        EXPECT_FALSE(quillo::isTodayChineseNewYear()) << zone;
+    }
+    icu::TimeZone::setDefault(*saved);
+}
+
+TEST_F(DateServices, AMalformedTodayIsReportedAndIgnored) {
+    ::unsetenv("QUILLO_TODAY");
+    const bool realNewYear = quillo::isTodayGregorianNewYear();
+    for (const char* malformed : {"2025-1-1", "2025-01-01x", "20250101", "2025-13-01", "2023-02-29", "0000-01-01", "tomorrow"}) {
+        today(malformed);
+        testing::internal::CaptureStderr();
+        const bool newYear = quillo::isTodayGregorianNewYear();
+        quillo::isTodayGregorianNewYear();
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(newYear, realNewYear) << malformed;
+        EXPECT_NE(message.find(std::string("QUILLO_TODAY='") + malformed + "'"), std::string::npos) << message;
+        EXPECT_EQ(message.find("QUILLO_TODAY"), message.rfind("QUILLO_TODAY")) << "said once: " << message;
+    }
+}
+
+}  // namespace
