@@ -289,6 +289,32 @@ TEST_F(URLLoaderTest, StringOfAFailedLoadIsNone) {
     EXPECT_EQ(URLLoader::dataWithContentsOfURL(*closed), std::nullopt);
 }
 
+TEST(URLLoaderTLSTest, UntrustedCertificateFailsTheLoad) {
+    LoopbackServer site(LoopbackServer::Transport::https);
+    site.server().Get("/secret", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("secret", "text/plain");
+    });
+    site.start();
+    // The server itself works: a client that does not verify reads the page.
+    httplib::SSLClient careless("127.0.0.1", site.port());
+    careless.enable_server_certificate_verification(false);
+    auto answer = careless.Get("/secret");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->body, "secret");
+
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        URLRequest request = requestFor(site.urlOnHost(host, "/secret"));
+        EXPECT_EQ(URLLoader::sendSynchronousRequest(request), std::nullopt);
+        RecordingDelegate delegate;
+        auto connection = URLConnection::connectionWithRequest(request, delegate);
+        RunLoop::current()->runUntil([&] { return delegate.ended(); }, std::chrono::steady_clock::now() + 1min);
+        ASSERT_TRUE(delegate.error());
+        EXPECT_EQ(delegate.error()->code, CURLE_PEER_FAILED_VERIFICATION) << delegate.error()->message;
+        EXPECT_EQ(delegate.body(), "");
+    }
+}
+
 // A proxy from the environment that does not exist: loopback loads must not try it.
 class URLLoaderProxyTest : public URLLoaderTest {
 protected:
