@@ -39,3 +39,66 @@ function(quillo_tests prefix)
       ENVIRONMENT "QUILLO_DEFAULTS=${CMAKE_BINARY_DIR}/test-home/defaults.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home;QUILLO_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILLO_BUILD_DIR=${CMAKE_BINARY_DIR};QUILLO_PLUGIN_DIR=${QUILLO_PLUGIN_DIR}")
   endforeach()
 endfunction()
+
+# quillo_link_like_host(TARGET): links the shared static libraries whole into an executable and
+# exports their symbols, the way the host is linked. Bundles loaded into it then bind to its
+# copies, so every process-wide object exists once. Hence no namespace-scope object in those
+# libraries may need construction or destruction at run time: the host and each bundle would
+# construct and destroy the same one.
+function(quillo_link_like_host target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_libraries(${target} PRIVATE trv)
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive"
+    $<TARGET_FILE:trv> $<TARGET_FILE:quillo_services> $<TARGET_FILE:platform> "LINKER:--no-whole-archive")
+endfunction()
+
+# quillo_add_bundle(NAME PRINCIPAL_CLASS class SOURCES src... [RESOURCES dir] [LIBS lib...]
+#                   [OUTPUT_DIRECTORY dir] [NO_INSTALL])
+# Builds the plug-in bundle NAME.plugin in OUTPUT_DIRECTORY (default build/plugins): NAME.so,
+# manifest.json naming the principal class, and Resources/ copied from RESOURCES (which holds
+# LANG.lproj/TABLE.json). The target is NAME_plugin. The bundle holds the whole shared library,
+# so it exports its classes and constants; installed to <prefix>/lib/quillo/plugins.
+function(quillo_add_bundle name)
+  cmake_parse_arguments(B "NO_INSTALL" "PRINCIPAL_CLASS;RESOURCES;OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT B_PRINCIPAL_CLASS OR NOT B_SOURCES)
+    message(FATAL_ERROR "quillo_add_bundle(${name}): PRINCIPAL_CLASS and SOURCES are required")
+  endif()
+  if(NOT B_OUTPUT_DIRECTORY)
+    set(B_OUTPUT_DIRECTORY ${QUILLO_PLUGIN_DIR})
+  endif()
+  set(bundle ${B_OUTPUT_DIRECTORY}/${name}.plugin)
+  set(target ${name}_plugin)
+
+  add_library(${target} MODULE ${B_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${bundle})
+  target_link_libraries(${target} PRIVATE trv ${B_LIBS})
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:trv> "LINKER:--no-whole-archive")
+
+  set(manifest ${bundle}/manifest.json)
+  file(GENERATE OUTPUT ${manifest}
+    CONTENT "{\n  \"principalClass\": \"${B_PRINCIPAL_CLASS}\",\n  \"executable\": \"${name}.so\"\n}\n")
+
+  set(copied "")
+  if(B_RESOURCES)
+    get_filename_component(resources ${B_RESOURCES} ABSOLUTE)
+    file(GLOB_RECURSE tables CONFIGURE_DEPENDS RELATIVE ${resources} ${resources}/*.lproj/*.json)
+    foreach(table ${tables})
+      add_custom_command(OUTPUT ${bundle}/Resources/${table}
+        COMMAND ${CMAKE_COMMAND} -E copy ${resources}/${table} ${bundle}/Resources/${table}
+        DEPENDS ${resources}/${table}
+        COMMENT "Copying ${name}.plugin/Resources/${table}")
+      list(APPEND copied ${bundle}/Resources/${table})
+    endforeach()
+    target_sources(${target} PRIVATE ${copied})
+  endif()
+
+  if(NOT B_NO_INSTALL)
+    set(destination lib/quillo/plugins/${name}.plugin)
+    install(TARGETS ${target} LIBRARY DESTINATION ${destination})
+    install(FILES ${manifest} DESTINATION ${destination})
+    if(B_RESOURCES)
+      install(DIRECTORY ${resources}/ DESTINATION ${destination}/Resources FILES_MATCHING PATTERN "*.json")
+    endif()
+  endif()
+endfunction()

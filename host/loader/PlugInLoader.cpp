@@ -1,0 +1,116 @@
+#include "loader/PlugInLoader.h"
+
+#include "trv/TRVPlugInEntry.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <system_error>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUILLO_ADDRESS_SANITIZER)
+// Bundles carry their own copies of the host's static libraries, bound to the host's copies at
+// load time so that each process-wide object exists once. Those duplicates are identical; report
+// only duplicates whose sizes differ.
+extern "C" const char* __asan_default_options() {
+    return "detect_odr_violation=1";
+}
+#endif
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBundleSuffix = ".plugin";
+
+std::string lastLoaderError() {
+    const char* message = ::dlerror();
+    return message ? message : "no reason given";
+}
+
+std::vector<fs::path> bundlesIn(const fs::path& directory) {
+    std::vector<fs::path> bundles;
+    std::error_code status;
+    for (const auto& entry : fs::directory_iterator(directory, status)) {
+        if (entry.path().extension() == kBundleSuffix && entry.is_directory(status)) bundles.push_back(entry.path());
+    }
+    std::sort(bundles.begin(), bundles.end());
+    return bundles;
+}
+
+}  // namespace
+
+std::vector<fs::path> PlugInLoader::searchDirectories(const std::optional<fs::path>& directory) {
+    if (directory) return {*directory};
+    std::vector<fs::path> directories;
+    std::error_code status;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", status);
+    if (!status) {
+        const fs::path bin = executable.parent_path();
+        directories.push_back((bin / ".." / "plugins").lexically_normal());
+        directories.push_back((bin / ".." / "lib" / "quillo" / "plugins").lexically_normal());
+    }
+    const fs::path installed = fs::path(QUILLO_INSTALL_PLUGIN_DIR).lexically_normal();
+    if (std::find(directories.begin(), directories.end(), installed) == directories.end()) {
+        directories.push_back(installed);
+    }
+    return directories;
+}
+
+PlugInLoading PlugInLoader::loadAll(const std::vector<fs::path>& searchDirectories,
+                                    const std::shared_ptr<TRVOwner>& owner) {
+    PlugInLoading loading;
+    std::error_code status;
+    const auto found = std::find_if(searchDirectories.begin(), searchDirectories.end(),
+                                    [&](const fs::path& directory) { return fs::is_directory(directory, status); });
+    if (found == searchDirectories.end()) {
+        loading.error = "no plug-in directory; looked in";
+        for (const auto& directory : searchDirectories) loading.error += " " + directory.string();
+        return loading;
+    }
+    loading.directory = *found;
+    for (const auto& bundlePath : bundlesIn(*found)) {
+        std::string reason;
+        if (auto loaded = load(bundlePath, owner, reason)) {
+            loading.plugIns.push_back(std::move(*loaded));
+        } else {
+            loading.failures.push_back({bundlePath, reason});
+        }
+    }
+    return loading;
+}
+
+std::optional<LoadedPlugIn> PlugInLoader::load(const fs::path& bundlePath, const std::shared_ptr<TRVOwner>& owner,
+                                               std::string& reason) {
+    auto bundle = platform::Bundle::open(bundlePath, reason);
+    if (!bundle) return std::nullopt;
+
+    // Never closed: a plug-in's threads and callbacks may still run after the host drops it.
+    void* handle = ::dlopen(bundle->executablePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        reason = "cannot open its shared object: " + lastLoaderError();
+        return std::nullopt;
+    }
+    ::dlerror();
+    void* symbol = ::dlsym(handle, TRVPlugInEntrySymbol);
+    if (!symbol) {
+        reason = std::string("not a Quillo plug-in: its shared object has no ") + TRVPlugInEntrySymbol + " (" +
+                 lastLoaderError() + ")";
+        return std::nullopt;
+    }
+
+    TRVPlugInCreation creation;
+    reinterpret_cast<TRVPlugInEntry>(symbol)({owner, bundle}, creation);
+    if (!creation.plugIn) {
+        reason = "its entry point made no plug-in: " + creation.error;
+        return std::nullopt;
+    }
+    return LoadedPlugIn{std::move(bundle), std::move(creation.plugIn)};
+}
+
+}  // namespace quillo
