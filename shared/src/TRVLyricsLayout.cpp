@@ -1,6 +1,11 @@
 // The timing and layout queries of the lyrics document.
 #include "trv/TRVLyrics.h"
 
+#include "trv/HostStringServices.h"
+
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 constexpr double NO_INTERVAL = -1.0;
@@ -9,7 +14,32 @@ constexpr double NO_INTERVAL = -1.0;
 // does not win.
 constexpr double LONGEST_INTERVAL_SHARE = 0.66;
 
+// Twice the greatest extent found until lines with and without CJK ideographs have each shown
+// a positive one; lines of one kind only are all measured.
+float twiceGreatestOfBothKinds(const TRVLyricsTupleList& tuples, float (*extent)(const TRVLyricsTuple&)) {
+    if (tuples.empty()) return 0.0f;
+    float ideographic = -1.0f;
+    float other = -1.0f;
+    for (const auto& tuple : tuples) {
+        if (ideographic > 0.0f && other > 0.0f) break;
+        float& greatest = quillo::containsCJKIdeographs(tuple->line()) ? ideographic : other;
+        greatest = std::max(greatest, extent(*tuple));
+    }
+    return 2.0f * (ideographic > other ? ideographic : other);
+}
+
+// The value with no decimals, as "%.0f" writes it.
+std::string wholeNumber(double value) {
+    char text[400];  // the widest double written without an exponent fits
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
 }  // namespace
+
+platform::ClockPoint TRVLyrics::clockZero() const {
+    return formatter_.parse("00:00.00").value_or(platform::ClockPoint::zero());
+}
 
 std::shared_ptr<TRVLyricsTuple> TRVLyrics::tupleAtIndex(uint32_t index) const {
     const TRVLyricsTupleList active = tuples();
@@ -22,6 +52,13 @@ double TRVLyrics::timeInternalAfterTupleAtIndex(uint32_t index) const {
     if (index >= active.size()) return NO_INTERVAL;
     if (index >= active.size() - 1) return NO_INTERVAL;
     return active[index + 1]->time().secondsSince(active[index]->time());
+}
+
+double TRVLyrics::timeInternalSinceInterval(double seconds, uint32_t index) const {
+    const auto line = tupleAtIndex(index);
+    if (!line) return NO_INTERVAL;
+    const platform::ClockPoint position = clockZero().advanced(seconds);
+    return line->time().secondsSince(position);
 }
 
 uint32_t TRVLyrics::indexBeforeLongestInterval() const {
@@ -38,4 +75,55 @@ uint32_t TRVLyrics::indexBeforeLongestInterval() const {
         }
     }
     return best;
+}
+
+platform::ClockPoint TRVLyrics::totalTime() const { return clockZero().advanced(duration() - 1.0); }
+
+float TRVLyrics::widestLine() const {
+    float widest = 0.0f;
+    for (const auto& tuple : allTuples()) widest = std::max(widest, tuple->size().width);
+    return widest;
+}
+
+float TRVLyrics::highestLine() const {
+    return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple) { return tuple.size().height; });
+}
+
+float TRVLyrics::thickestLine() const {
+    return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple) { return tuple.thickness(); });
+}
+
+uint32_t TRVLyrics::linesToFitWithinRectWidth(uint32_t index, float width) const {
+    const TRVLyricsTupleList active = tuples();
+    uint32_t count = 0;
+    float remaining = width;
+    // Unsigned on purpose: the all-bits index wraps to line 0.
+    for (uint32_t position = index + 1; position < active.size() && remaining > 0.0f; ++position) {
+        remaining -= active[position]->size().width + TRV_LYRICS_TUPLE_PADDING;
+        ++count;
+    }
+    return count;
+}
+
+uint32_t TRVLyrics::linesToFitWithinRectHeight(uint32_t index, float height) const {
+    return linesToFitWithinRectWidth(index, height);
+}
+
+void TRVLyrics::updateRectifiedLyrics() {
+    const std::string value = wholeNumber(offset() * 1000.0);
+    const Text old = text();
+    const std::string_view text = old ? std::string_view(*old) : std::string_view();
+    const size_t tag = text.find(TRV_LYRICS_OFFSET_START_TAG);
+    if (tag == std::string_view::npos) {
+        setAbsoluteString(std::string(TRV_LYRICS_OFFSET_START_TAG) + value + "]\n" + std::string(text));
+        return;
+    }
+    const size_t valueStart = tag + TRV_LYRICS_OFFSET_START_TAG.size();
+    const size_t end = text.find(TRV_LYRICS_END_TAG, valueStart);
+    std::string rewritten(text.substr(0, valueStart));
+    rewritten += value;
+    // A tag that is never closed gets its "]" here; whatever followed it is kept.
+    rewritten += end == std::string_view::npos ? std::string(TRV_LYRICS_END_TAG) + std::string(text.substr(valueStart))
+                                               : std::string(text.substr(end));
+    setAbsoluteString(std::move(rewritten));
 }

@@ -1,6 +1,9 @@
 #include "trv/TRVLyricsTuple.h"
 
 #include "platform/clock/ClockFormatter.h"
+#include "trv/HostDefaultsServices.h"
+#include "platform/text/CJK.h"
+#include "trv/HostStringServices.h"
 
 const float TRV_LYRICS_TUPLE_SCALING = 1.06f;
 const float TRV_LYRICS_TUPLE_PADDING = 12.0f;
@@ -38,6 +41,16 @@ void TRVLyricsTuple::setLine(std::string line) {
     line_.swap(line);
 }
 
+bool TRVLyricsTuple::isBlank() const {
+    std::lock_guard lock(mutex_);
+    // A text whose first character survives trimming is not blank; most lines end here without
+    // a copy of the whole text.
+    size_t firstEnd = 0;
+    if (!line_.empty()) platform::nextCodePoint(line_, firstEnd);
+    if (!quillo::trim(std::string_view(line_).substr(0, firstEnd)).empty()) return false;
+    return quillo::trim(line_).empty();
+}
+
 int TRVLyricsTuple::compare(const TRVLyricsTuple& other) const {
     const platform::ClockPoint mine = time();
     const platform::ClockPoint theirs = other.time();
@@ -45,3 +58,11 @@ int TRVLyricsTuple::compare(const TRVLyricsTuple& other) const {
     if (theirs < mine) return 1;
     return 0;
 }
+
+quillo::TextSize TRVLyricsTuple::size() const {
+    const std::string ideographicFont = quillo::lyricsIdeoFont();
+    const std::string font = quillo::lyricsFont();
+    return quillo::textSize(line(), font, ideographicFont);
+}
+
+float TRVLyricsTuple::thickness() const { return size().height; }

@@ -104,6 +104,26 @@ public:
     double timeInternalAfterTupleAtIndex(uint32_t index) const;
     // The line after which the longest pause follows, among the first 66% of all lines.
     uint32_t indexBeforeLongestInterval() const;
+    // Seconds from the playback position (seconds after the clock zero) to the start of the
+    // line at the index: positive while it lies ahead; -1.0 when there is no such line.
+    double timeInternalSinceInterval(double seconds, uint32_t index) const;
+    // One second before the end of the song (duration) on the lyrics clock.
+    platform::ClockPoint totalTime() const;
+    // The greatest width of all lines; every line is measured.
+    float widestLine() const;
+    // Twice the greatest height found until a line of each kind (with or without CJK
+    // ideographs) has shown a positive height.
+    float highestLine() const;
+    // As highestLine, with the lines' thickness.
+    float thickestLine() const;
+    // How many lines after the index it takes to fill the length, each taking its width plus
+    // TRV_LYRICS_TUPLE_PADDING; the last one counted may fit only in part.
+    uint32_t linesToFitWithinRectWidth(uint32_t index, float width) const;
+    // The same count as linesToFitWithinRectWidth: lines are laid by their widths here too.
+    uint32_t linesToFitWithinRectHeight(uint32_t index, float height) const;
+    // Writes the offset into the text's first "[offset:" tag in whole milliseconds, or puts a
+    // new tag line before the text when it has none. Lines, offset and state stay as they are.
+    void updateRectifiedLyrics();
 
     // The key of this document's state.
     std::string describeState() const;
@@ -115,6 +135,8 @@ private:
 
     Text text() const;
     Text tidiedText() const;
+    // The point the document's formatter reads from "00:00.00".
+    platform::ClockPoint clockZero() const;
 
     std::atomic<int32_t> state_ = TRV_LYRICS_STATE_UNKNOWN;
     std::atomic<double> offset_ = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock/ClockPoint.h"
+#include "trv/HostStringServices.h"
 
 #include <memory>
 #include <mutex>
@@ -24,8 +25,17 @@ public:
     std::string line() const;
     void setLine(std::string line);
 
+    // Whether the text is empty once the host's trim has cut the blanks at both ends.
+    bool isBlank() const;
+
     // The order of this line's time against the other's: -1 earlier, 0 same, 1 later.
     int compare(const TRVLyricsTuple& other) const;
+
+    // The bare size of the text set in the user's lyrics fonts, read from the settings on
+    // every call (no padding).
+    quillo::TextSize size() const;
+    // The height of size().
+    float thickness() const;
 
 private:
     mutable std::mutex mutex_;
