@@ -1,22 +1,54 @@
 #include "cli/QuilloCommand.h"
 
+#include "cli/GlobalOptions.h"
+#include "cli/LrcCommand.h"
+
 #include <CLI/CLI.hpp>
 
+#include <memory>
+#include <vector>
+
 namespace quillo::cli {
+namespace {
+
+// Every command of the program, one line each.
+std::vector<std::unique_ptr<Command>> allCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<LrcCommand>());
+    return commands;
+}
+
+}  // namespace
 
 int run(int argc, char** argv) {
-    CLI::App app{"quillo: the command-line host of the Mercury and Vista plug-ins"};
-    app.set_version_flag("--version", QUILLO_VERSION);
-    app.require_subcommand(0, 1);
+    CLI::App program{"quillo: the command-line host of the Mercury and Vista plug-ins", "quillo"};
+    program.set_version_flag("--version", "quillo " QUILLO_VERSION);
+    program.require_subcommand(1, 1);
+    program.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return "quillo: " + std::string(error.what()) + "\nRun 'quillo --help' for more information.\n";
+    });
+    GlobalOptions globalOptions;
+    globalOptions.add(program);
+
+    const auto commands = allCommands();
+    std::vector<std::pair<CLI::App*, Command*>> defined;
+    for (const auto& command : commands) {
+        CLI::App* app = command->define(program);
+        app->fallthrough();  // global options may also follow the command name
+        defined.emplace_back(app, command.get());
+    }
+
     try {
-        app.parse(argc, argv);
+        program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 2;
+        const int code = program.exit(error);
+        return code == 0 ? 0 : 2;
     }
-    if (app.get_subcommands().empty()) {
-        std::cout << app.help();
+    globalOptions.apply();
+    for (const auto& [app, command] : defined) {
+        if (app->parsed()) return command->run();
     }
-    return 0;
+    return 2;
 }
 
 }  // namespace quillo::cli

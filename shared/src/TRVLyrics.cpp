@@ -2,7 +2,6 @@
 
 #include "platform/log/SystemLog.h"
 #include "platform/text/CJK.h"
-#include "trv/HostStringServices.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,8 +20,6 @@ void store(std::mutex& mutex, T& field, T value) {
     std::lock_guard lock(mutex);
     std::swap(field, value);
 }
-
-bool isBlank(const TRVLyricsTuple& tuple) { return quillo::trim(tuple.line()).empty(); }
 
 // Sorts by time; lines with equal times keep their order. Each time is read once.
 void sortByTime(TRVLyricsTupleList& tuples) {
@@ -120,7 +117,7 @@ void TRVLyrics::prepareNoSpaceTuples() {
         std::lock_guard lock(mutex_);
         noSpace.reserve(tuples_.size() + 1);
         for (const auto& tuple : tuples_) {
-            if (!isBlank(*tuple)) noSpace.push_back(tuple);
+            if (!tuple->isBlank()) noSpace.push_back(tuple);
         }
     }
     setNoSpaceTuples(std::move(noSpace));

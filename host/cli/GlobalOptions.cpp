@@ -1,0 +1,51 @@
+#include "cli/GlobalOptions.h"
+
+#include "platform/settings/UserDefaults.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace quillo::cli {
+namespace {
+
+// VALUE as JSON when it is JSON (true, 12, ["en"], "x"), else as the text itself.
+nlohmann::json settingValue(const std::string& text) {
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    return value.is_discarded() ? nlohmann::json(text) : value;
+}
+
+std::string readableFile(const std::string& path) {
+    std::ifstream file(path);
+    return file ? std::string() : "cannot read '" + path + "'";
+}
+
+}  // namespace
+
+void GlobalOptions::add(CLI::App& program) {
+    program.add_option("--set", settings_, "Sets a user default for this run (VALUE read as JSON when it is JSON)")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false)
+        ->check([](const std::string& setting) {
+            const auto equals = setting.find('=');
+            return equals == std::string::npos || equals == 0 ? "expected KEY=VALUE, got '" + setting + "'"
+                                                              : std::string();
+        });
+    program.add_option("--defaults", defaultsFile_, "Reads the user defaults from FILE instead of the usual file")
+        ->type_name("FILE")
+        ->check(CLI::Validator(readableFile, ""));
+    program.add_option("--lang", language_, "Short for --set AppleLanguages='[\"ID\"]'")->type_name("ID");
+}
+
+void GlobalOptions::apply() const {
+    auto& defaults = platform::UserDefaults::standard();
+    if (!defaultsFile_.empty()) defaults.loadFile(defaultsFile_);
+    for (const std::string& setting : settings_) {
+        const auto equals = setting.find('=');
+        defaults.set(setting.substr(0, equals), settingValue(setting.substr(equals + 1)));
+    }
+    if (!language_.empty()) defaults.set("AppleLanguages", nlohmann::json::array({language_}));
+}
+
+}  // namespace quillo::cli
