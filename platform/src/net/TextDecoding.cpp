@@ -4,7 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
-#include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
