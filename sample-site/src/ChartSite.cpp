@@ -30,9 +30,9 @@ Reply ChartSite::areaPage(int area, ChartFault fault) const {
         return Reply::notFound();
     }
     switch (fault) {
-    case ChartFault::Empty: return Reply::bytes({}, "text/html; charset=gb18030");
+    case ChartFault::Empty: return Reply::emptyPage();
     case ChartFault::Fail: return Reply::failedTransfer();
-    case ChartFault::Undecodable: return Reply::bytes(std::string(256, '\xff'), "text/html; charset=gb18030");
+    case ChartFault::Undecodable: return Reply::undecodablePage();
     default: return Reply::page(chartPage_.render(*chartArea, fault));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "sample-site/SampleSite.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sample_site {
@@ -80,8 +81,8 @@ Reply LyricsSite::search(std::string_view formBody) const {
 std::optional<Reply> LyricsSite::faultAnswer(std::string_view key) const {
     const SearchForm::Parts parts = SearchForm::split(key);
     if (parts.title == search::kFailedTransfer) return Reply::failedTransfer();
-    if (parts.title == search::kEmptyPage) return Reply::bytes({}, "text/html; charset=gb18030");
-    if (parts.title == search::kUndecodablePage) return Reply::bytes(std::string(64, '\xff'), "text/html; charset=gb18030");
+    if (parts.title == search::kEmptyPage) return Reply::emptyPage();
+    if (parts.title == search::kUndecodablePage) return Reply::undecodablePage();
     if (parts.title == search::kNoRows) return Reply::page(ResultPage::render(key, {}));
     if (parts.title == search::kRowMarkerFirst) return Reply::page(ResultPage::renderRows({equalRow(parts, "first")}));
     if (std::optional<std::vector<ResultRow>> rows = faultRows(parts)) {

@@ -17,6 +17,11 @@ Reply Reply::bytes(std::string body, std::string contentType) {
     return {200, std::move(contentType), std::move(body), false};
 }
 
+Reply Reply::emptyPage() { return bytes({}, "text/html; charset=gb18030"); }
+
+// 0xFF never occurs in GB18030 (nor in UTF-8).
+Reply Reply::undecodablePage() { return bytes(std::string(256, '\xff'), "text/html; charset=gb18030"); }
+
 Reply Reply::notFound() {
     return page(Html::head("页面不存在") + "<p>您访问的页面不存在。</p>\n" + Html::tail(), 404);
 }

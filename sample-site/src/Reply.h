@@ -17,6 +17,10 @@ struct Reply {
     // A plain text written in UTF-8, sent in GB18030.
     static Reply text(std::string_view utf8Text);
     static Reply bytes(std::string body, std::string contentType);
+    // A success with an empty body.
+    static Reply emptyPage();
+    // A page of bytes that are no GB18030.
+    static Reply undecodablePage();
     // A small page saying there is no such page, with status 404.
     static Reply notFound();
     // Status 404 and no body at all.

@@ -1,4 +1,5 @@
 #include "SiteClient.h"
+#include "StepReader.h"
 
 #include "sample-site/SampleSite.h"
 
@@ -45,6 +46,21 @@ TEST(SampleSiteTest, ServesEverySiteOnOnePortAndStartsAgainAfterStop) {
     EXPECT_FALSE(testing::get("http://127.0.0.1" + suffix + "/").transferred);
     ASSERT_TRUE(site.start(port));
     EXPECT_EQ(testing::get(site.chartBase() + "/yueku/area.php?area=3").status, 200);
+}
+
+TEST(SampleSiteTest, OptionsSizeTheBenchmarkPages) {
+    SampleSite site(SampleSiteOptions{.maxBenchRows = 50, .benchChartSongs = 300});
+    ASSERT_TRUE(site.start());
+    testing::Fetched result =
+        testing::post(site.lyricsBase() + "/asp/s_music.asp", testing::searchBody("bench-rows-2000", "某人"));
+    EXPECT_EQ(testing::readResultRows(testing::fromGb18030(result.body).value_or("")).size(), 50u);
+
+    testing::Fetched chart = testing::get(site.chartBase() + "/yueku/area.php?area=4");
+    testing::ChartListsRead lists = testing::readChartLists(testing::fromGb18030(chart.body).value_or(""));
+    ASSERT_TRUE(lists.newSongs && lists.hotSongs);
+    EXPECT_GE(lists.newSongs->size(), 300u);
+    EXPECT_GE(lists.hotSongs->size(), 300u);
+    EXPECT_EQ(lists.newSongs->back().title, "Bench Song 300");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ enum class ChartFault {
 };
 
 struct SampleSiteOptions {
-    size_t maxBenchRows = 100000;  // upper bound for the N of the search title "bench-rows-N"
+    size_t maxBenchRows = 20000;   // upper bound for the N of the search title "bench-rows-N"
     size_t benchChartSongs = 0;    // generated songs appended to every chart list (benchmarks)
 };
 
