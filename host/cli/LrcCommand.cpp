@@ -1,5 +1,6 @@
 #include "cli/LrcCommand.h"
 
+#include "cli/Greetings.h"
 #include "cli/TextFile.h"
 #include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyrics.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 namespace quillo::cli {
 namespace {
@@ -34,8 +36,8 @@ nlohmann::ordered_json linesJson(const TRVLyricsTupleList& tuples) {
     return lines;
 }
 
-void printJson(const TRVLyrics& lyrics, bool parsed) {
-    const nlohmann::ordered_json document = {
+nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
+    return {
         {"parsed", parsed},
         {"state", lyrics.state()},
         {"stateKey", lyrics.describeState()},
@@ -44,7 +46,10 @@ void printJson(const TRVLyrics& lyrics, bool parsed) {
         {"lines", linesJson(lyrics.allTuples())},
         {"noSpaceLines", linesJson(lyrics.noSpaceTuples())},
     };
-    std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void printJson(const nlohmann::ordered_json& json) {
+    std::cout << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 std::string finiteSeconds(const std::string& text) {
@@ -57,32 +62,64 @@ std::string finiteSeconds(const std::string& text) {
 }  // namespace
 
 CLI::App* LrcCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("lrc", "Parse an LRC lyrics file and print its timed lines");
+    CLI::App* command = program.add_subcommand("lrc", "Parse LRC lyrics files and print their timed lines");
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(finiteSeconds, ""));
-    command->add_flag("--json", json_, "Print the whole parsed document as one JSON object");
-    command->add_option("FILE", path_, "The LRC file (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS)")->required();
+    command->add_flag("--json", json_, "Print the whole parsed document as one JSON object (an array of them for several files)");
+    command->add_option("FILE", paths_, "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS), each its own document")
+        ->required();
     return command;
 }
 
 int LrcCommand::run() {
-    std::string error;
-    auto file = TextFile::read(path_, error);
-    if (!file) {
-        std::cerr << "quillo lrc: " << error << '\n';
-        return 2;
+    auto files = readFiles();
+    if (!files) return 2;
+    Greetings::start();
+    auto documents = nlohmann::ordered_json::array();
+    bool allParsed = true;
+    for (size_t index = 0; index < files->size(); ++index) {
+        auto lyrics = TRVLyrics::lyrics();
+        lyrics->setAbsoluteString(std::move((*files)[index].text));
+        const bool parsed = parse(*lyrics);
+        if (parsed) Greetings::bless(*lyrics);  // the documents shown, in the order given
+        allParsed = allParsed && parsed;
+        if (json_) {
+            documents.push_back(documentJson(*lyrics, parsed));
+        } else {
+            printDocument(*lyrics, parsed, index);
+        }
     }
-    auto lyrics = TRVLyrics::lyrics();
-    lyrics->setAbsoluteString(std::move(file->text));
-    const bool parsed = offsetOption_->count() > 0 ? lyrics->parse(offset_) : lyrics->parse();
-    if (json_) {
-        printJson(*lyrics, parsed);
-    } else if (parsed) {
-        printLines(lyrics->tuples());
+    if (json_) printJson(documents.size() > 1 ? documents : documents.front());
+    return allParsed ? 0 : 1;
+}
+
+std::optional<std::vector<TextFile>> LrcCommand::readFiles() const {
+    std::vector<TextFile> files;
+    for (const std::string& path : paths_) {
+        std::string error;
+        auto file = TextFile::read(path, error);
+        if (!file) {
+            std::cerr << "quillo lrc: " << error << '\n';
+            return std::nullopt;
+        }
+        files.push_back(std::move(*file));
     }
-    if (!parsed) std::cerr << lyrics->describeState() << '\n';
-    return parsed ? 0 : 1;
+    return files;
+}
+
+void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t index) const {
+    const bool several = paths_.size() > 1;
+    if (!parsed) {
+        std::cerr << (several ? paths_[index] + ": " : "") << lyrics.describeState() << '\n';
+        return;
+    }
+    if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << paths_[index] << " <==\n";
+    printLines(lyrics.tuples());
+}
+
+bool LrcCommand::parse(TRVLyrics& lyrics) const {
+    return offsetOption_->count() > 0 ? lyrics.parse(offset_) : lyrics.parse();
 }
 
 }  // namespace quillo::cli

@@ -1,6 +1,7 @@
 #include "cli/QuilloCommand.h"
 
 #include "cli/GlobalOptions.h"
+#include "cli/Greetings.h"
 #include "cli/LrcCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,7 @@ int run(int argc, char** argv) {
     });
     GlobalOptions globalOptions;
     globalOptions.add(program);
+    Greetings::addOptions(program);
 
     const auto commands = allCommands();
     std::vector<std::pair<CLI::App*, Command*>> defined;

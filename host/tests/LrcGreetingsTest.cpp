@@ -1,0 +1,133 @@
+// `quillo lrc` with several files on a birthday, run as the program itself.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* song =
+    "[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n[00:26.00]five\n"
+    "[00:28.00]six\n[00:30.00]seven\n[00:32.00]eight\n[01:30.00]nine\n[01:32.00]ten\n";
+
+struct ProgramRun {
+    int exitCode;
+    std::string out;
+};
+
+std::string quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Two songs, a defaults file and today's date of the test's own; the program reads nothing else.
+class LrcGreetings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "quillo-lrc-greetings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+        for (const char* file : {"a.lrc", "b.lrc"}) std::ofstream(folder / file) << song;
+        std::ofstream(defaults()) << R"({"birthday": "05-20"})";
+        const char* build = std::getenv("QUILLO_BUILD_DIR");
+        ASSERT_NE(build, nullptr) << "run through CTest, which names the build folder";
+        program = (fs::path(build) / "bin" / "quillo").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string defaults() const { return (folder / "defaults.json").string(); }
+    json defaultsFile() const { return json::parse(std::ifstream(defaults())); }
+    std::string file(const char* name) const { return (folder / name).string(); }
+
+    // Runs quillo with the arguments on the given day; standard error is dropped.
+    ProgramRun quillo(const char* today, const std::vector<std::string>& arguments) const {
+        std::string command = "env QUILLO_DEFAULTS=" + quoted(defaults()) + " QUILLO_TODAY=" + today + " " + quoted(program);
+        for (const std::string& argument : arguments) command += " " + quoted(argument);
+        command += " 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return {-1, ""};
+        std::string out;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+
+    fs::path folder;
+    std::string program;
+};
+
+// The texts of the lines in a JSON document that are not the song's own.
+std::vector<std::string> greetingTexts(const json& document) {
+    const std::string own = song;
+    std::vector<std::string> texts;
+    for (const json& line : document["lines"]) {
+        const std::string text = line["text"];
+        if (own.find("]" + text + "\n") == std::string::npos) texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(LrcGreetings, TheSecondFileShownOnTheBirthdayHasTheGreeting) {
+    const ProgramRun run = quillo("2025-05-20", {"--lang", "en", "lrc", file("a.lrc"), file("b.lrc")});
+    ASSERT_EQ(run.exitCode, 0);
+    const auto second = run.out.find("==> " + file("b.lrc") + " <==\n");
+    ASSERT_EQ(run.out.rfind("==> " + file("a.lrc") + " <==\n", 0), 0u) << run.out;
+    ASSERT_NE(second, std::string::npos) << run.out;
+    const std::string firstPart = run.out.substr(0, second);
+    const std::string secondPart = run.out.substr(second);
+    EXPECT_EQ(firstPart.find("birthday"), std::string::npos) << firstPart;
+    EXPECT_NE(secondPart.find("\n[00:12.00] three\n[00:14.00] Hello, "), std::string::npos) << secondPart;
+    EXPECT_NE(secondPart.find("\n[00:16.00] Today is your birthday!\n[00:18.00] Happy birthday to you!\n"
+                              "[00:20.00] Yours, Quillo.\n[00:24.00] four\n"),
+              std::string::npos)
+        << secondPart;
+    EXPECT_EQ(defaultsFile()["senseBirthdayBlessed"], true);
+    EXPECT_EQ(defaultsFile()["birthday"], "05-20");
+}
+
+TEST_F(LrcGreetings, SeveralFilesAsJsonAreAnArrayInTheOrderGiven) {
+    const ProgramRun several = quillo("2025-05-20", {"--lang", "zh-Hant", "lrc", "--json", file("a.lrc"), file("b.lrc"), file("a.lrc")});
+    ASSERT_EQ(several.exitCode, 0);
+    const json documents = json::parse(several.out);
+    ASSERT_TRUE(documents.is_array());
+    ASSERT_EQ(documents.size(), 3u);
+    EXPECT_TRUE(greetingTexts(documents[0]).empty());
+    const std::vector<std::string> texts = greetingTexts(documents[1]);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].rfind("您好，", 0), 0u) << texts[0];
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()),
+              (std::vector<std::string>{"今天是您的生日哦！", "Lumo祝您生日快樂！", "Happy birthday to you!"}));
+    EXPECT_TRUE(greetingTexts(documents[2]).empty());
+
+    const ProgramRun one = quillo("2025-05-20", {"lrc", "--json", file("a.lrc")});
+    ASSERT_EQ(one.exitCode, 0);
+    EXPECT_TRUE(json::parse(one.out).is_object());
+}
+
+TEST_F(LrcGreetings, NoGreetingsLeavesTheLinesAndTheFlagsAlone) {
+    const ProgramRun run = quillo("2025-05-20", {"--lang", "en", "--no-greetings", "lrc", "--json", file("a.lrc"), file("b.lrc")});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const json& document : json::parse(run.out)) EXPECT_TRUE(greetingTexts(document).empty());
+    EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
+}
+
+TEST_F(LrcGreetings, AnUnreadableFileShowsNothingAndArmsNothing) {
+    const ProgramRun run = quillo("2025-05-20", {"lrc", file("a.lrc"), file("missing.lrc"), file("b.lrc")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
+}
+
+}  // namespace
