@@ -1,5 +1,6 @@
 #include "cli/GlobalOptions.h"
 
+#include "loader/PlugInLoader.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <CLI/CLI.hpp>
@@ -36,6 +37,8 @@ void GlobalOptions::add(CLI::App& program) {
         ->type_name("FILE")
         ->check(CLI::Validator(readableFile, ""));
     program.add_option("--lang", language_, "Short for --set AppleLanguages='[\"ID\"]'")->type_name("ID");
+    program.add_option("--plugins", plugInDirectory_, "Loads the plug-in bundles from DIR instead of the usual place")
+        ->type_name("DIR");
 }
 
 void GlobalOptions::apply() const {
@@ -46,6 +49,7 @@ void GlobalOptions::apply() const {
         defaults.set(setting.substr(0, equals), settingValue(setting.substr(equals + 1)));
     }
     if (!language_.empty()) defaults.set("AppleLanguages", nlohmann::json::array({language_}));
+    if (!plugInDirectory_.empty()) PlugInLoader::useDirectory(plugInDirectory_);
 }
 
 }  // namespace quillo::cli

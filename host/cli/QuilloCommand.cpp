@@ -3,6 +3,7 @@
 #include "cli/GlobalOptions.h"
 #include "cli/Greetings.h"
 #include "cli/LrcCommand.h"
+#include "cli/PluginsCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@ namespace {
 std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<LrcCommand>());
+    commands.push_back(std::make_unique<PluginsCommand>());
     return commands;
 }
 

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 
 #if defined(__has_feature)
@@ -43,7 +44,33 @@ std::vector<fs::path> bundlesIn(const fs::path& directory) {
     return bundles;
 }
 
+struct CommandLineDirectory {
+    std::mutex mutex;
+    std::optional<fs::path> directory;
+};
+
+CommandLineDirectory& commandLineDirectory() {
+    static CommandLineDirectory shared;
+    return shared;
+}
+
 }  // namespace
+
+void PlugInLoader::useDirectory(std::optional<fs::path> directory) {
+    auto& shared = commandLineDirectory();
+    std::lock_guard lock(shared.mutex);
+    shared.directory = std::move(directory);
+}
+
+std::vector<fs::path> PlugInLoader::searchDirectories() {
+    auto& shared = commandLineDirectory();
+    std::optional<fs::path> directory;
+    {
+        std::lock_guard lock(shared.mutex);
+        directory = shared.directory;
+    }
+    return searchDirectories(directory);
+}
 
 std::vector<fs::path> PlugInLoader::searchDirectories(const std::optional<fs::path>& directory) {
     if (directory) return {*directory};

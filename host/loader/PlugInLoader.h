@@ -40,6 +40,10 @@ public:
     // the executable's bin/ (a build tree), lib/quillo/plugins beside it (an installed tree), and
     // the directory of the configured install prefix.
     static std::vector<std::filesystem::path> searchDirectories(const std::optional<std::filesystem::path>& directory);
+    // The same with the directory named on the command line (--plugins), if any.
+    static std::vector<std::filesystem::path> searchDirectories();
+    // Names the command line's directory for the rest of the run; none forgets it.
+    static void useDirectory(std::optional<std::filesystem::path> directory);
 
     // Loads every NAME.plugin, in name order, of the first search directory that exists.
     static PlugInLoading loadAll(const std::vector<std::filesystem::path>& searchDirectories,

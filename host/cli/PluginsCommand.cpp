@@ -1,0 +1,78 @@
+#include "cli/PluginsCommand.h"
+
+#include "loader/PlugInLoader.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+namespace quillo::cli {
+namespace {
+
+// Listing starts no lookup, so no result ever arrives.
+class ListingOwner : public TRVOwner {
+public:
+    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
+    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
+    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
+    void updateRecommendCurrentCategory(const std::string&) override {}
+    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
+};
+
+void printText(const PlugInLoading& loading) {
+    bool first = true;
+    for (const auto& [bundle, plugIn] : loading.plugIns) {
+        std::cout << (first ? "" : "\n") << plugIn->identifier() << " (version " << plugIn->version() << ")\n"
+                  << "  name:        " << plugIn->name() << "\n"
+                  << "  description: " << plugIn->description() << "\n"
+                  << "  bundle:      " << bundle->bundlePath().string() << "\n";
+        first = false;
+    }
+}
+
+void printJson(const PlugInLoading& loading) {
+    auto plugIns = nlohmann::ordered_json::array();
+    for (const auto& [bundle, plugIn] : loading.plugIns) {
+        plugIns.push_back({{"identifier", plugIn->identifier()},
+                           {"name", plugIn->name()},
+                           {"description", plugIn->description()},
+                           {"version", plugIn->version()},
+                           {"principalClass", bundle->principalClass()},
+                           {"bundle", bundle->bundlePath().string()}});
+    }
+    auto failures = nlohmann::ordered_json::array();
+    for (const auto& failure : loading.failures) {
+        failures.push_back({{"bundle", failure.bundlePath.string()}, {"reason", failure.reason}});
+    }
+    const nlohmann::ordered_json document = {
+        {"directory", loading.directory.string()}, {"plugins", plugIns}, {"failures", failures}};
+    std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace
+
+CLI::App* PluginsCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("plugins", "List the plug-in bundles found, in the user's language");
+    command->add_flag("--json", json_, "Print the list as JSON");
+    return command;
+}
+
+int PluginsCommand::run() {
+    const auto loading = PlugInLoader::loadAll(PlugInLoader::searchDirectories(), std::make_shared<ListingOwner>());
+    if (!loading.error.empty()) {
+        std::cerr << "quillo: " << loading.error << '\n';
+        return 1;
+    }
+    if (json_) {
+        printJson(loading);
+    } else {
+        printText(loading);
+    }
+    for (const auto& failure : loading.failures) {
+        std::cerr << "quillo: cannot load " << failure.bundlePath.string() << ": " << failure.reason << '\n';
+    }
+    return loading.failures.empty() ? 0 : 1;
+}
+
+}  // namespace quillo::cli
