@@ -112,6 +112,9 @@ bool SampleSite::start(uint16_t port) {
     }
     auto server = std::make_unique<httplib::Server>();
     server->set_socket_options(reuseAddressOnly);
+    // One request per connection: a client's idle kept-alive connection would hold stop() for
+    // the keep-alive timeout (5 s), e.g. at the end of `quillo demo`.
+    server->set_keep_alive_max_count(1);
     impl_->route(*server);
     int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {
