@@ -3,6 +3,9 @@
 #include "CurlEasy.h"
 #include "TextDecoding.h"
 
+#include <memory>
+#include <mutex>
+
 namespace platform {
 namespace {
 
@@ -23,9 +26,31 @@ private:
     std::string body_;
 };
 
+// Made on first use and never destroyed: the host and every bundle may hold a copy of this code.
+struct Activity {
+    std::mutex mutex;
+    std::shared_ptr<const URLLoader::ActivityObserver> observer;
+};
+
+Activity& activity() {
+    static auto* shared = new Activity;
+    return *shared;
+}
+
+// Called outside the lock, so that an observer may load or replace itself.
+void notifyActivity(const URLRequest& request) {
+    std::shared_ptr<const URLLoader::ActivityObserver> observer;
+    {
+        std::lock_guard lock(activity().mutex);
+        observer = activity().observer;
+    }
+    if (observer) (*observer)(request);
+}
+
 // The final response and its body; none when the load fails.
 std::optional<BodyCollector> load(const URLRequest& request) {
     if (!URLLoader::canHandleRequest(request)) return std::nullopt;
+    notifyActivity(request);
     BodyCollector collector;
     auto easy = CurlEasy::make(request, collector);
     if (!easy || curl_easy_perform(easy->handle()) != CURLE_OK) return std::nullopt;
@@ -46,6 +71,12 @@ std::optional<std::string> URLLoader::sendSynchronousRequest(const URLRequest& r
 
 std::optional<std::string> URLLoader::dataWithContentsOfURL(const URL& url) {
     return sendSynchronousRequest(URLRequest(url));
+}
+
+void URLLoader::setActivityObserver(ActivityObserver observer) {
+    auto shared = observer ? std::make_shared<const ActivityObserver>(std::move(observer)) : nullptr;
+    std::lock_guard lock(activity().mutex);
+    activity().observer = std::move(shared);
 }
 
 std::optional<std::string> URLLoader::stringWithContentsOfURL(const URL& url) {

@@ -3,6 +3,7 @@
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,11 @@ public:
 
     // The bytes at the URL (a GET with the default timeout); none on failure.
     static std::optional<std::string> dataWithContentsOfURL(const URL& url);
+
+    // Called with every request a blocking load is about to send, on the loading thread, e.g.
+    // for a progress display; none stops it. Process-wide; the observer must be thread-safe.
+    using ActivityObserver = std::function<void(const URLRequest&)>;
+    static void setActivityObserver(ActivityObserver observer);
 
     // The text at the URL as UTF-8: decoded by the response's charset when it names one ICU
     // knows, else as UTF-8 when valid, else as ISO-8859-1; none on failure.
