@@ -1,0 +1,78 @@
+// The artist photo of every chart song, fetched on a thread of its own once the charts are read.
+#include "TFVistaController.h"
+
+#include "TFVistaMarkers.h"
+#include "TFVistaPageReading.h"
+#include "platform/net/RunLoop.h"
+#include "platform/net/URLLoader.h"
+#include "trv/HostStringServices.h"
+#include "trv/TRVOwner.h"
+#include "trv/TRVRecommendNode.h"
+#include "trv/TRVSong.h"
+
+#include <system_error>
+#include <thread>
+
+namespace {
+
+std::shared_ptr<const platform::Image> imageAt(std::string_view address) {
+    const auto url = webAddress(address);
+    const auto bytes = url ? platform::URLLoader::dataWithContentsOfURL(*url) : std::nullopt;
+    return bytes ? platform::Image::fromData(*bytes) : nullptr;
+}
+
+}  // namespace
+
+// The thread holds the controller until the walk has ended, and its final call is handed to the
+// run loop of the thread that read the charts: owners need no locks, and the controller's last
+// reference, if the walk has it, is dropped there and never on the walk's thread.
+void TFVistaController::startArtworkWalk() {
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    auto loop = platform::RunLoop::current();
+    auto finish = [loop](std::shared_ptr<TFVistaController> controller) {
+        loop->post([controller = std::move(controller)] {
+            controller->parent->recommenderDidFinishRecommending(*controller, controller->root);
+        });
+    };
+    try {
+        std::thread([self, finish]() mutable {
+            self->retrieveArtworks();
+            finish(std::move(self));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the tree is handed over once more, without artworks.
+        finish(std::move(self));
+    }
+}
+
+void TFVistaController::retrieveArtworks() const {
+    for (const auto& region : *root->children()) {
+        for (const auto& node : *region->children()) {
+            const auto song = node->song();
+            if (!song) continue;
+            if (auto artwork = artistPhoto(*song)) song->setArtwork(std::move(artwork));
+        }
+    }
+}
+
+std::shared_ptr<const platform::Image> TFVistaController::artistPhoto(const TRVSong& song) const {
+    const auto artistPage = song.artistUrl();
+    if (!artistPage || artistPage->absoluteString().empty()) return nullptr;
+    const platform::URLRequest request(*artistPage, platform::URLRequest::CachePolicy::useProtocolCachePolicy, 10.0);
+    if (!platform::URLLoader::canHandleRequest(request)) return nullptr;
+    const auto data = platform::URLLoader::sendSynchronousRequest(request);
+    if (!data || data->empty()) return nullptr;
+    const auto page = quillo::stringWithChineseEncoding(*data);
+    if (!page || page->empty()) return nullptr;
+
+    platform::Scanner scanner(*page);
+    std::string_view photoAddress;
+    if (!passMarker(scanner, artistPhotoBegin_) ||
+        !captureAfter(scanner, TRV_VISTA_TAG_ARTIST_PHOTO_BEGIN_2, TRV_VISTA_TAG_HTML_QUOTE, photoAddress)) {
+        return nullptr;
+    }
+    const auto loaded = imageAt(photoAddress);
+    // The song keeps an image made anew from the loaded one's TIFF rendition.
+    return loaded ? platform::Image::fromData(loaded->TIFFRepresentation()) : nullptr;
+}

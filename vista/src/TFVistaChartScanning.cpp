@@ -1,0 +1,88 @@
+// How a chart page becomes songs below its region's node.
+#include "TFVistaController.h"
+
+#include "TFVistaMarkers.h"
+#include "TFVistaPageReading.h"
+#include "trv/TRVRecommendNode.h"
+#include "trv/TRVSong.h"
+#include "trv/TRVSongKeys.h"
+
+namespace {
+
+using platform::Scanner;
+
+// The four texts of one song row, as they stand in the page.
+struct ChartRow {
+    std::string_view songPath;
+    std::string_view title;
+    std::string_view artistPath;
+    std::string_view artist;
+};
+
+// The fourteen steps of one attempt; none at the first that fails, the cursor left there.
+std::optional<ChartRow> scanRow(Scanner& scanner) {
+    constexpr auto quote = TRV_VISTA_TAG_HTML_QUOTE;
+    ChartRow row;
+    // The row's first link to the song page is passed over; the path is read from the second.
+    const bool read = passMarker(scanner, TRV_VISTA_TAG_SONG_NAME_BEGIN) &&
+                      captureAfter(scanner, TRV_VISTA_TAG_SONG_NAME_BEGIN, quote, row.songPath) &&
+                      captureAfter(scanner, TRV_VISTA_TAG_HTML_TITLE, quote, row.title) &&
+                      captureAfter(scanner, TRV_VISTA_TAG_SONG_ARTIST_BEGIN, quote, row.artistPath) &&
+                      captureAfter(scanner, TRV_VISTA_TAG_HTML_TITLE, quote, row.artist);
+    return read ? std::optional(row) : std::nullopt;
+}
+
+// "%@%@%@" of the base, the path prefix and the path, as a URL when it is a valid one.
+std::optional<platform::URL> address(std::string_view base, std::string_view prefix, std::string_view path) {
+    std::string text;
+    text.append(base).append(prefix).append(path);
+    return platform::URL::parse(text);
+}
+
+// Title and artist, then the song page and the artist page, up to the first invalid address.
+std::shared_ptr<TRVSong> chartSong(const ChartRow& row, std::string_view webBase) {
+    TRVPropertyDictionary properties{
+        {TRV_SONG_KEY_NAME, std::string(row.title)},
+        {TRV_SONG_KEY_ARTIST, std::string(row.artist)},
+    };
+    if (auto songPage = address(webBase, TRV_VISTA_WEB_BASE_NAME, row.songPath)) {
+        properties.set(TRV_SONG_KEY_CONTAINED_URL, *songPage);
+        if (auto artistPage = address(webBase, TRV_VISTA_WEB_BASE_ARTIST, row.artistPath)) {
+            properties.set(TRV_SONG_KEY_ARTIST_URL, *artistPage);
+        }
+    }
+    return TRVSong::songWithProperties(properties);
+}
+
+}  // namespace
+
+void TFVistaController::addRecommendedLists(std::string_view page,
+                                            const std::shared_ptr<TRVRecommendNode>& region) const {
+    Scanner scanner(page);
+    // Without the hot-list marker the new-song list runs to the end of the page.
+    std::string_view list;
+    if (captureAfter(scanner, TRV_VISTA_TAG_SONG_LIST_BEGIN_1, TRV_VISTA_TAG_SONG_LIST_BEGIN_2, list)) {
+        addRecommendedSongs(list, region);
+    }
+    scanner.setPosition(0);
+    if (captureAfter(scanner, TRV_VISTA_TAG_SONG_LIST_BEGIN_2, TRV_VISTA_TAG_SONG_LIST_END, list)) {
+        addRecommendedSongs(list, region);
+    }
+}
+
+void TFVistaController::addRecommendedSongs(std::string_view list,
+                                            const std::shared_ptr<TRVRecommendNode>& region) const {
+    if (!region) return;
+    Scanner scanner(list);
+    while (!scanner.isAtEnd()) {
+        const size_t start = scanner.position();
+        if (auto row = scanRow(scanner)) {
+            auto node = TRVRecommendNode::nodeWithSong(chartSong(*row, webBase_));
+            if (!region->containsChild(*node)) region->addChild(node);
+        } else if (scanner.position() == start) {
+            // An attempt that cannot move the cursor would fail the same way for ever: the list
+            // ends here (the text at the cursor begins with a song link, or one follows another).
+            break;
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "RecordingOwner.h"
+#include "TFVistaController.h"
+#include "sample-site/SampleSite.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Tests against the sample site on loopback: the settings point at it, the test runs the main
+// run loop. At the end of each test every controller made here is waited for until nothing
+// holds it any more, so that no artwork walk outlives its test.
+class VistaSiteTest : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static sample_site::SampleSite& site();
+    // The page count of the site for the area's chart page (area as the site numbers them).
+    static size_t chartRequests(int area);
+
+    // A controller with owner as its owner.
+    std::shared_ptr<TFVistaController> makeController(std::shared_ptr<const platform::Bundle> bundle = nullptr);
+
+    // Runs the run loop until done() holds or the limit passes; whether it holds.
+    static bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30));
+    // Runs the run loop until the owner has had that many calls of the kind.
+    bool runUntilCalls(OwnerCall::Kind kind, size_t count);
+
+    std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
+
+private:
+    std::vector<std::weak_ptr<TFVistaController>> controllers_;
+};
+
+// The titles of the node's children, in order.
+std::vector<std::string> childTitles(const TRVRecommendNode& node);
+// The song of the child with that title below the node, or none.
+std::shared_ptr<TRVSong> childSong(const TRVRecommendNode& node, const std::string& title);
