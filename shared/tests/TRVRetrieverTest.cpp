@@ -145,11 +145,11 @@ protected:
 
     std::string url(const std::string& path) const { return server_.url(path); }
 
-    // Runs this thread's loop until the count of deliveries is reached, then past every slow
-    // reply, so that a stray callback would show.
+    // Runs this thread's loop until the count of deliveries is reached, then a moment longer,
+    // so that a stray callback would show.
     void runUntilDelivered(size_t count) {
         runUntil([&] { return deliveries.size() >= count; });
-        runPastTheSlowReply();
+        platform::RunLoop::current()->runFor(50ms);
     }
     // Runs this thread's loop until the server is working on the request, so that it is on the wire.
     void runUntilReceived(const std::string& path) {
@@ -178,6 +178,7 @@ TEST_F(Retriever, ASecondRequestReplacesTheFirstWhichNeverCallsBack) {
     EXPECT_EQ(controller.cancels, 2) << "each start cancels through the override";
 
     runUntilDelivered(1);
+    runPastTheSlowReply();
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].callback, 2);
     EXPECT_EQ(deliveries[0].data, "second body");
