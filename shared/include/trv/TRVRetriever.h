@@ -35,8 +35,9 @@ public:
     void cancel() override;
 
     // Starts the request for the song (none allowed) and returns true; when it ends, callBack is
-    // called on child through this thread's run loop. Cancels the request in flight first. false,
-    // with nothing changed, when the loader cannot handle the request.
+    // called on child through this thread's run loop. Cancels the request in flight first. false
+    // when the loader cannot handle the request (nothing changed) or no connection could be made
+    // (the request in flight is gone, the song copy stored).
     bool searchWithRequest(const platform::URLRequest& request, const std::shared_ptr<const TRVSong>& song,
                            TRVRetriever* child, Callback callBack);
 
