@@ -16,13 +16,21 @@
 namespace quillo::cli {
 namespace {
 
-// "[mm:ss.ff] text" per line, written in one go.
-void printLines(const TRVLyricsTupleList& tuples) {
+// "[mm:ss.ff] text" per line of the active list, written in blocks.
+void printLines(const TRVLyrics& lyrics) {
+    constexpr size_t block = 1 << 16;
     const platform::ClockFormatter clock;
     std::string out;
-    for (const auto& tuple : tuples) {
-        out.append("[").append(clock.format(tuple->time())).append("] ").append(tuple->line()).append("\n");
-    }
+    out.reserve(2 * block);
+    lyrics.forEachTuple([&](const TRVLyricsTuple& tuple) {
+        out.append("[").append(clock.format(tuple.time())).append("] ");
+        tuple.appendLine(out);
+        out += '\n';
+        if (out.size() >= block) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    });
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
@@ -115,7 +123,7 @@ void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t inde
         return;
     }
     if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << paths_[index] << " <==\n";
-    printLines(lyrics.tuples());
+    printLines(lyrics);
 }
 
 bool LrcCommand::parse(TRVLyrics& lyrics) const {

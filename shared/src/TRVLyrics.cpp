@@ -4,6 +4,7 @@
 #include "platform/text/CJK.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -21,16 +22,29 @@ void store(std::mutex& mutex, T& field, T value) {
     std::swap(field, value);
 }
 
-// Sorts by time; lines with equal times keep their order. Each time is read once.
+// Sorts by time; lines with equal times keep their order. Each time is read once, the order is
+// found on indexes, and the lines are then moved into place along the permutation's cycles.
 void sortByTime(TRVLyricsTupleList& tuples) {
-    std::vector<std::pair<platform::ClockPoint, size_t>> keys;
-    keys.reserve(tuples.size());
-    for (size_t i = 0; i < tuples.size(); ++i) keys.emplace_back(tuples[i]->time(), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    TRVLyricsTupleList sorted;
-    sorted.reserve(tuples.size());
-    for (const auto& key : keys) sorted.push_back(std::move(tuples[key.second]));
-    tuples.swap(sorted);
+    std::vector<platform::ClockPoint> times;
+    times.reserve(tuples.size());
+    for (const auto& tuple : tuples) times.push_back(tuple->time());
+    if (std::is_sorted(times.begin(), times.end())) return;
+    std::vector<size_t> order(tuples.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        auto held = std::move(tuples[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            tuples[at] = std::move(tuples[from]);
+            order[at] = at;
+            at = from;
+        }
+        tuples[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 size_t utf16Length(std::string_view text) {
@@ -103,6 +117,11 @@ TRVLyricsTupleList TRVLyrics::tuples() const {
     return needsSpaces_ ? tuples_ : noSpaceTuples_;
 }
 
+void TRVLyrics::forEachTuple(const std::function<void(const TRVLyricsTuple&)>& visit) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& tuple : needsSpaces_ ? tuples_ : noSpaceTuples_) visit(*tuple);
+}
+
 TRVLyricsTupleList TRVLyrics::allTuples() const { return locked(mutex_, tuples_); }
 
 void TRVLyrics::setTuples(TRVLyricsTupleList tuples) { store(mutex_, tuples_, std::move(tuples)); }
@@ -123,11 +142,17 @@ void TRVLyrics::prepareNoSpaceTuples() {
     setNoSpaceTuples(std::move(noSpace));
 }
 
-void TRVLyrics::addTuplesAndResort(const TRVLyricsTupleList& tuples) {
+void TRVLyrics::addTuplesAndResort(const TRVLyricsTupleList& tuples) { addAndResort(tuples); }
+
+void TRVLyrics::addAndResort(TRVLyricsTupleList tuples) {
     if (tuples.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        tuples_.insert(tuples_.end(), tuples.begin(), tuples.end());
+        if (tuples_.empty()) {
+            tuples_.swap(tuples);
+        } else {
+            tuples_.insert(tuples_.end(), tuples.begin(), tuples.end());
+        }
         sortByTime(tuples_);
     }
     setState(TRV_LYRICS_STATE_OKAY);

@@ -53,11 +53,12 @@ double leadingNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Walks the items of a tidied text from its first "[0" and makes their lines.
+// Walks the items of a tidied text from its first "[0" and makes their lines, which share the
+// text instead of copying their parts of it.
 class LrcReader {
 public:
-    LrcReader(std::string_view text, const ClockFormatter& formatter, double offset)
-        : scanner_(text), formatter_(formatter),
+    LrcReader(std::shared_ptr<const std::string> text, const ClockFormatter& formatter, double offset)
+        : text_(std::move(text)), scanner_(*text_), formatter_(formatter),
           zero_(formatter.parse("00:00.00").value_or(ClockPoint::zero())), offset_(offset) {}
 
     // The lines in text order, or none when a tag run is broken.
@@ -91,10 +92,11 @@ private:
             times_.push_back(moved(*point));
             text = readText();
         }
-        std::string line = quillo::trim(text);
-        if (line.empty()) line = quillo::spaceString();
-        for (size_t i = 0; i + 1 < times_.size(); ++i) found.push_back(TRVLyricsTuple::tupleWithTime(times_[i], line));
-        found.push_back(TRVLyricsTuple::tupleWithTime(times_.back(), std::move(line)));
+        const std::string_view line = TRVLyricsTuple::trimmedPart(text);
+        for (const ClockPoint time : times_) {
+            found.push_back(line.empty() ? TRVLyricsTuple::tupleWithTime(time, quillo::spaceString())
+                                         : TRVLyricsTuple::tupleWithTime(time, text_, line));
+        }
         return true;
     }
 
@@ -110,6 +112,7 @@ private:
         return point.secondsSince(zero_) > -offset_ ? point.advanced(offset_) : point;
     }
 
+    const std::shared_ptr<const std::string> text_;
     platform::Scanner scanner_;
     const ClockFormatter& formatter_;
     const ClockPoint zero_;
@@ -191,12 +194,12 @@ bool TRVLyrics::parse(double offset) {
         if (!detectTimeFormat(scanner)) return false;
     }
     const Text tidied = tidiedText();  // holds the rewrite, if detection made one
-    auto found = LrcReader(*tidied, formatter_, offset).lines();
+    auto found = LrcReader(tidied, formatter_, offset).lines();
     if (!found) {
         setState(TRV_LYRICS_STATE_CANNOT_PARSE);
         return false;
     }
     setTuples({});
-    addTuplesAndResort(*found);
+    addAndResort(std::move(*found));
     return true;
 }

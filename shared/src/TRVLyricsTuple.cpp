@@ -1,5 +1,8 @@
 #include "trv/TRVLyricsTuple.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/clock/ClockFormatter.h"
 #include "trv/HostDefaultsServices.h"
 #include "platform/text/CJK.h"
@@ -8,11 +11,22 @@
 const float TRV_LYRICS_TUPLE_SCALING = 1.06f;
 const float TRV_LYRICS_TUPLE_PADDING = 12.0f;
 
-TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::string line)
-    : time_(time), line_(std::move(line)) {}
+TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::string line) : time_(time) {
+    setLine(std::move(line));
+}
+
+TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::shared_ptr<const std::string> source,
+                               std::string_view line)
+    : time_(time), characters_(std::move(source), line.data()), length_(line.size()) {}
 
 std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::tupleWithTime(platform::ClockPoint time, std::string line) {
     return std::make_shared<TRVLyricsTuple>(time, std::move(line));
+}
+
+std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::tupleWithTime(platform::ClockPoint time,
+                                                              std::shared_ptr<const std::string> source,
+                                                              std::string_view line) {
+    return std::make_shared<TRVLyricsTuple>(time, std::move(source), line);
 }
 
 std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::zeroTuple() {
@@ -21,34 +35,93 @@ std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::zeroTuple() {
     return tupleWithTime(formatter.parse("00:00.00").value_or(platform::ClockPoint::zero()), " ");
 }
 
-platform::ClockPoint TRVLyricsTuple::time() const {
-    std::lock_guard lock(mutex_);
-    return time_;
-}
+platform::ClockPoint TRVLyricsTuple::time() const { return time_.load(); }
 
-void TRVLyricsTuple::setTime(platform::ClockPoint time) {
-    std::lock_guard lock(mutex_);
-    time_ = time;
-}
+void TRVLyricsTuple::setTime(platform::ClockPoint time) { time_.store(time); }
 
 std::string TRVLyricsTuple::line() const {
-    std::lock_guard lock(mutex_);
-    return line_;
+    std::lock_guard lock(lock_);
+    return std::string(text());
+}
+
+void TRVLyricsTuple::appendLine(std::string& out) const {
+    std::lock_guard lock(lock_);
+    out.append(text());
 }
 
 void TRVLyricsTuple::setLine(std::string line) {
-    std::lock_guard lock(mutex_);
-    line_.swap(line);
+    auto owner = std::make_shared<const std::string>(std::move(line));
+    std::shared_ptr<const char> characters(owner, owner->data());
+    const size_t length = owner->size();
+    std::lock_guard lock(lock_);
+    characters_.swap(characters);  // the old text goes when `characters` does, after the lock
+    length_ = length;
 }
 
+namespace {
+
+// Whether the host's trim cuts this one character. Its verdicts are remembered, as the ends of
+// lines repeat: single bytes in a table made on first use, longer characters in a small cache
+// per thread.
+bool isCut(std::string_view character) {
+    static const std::array<bool, 256> byteIsCut = [] {
+        std::array<bool, 256> table{};
+        for (size_t byte = 0; byte < table.size(); ++byte) table[byte] = quillo::trim(std::string(1, static_cast<char>(byte))).empty();
+        return table;
+    }();
+    if (character.size() == 1) return byteIsCut[static_cast<uint8_t>(character[0])];
+    if (character.empty() || character.size() > 4) return quillo::trim(character).empty();
+    uint32_t key = 0;
+    for (const char byte : character) key = key << 8 | static_cast<uint8_t>(byte);
+    struct Verdict {
+        uint32_t key = 0;  // never a character of two bytes or more
+        bool cut = false;
+    };
+    thread_local std::array<Verdict, 1024> verdicts{};
+    Verdict& verdict = verdicts[(key * 2654435761u) >> 22];
+    if (verdict.key != key) verdict = {key, quillo::trim(character).empty()};
+    return verdict.cut;
+}
+
+// Where the characters that trim cuts from the front end. Trim cuts white space character by
+// character from both ends, so each end is tested one character at a time.
+size_t frontCutEnd(std::string_view text) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t next = begin;
+        platform::nextCodePoint(text, next);
+        if (!isCut(text.substr(begin, next - begin))) break;
+        begin = next;
+    }
+    return begin;
+}
+
+// Where the character that ends at `end` begins (a lone byte when it is malformed).
+size_t characterStartBefore(std::string_view text, size_t end) {
+    size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) --start;
+    size_t next = start;
+    platform::nextCodePoint(text, next);
+    return next == end ? start : end - 1;
+}
+
+}  // namespace
+
 bool TRVLyricsTuple::isBlank() const {
-    std::lock_guard lock(mutex_);
-    // A text whose first character survives trimming is not blank; most lines end here without
-    // a copy of the whole text.
-    size_t firstEnd = 0;
-    if (!line_.empty()) platform::nextCodePoint(line_, firstEnd);
-    if (!quillo::trim(std::string_view(line_).substr(0, firstEnd)).empty()) return false;
-    return quillo::trim(line_).empty();
+    std::lock_guard lock(lock_);
+    const std::string_view line = text();
+    return frontCutEnd(line) == line.size();
+}
+
+std::string_view TRVLyricsTuple::trimmedPart(std::string_view text) {
+    const size_t begin = frontCutEnd(text);
+    size_t end = text.size();
+    while (end > begin) {
+        const size_t start = std::max(begin, characterStartBefore(text, end));
+        if (!isCut(text.substr(start, end - start))) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
 }
 
 int TRVLyricsTuple::compare(const TRVLyricsTuple& other) const {

@@ -1,7 +1,7 @@
 #include "platform/clock/ClockFormatter.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace platform {
 namespace {
@@ -17,6 +17,12 @@ size_t readDigits(std::string_view text, size_t pos, double& value) {
         ++pos;
     }
     return pos - start;
+}
+
+void appendTwoDigitsAtLeast(std::string& text, long long value) {
+    if (value >= 0 && value < 10) text += '0';
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
@@ -39,7 +45,8 @@ std::optional<ClockPoint> ClockFormatter::parse(std::string_view text) const {
         size_t fractionDigits = readDigits(text, pos, fraction);
         if (fractionDigits == 0 || fractionDigits > 3) return std::nullopt;
         pos += fractionDigits;
-        fraction /= std::pow(10.0, static_cast<double>(fractionDigits));
+        constexpr double scales[] = {1.0, 10.0, 100.0, 1000.0};  // std::pow costs more than the rest
+        fraction /= scales[fractionDigits];
     }
     if (pos != text.size()) return std::nullopt;
     return ClockPoint::atSeconds(minutes * 60.0 + seconds + fraction);
@@ -47,19 +54,21 @@ std::optional<ClockPoint> ClockFormatter::parse(std::string_view text) const {
 
 std::string ClockFormatter::format(ClockPoint point) const {
     double total = point.seconds();
-    const char* sign = total < 0 ? "-" : "";
     long long hundredths = std::llround(std::fabs(total) * 100.0);
     if (format_ == Format::MinutesSeconds) hundredths = (hundredths / 100) * 100;
     long long minutes = hundredths / 6000;
     long long seconds = (hundredths / 100) % 60;
     long long fraction = hundredths % 100;
-    char buffer[48];
+    // As "%02lld:%02lld.%02lld" would write it; snprintf made printing many lines slow.
+    std::string text = total < 0 ? "-" : "";
+    appendTwoDigitsAtLeast(text, minutes);
+    text += ':';
+    appendTwoDigitsAtLeast(text, seconds);
     if (format_ == Format::MinutesSecondsFraction) {
-        std::snprintf(buffer, sizeof buffer, "%s%02lld:%02lld.%02lld", sign, minutes, seconds, fraction);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%s%02lld:%02lld", sign, minutes, seconds);
+        text += '.';
+        appendTwoDigitsAtLeast(text, fraction);
     }
-    return buffer;
+    return text;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,9 @@ public:
 
     // The active line list: all lines when needsSpaces, else the no-space list.
     TRVLyricsTupleList tuples() const;
+    // Calls visit with each line of the active list in order, without copying the list; visit
+    // must not call the document.
+    void forEachTuple(const std::function<void(const TRVLyricsTuple&)>& visit) const;
     // All lines, whatever needsSpaces says.
     TRVLyricsTupleList allTuples() const;
     // Makes all lines exactly these (no sort, no state change, no-space list kept).
@@ -135,6 +139,8 @@ private:
 
     Text text() const;
     Text tidiedText() const;
+    // addTuplesAndResort on a list of its own (the parser hands its found lines over whole).
+    void addAndResort(TRVLyricsTupleList tuples);
     // The point the document's formatter reads from "00:00.00".
     platform::ClockPoint clockZero() const;
 
