@@ -1,5 +1,7 @@
 #include "cli/QuilloCommand.h"
 
+#include "cli/DemoCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/GlobalOptions.h"
 #include "cli/Greetings.h"
 #include "cli/LrcCommand.h"
@@ -18,6 +20,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<LrcCommand>());
     commands.push_back(std::make_unique<PluginsCommand>());
+    commands.push_back(std::make_unique<FindCommand>());
+    commands.push_back(std::make_unique<DemoCommand>());
     return commands;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace sample_site {
+class SampleSite;
+}
+
+namespace quillo::cli {
+
+// `quillo demo`: starts the sample site in this process on a free loopback port, points the
+// settings at it for this run only, and runs each plug-in's road against it with readable
+// output. Exit 0 when every road ran to its end, 1 otherwise.
+class DemoCommand : public Command {
+public:
+    CLI::App* define(CLI::App& program) override;
+    int run() override;
+
+private:
+    // Mercury: a song that is found, one with only a similar song, one that is absent.
+    static bool lyricsRoad(const sample_site::SampleSite& site);
+};
+
+}  // namespace quillo::cli

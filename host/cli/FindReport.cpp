@@ -1,0 +1,66 @@
+#include "cli/FindReport.h"
+
+#include "cli/LyricsDisplay.h"
+#include "trv/TRVLyrics.h"
+
+namespace quillo::cli {
+namespace {
+
+std::string orNone(const std::optional<std::string>& text) { return text.value_or("(none)"); }
+
+std::string downloadAddress(const TRVLyrics& lyrics) {
+    const auto url = lyrics.url();
+    return url ? url->absoluteString() : "(none)";
+}
+
+void printFound(const std::optional<std::string>& lyricsText, const std::string& song, std::ostream& out) {
+    if (!lyricsText) {
+        out << "No lyrics found for " << song << ".\n";
+        return;
+    }
+    const auto lyrics = TRVLyrics::lyrics();
+    lyrics->setAbsoluteString(*lyricsText);
+    lyrics->parse();
+    out << "Lyrics for " << song << ":\n" << LyricsDisplay::timedText(LyricsDisplay::shownLines(*lyrics));
+}
+
+void printCandidates(const TRVSongList& candidates, std::ostream& out) {
+    if (candidates.empty()) {
+        out << "No candidates.\n";
+        return;
+    }
+    out << "Candidates (" << candidates.size() << "):\n";
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const TRVSong& song = *candidates[i];
+        const auto lyrics = song.lyrics();
+        out << "  " << i + 1 << ". " << orNone(song.name()) << " - " << orNone(song.artist()) << "\n"
+            << "     " << downloadAddress(*lyrics) << "\n"
+            << "     " << lyrics->describeState() << ", " << lyrics->allTuples().size() << " lines\n";
+    }
+}
+
+}  // namespace
+
+void FindReport::printText(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
+                           std::ostream& out) {
+    printFound(result.lyricsText, title + " - " + artist, out);
+    out << "\n";
+    printCandidates(result.candidates, out);
+}
+
+nlohmann::ordered_json FindReport::json(const MercuryLookup::Result& result) {
+    auto candidates = nlohmann::ordered_json::array();
+    for (const auto& song : result.candidates) {
+        const auto lyrics = song->lyrics();
+        const auto url = lyrics->url();
+        candidates.push_back({{"name", song->name().value_or("")},
+                              {"artist", song->artist().value_or("")},
+                              {"url", url ? nlohmann::ordered_json(url->absoluteString()) : nullptr},
+                              {"state", lyrics->describeState()},
+                              {"lines", LyricsDisplay::json(LyricsDisplay::shownLines(*lyrics))}});
+    }
+    return {{"found", result.lyricsText ? nlohmann::ordered_json(*result.lyricsText) : nullptr},
+            {"candidates", candidates}};
+}
+
+}  // namespace quillo::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cli/MercuryLookup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string>
+
+namespace quillo::cli {
+
+// What `quillo find` and `quillo demo` print of a lookup that was answered.
+class FindReport {
+public:
+    // The lyrics found as timed lines (or a line saying none were), then one entry per
+    // candidate: title, artist, download address, state key and line count.
+    static void printText(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
+                          std::ostream& out);
+
+    // {"found": text or null, "candidates": [{"name", "artist", "url", "state", "lines"}]}, the
+    // lines being each candidate's `tuples` field.
+    static nlohmann::ordered_json json(const MercuryLookup::Result& result);
+};
+
+}  // namespace quillo::cli

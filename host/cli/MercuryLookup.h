@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/FindingOwner.h"
+#include "trv/TRVSong.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TRVFinding;
+
+namespace quillo::cli {
+
+// Lyrics lookups through the Mercury plug-in, made the way the application makes them: find()
+// on the plug-in, then the main run loop runs until the owner has both answers. Progress goes
+// to standard error. Main thread only.
+class MercuryLookup {
+public:
+    struct Result {
+        enum class Status {
+            answered,    // both answers came
+            notStarted,  // find() returned false: no search was sent
+            timedOut,    // no answer before the deadline; the search was cancelled
+        };
+        Status status = Status::notStarted;
+        std::optional<std::string> lyricsText;  // the text found for the song itself
+        TRVSongList candidates;                 // songs whose lyrics parsed, in page order
+    };
+
+    // Loads Mercury.plugin from the plug-in directories (see --plugins); none, with the reason
+    // in `error`, when it cannot be loaded or is no lyrics finder.
+    static std::optional<MercuryLookup> open(std::string& error);
+
+    // Searches the song and waits for the answers at most `limit`.
+    Result find(const std::string& title, const std::string& artist, std::chrono::seconds limit);
+
+private:
+    MercuryLookup(std::shared_ptr<FindingOwner> owner, std::shared_ptr<TRVFinding> finder);
+
+    std::shared_ptr<FindingOwner> owner_;
+    std::shared_ptr<TRVFinding> finder_;
+};
+
+}  // namespace quillo::cli
