@@ -1,0 +1,131 @@
+// `quillo find` and `quillo demo` as a user runs them: the built program, against the sample
+// site of this test process.
+#include "LoopbackServer.h"
+#include "MercurySiteTest.h"
+#include "QuilloProgram.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class FindCommand : public MercurySiteTest {
+protected:
+    QuilloProgram find(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find"});
+        return QuilloProgram::run(arguments);
+    }
+};
+
+TEST_F(FindCommand, PrintsTheLyricsFoundThenTheCandidates) {
+    const QuilloProgram run = find({"一万次日落", "陈默"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, StartsWith("Lyrics for 一万次日落 - 陈默:\n"
+                                    "[00:00.00] 一万次日落 - 陈默\n"
+                                    "[00:03.00]  \n"
+                                    "[00:09.60] 我在天台上数着云\n"));
+    EXPECT_THAT(run.out, HasSubstr("Candidates (1):\n"
+                                   "  1. 一万次日落 - 陈默\n"
+                                   "     " + base() + "/asp/lrc.asp?id=109\n"
+                                   "     lyrics.statue.ok, "));
+    EXPECT_THAT(run.err, HasSubstr("searching Mercury for 一万次日落 - 陈默 ...\n"
+                                   "downloading candidate 1: " + base() + "/asp/lrc.asp?id=109\n"));
+}
+
+TEST_F(FindCommand, SaysWhenNothingWasFound) {
+    const QuilloProgram run = find({"旧城", "陈默"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, StartsWith("No lyrics found for 旧城 - 陈默.\n\nCandidates (1):\n  1. 旧城南 - 陈默 & 白露\n"));
+}
+
+TEST_F(FindCommand, JsonHoldsTheFoundTextAndEveryCandidatesLines) {
+    const QuilloProgram found = find({"--json", "一万次日落", "陈默"});
+    ASSERT_EQ(found.exitCode, 0) << found.err;
+    const auto answer = nlohmann::json::parse(found.out);
+    ASSERT_TRUE(answer["found"].is_string());
+    EXPECT_THAT(answer["found"].get<std::string>(), HasSubstr("[00:09.60]我在天台上数着云"));
+    ASSERT_EQ(answer["candidates"].size(), 1u);
+    const auto& candidate = answer["candidates"][0];
+    EXPECT_EQ(candidate["name"], "一万次日落");
+    EXPECT_EQ(candidate["artist"], "陈默");
+    EXPECT_EQ(candidate["url"], base() + "/asp/lrc.asp?id=109");
+    EXPECT_EQ(candidate["state"], "lyrics.statue.ok");
+    EXPECT_EQ(candidate["lines"][2], nlohmann::json({{"time", 9.6}, {"clock", "00:09.60"}, {"text", "我在天台上数着云"}}));
+
+    const QuilloProgram absent = find({"--json", "无人知晓的歌", "佚名"});
+    ASSERT_EQ(absent.exitCode, 0) << absent.err;
+    EXPECT_EQ(nlohmann::json::parse(absent.out), nlohmann::json({{"found", nullptr}, {"candidates", nlohmann::json::array()}}));
+}
+
+TEST_F(FindCommand, ExitCodes) {
+    const std::string noPlugIns = ::testing::TempDir() + "no-plugins-" + std::to_string(::getpid());
+    std::filesystem::create_directories(noPlugIns);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"find", "一万次日落"}, 2, "ARTIST is required"},
+        {{"find", "--timeout", "0", "一万次日落", "陈默"}, 2, "--timeout"},
+        {{"--set", "MercuryURLBase=ftp://www.qianqian.localhost", "find", "一万次日落", "陈默"}, 1, "could not be started"},
+        {{"--plugins", noPlugIns, "find", "一万次日落", "陈默"}, 1, "Mercury.plugin"},
+    };
+    for (const Case& c : cases) {
+        const QuilloProgram run = QuilloProgram::run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_EQ(run.out, "");
+    }
+    std::filesystem::remove_all(noPlugIns);
+}
+
+TEST_F(FindCommand, GivesUpAtTheDeadline) {
+    platform::testing::LoopbackServer silent;
+    silent.server().Post("/asp/s_music.asp", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        response.set_content("", "text/html");
+    });
+    silent.start();
+
+    const QuilloProgram run = QuilloProgram::run(
+        {"--set", "MercuryURLBase=" + silent.urlOnHost("www.qianqian.localhost", ""), "find", "--timeout", "1", "x", "y"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("no answer from the lyrics site within 1 s"));
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(FindCommand, DemoRunsTheLyricsRoadWithoutTouchingTheSettingsFile) {
+    const std::filesystem::path defaults = ::testing::TempDir() + "demo-defaults-" + std::to_string(::getpid()) + ".json";
+    const std::string saved = R"({"MercuryURLBase": "http://www.qianqianlrc.com", "MercuryVendorNames": ["x"]})";
+    std::ofstream(defaults) << saved;
+
+    const QuilloProgram run = QuilloProgram::run({"demo"}, {"QUILLO_DEFAULTS=" + defaults.string()});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("=== Mercury: 晚风 - 林远舟"));
+    EXPECT_THAT(run.out, HasSubstr("Lyrics for 晚风 - 林远舟:\n[00:00.00] 晚风 - 林远舟\n"));
+    EXPECT_THAT(run.out, HasSubstr("Candidates (4):"));
+    EXPECT_THAT(run.out, HasSubstr("No lyrics found for 旧城 - 陈默.\n\nCandidates (1):\n  1. 旧城南 - 陈默 & 白露\n"));
+    EXPECT_THAT(run.out, HasSubstr("No lyrics found for 无人知晓的歌 - 佚名.\n\nNo candidates.\n"));
+    EXPECT_THAT(run.out, Not(HasSubstr("千千")));  // the sample site's brand names were replaced
+    std::ifstream file(defaults);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), saved);
+    std::filesystem::remove(defaults);
+}
+
+}  // namespace
