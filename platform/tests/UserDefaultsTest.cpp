@@ -73,6 +73,7 @@ TEST_F(UserDefaultsFile, UnreadableFileIsReportedAndNeverOverwritten) {
         {"lyricsFont = Serif 12", "not valid JSON"},
         {"{\"lyricsFont\": \"Serif 12\",", "not valid JSON"},
         {"{\"lyricsFont\": \"\xff\xfe\"}", "not valid JSON"},
+        {"{\"lyricsFont\": \"Serif 12\", \"size\": 1e999}", "not valid JSON"},
         {"[\"lyricsFont\", \"Serif 12\"]", "not a JSON object"},
         {"\"Serif 12\"", "not a JSON object"},
     };

@@ -62,6 +62,10 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// Settings are a few levels deep. Copying and writing a value recurse once per level, so a
+// file nested deeper is refused rather than let overflow the stack.
+constexpr int maxDefaultsDepth = 64;
+
 }  // namespace
 
 DefaultsFileContent readDefaultsFile(const std::string& path) {
@@ -80,11 +84,17 @@ DefaultsFileContent readDefaultsFile(const std::string& path) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
 
     DefaultsFileContent content;
+    bool tooDeep = false;
+    const auto refuseDeepValues = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        tooDeep = tooDeep || depth > maxDefaultsDepth;
+        return !tooDeep;
+    };
     try {
-        content.object = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+        content.object = nlohmann::json::parse(text, refuseDeepValues);
+    } catch (const nlohmann::json::exception& error) {  // also a number beyond double's range
         return unreadable(std::string("not valid JSON (") + error.what() + ")");
     }
+    if (tooDeep) return unreadable("nested deeper than " + std::to_string(maxDefaultsDepth) + " levels");
     if (!content.object.is_object()) return unreadable("not a JSON object of keys and values");
     return content;
 }
