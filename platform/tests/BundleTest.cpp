@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Bundles, BrokenBundle, testing::Values(
     BrokenCase{"executable missing",   {{"manifest.json", R"({"principalClass": "A", "executable": "Other.so"})"}}, "the executable Other.so is missing"},
     BrokenCase{"table not JSON",       {{"manifest.json", R"({"principalClass": "A", "executable": "Sample.so"})"}, kSharedObject,
                                         {"Resources/en.lproj/Sample.json", "{\"a\":"}},                   "Resources/en.lproj/Sample.json is not valid JSON"},
+    BrokenCase{"number out of range",  {{"manifest.json", R"({"principalClass": "A", "executable": "Sample.so"})"}, kSharedObject,
+                                        {"Resources/en.lproj/Sample.json", R"({"a": 1e999})"}},           "Resources/en.lproj/Sample.json is not valid JSON"},
     BrokenCase{"table entry a number", {{"manifest.json", R"({"principalClass": "A", "executable": "Sample.so"})"}, kSharedObject,
                                         {"Resources/en.lproj/Sample.json", R"({"a": 2})"}},               "the entry \"a\" is not a text"}));
 

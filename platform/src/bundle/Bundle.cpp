@@ -39,7 +39,7 @@ std::optional<nlohmann::json> readObject(const fs::path& path, const std::string
     nlohmann::json object;
     try {
         object = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& parseError) {
+    } catch (const nlohmann::json::exception& parseError) {  // also a number beyond double's range
         error = shownName + " is not valid JSON (" + parseError.what() + ")";
         return std::nullopt;
     }
