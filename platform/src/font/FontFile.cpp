@@ -53,16 +53,3 @@ std::optional<FontFile> FontFile::match(std::string_view family) {
 }
 
 }  // namespace platform
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLO_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(QUILLO_ADDRESS_SANITIZER)
-// fontconfig loses a few hundred bytes while it parses its configuration, once per process.
-// Its frames carry no symbols, so the whole library is named.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
