@@ -31,8 +31,8 @@ void VistaSiteTest::SetUp() {
 
 void VistaSiteTest::TearDown() {
     const bool released = runUntil([this] {
-        for (const auto& controller : controllers_) {
-            if (!controller.expired()) return false;
+        for (const auto& object : watched_) {
+            if (!object.expired()) return false;
         }
         return true;
     }, std::chrono::seconds(60));
@@ -49,7 +49,7 @@ size_t VistaSiteTest::chartRequests(int area) {
 
 std::shared_ptr<TFVistaController> VistaSiteTest::makeController(std::shared_ptr<const platform::Bundle> bundle) {
     auto controller = std::make_shared<TFVistaController>(owner, std::move(bundle));
-    controllers_.push_back(controller);
+    watch(controller);
     return controller;
 }
 

@@ -26,8 +26,10 @@ protected:
     // The page count of the site for the area's chart page (area as the site numbers them).
     static size_t chartRequests(int area);
 
-    // A controller with owner as its owner.
+    // A controller with owner as its owner, watched.
     std::shared_ptr<TFVistaController> makeController(std::shared_ptr<const platform::Bundle> bundle = nullptr);
+    // Waits at the end of the test until nothing holds the object.
+    void watch(const std::shared_ptr<const void>& object) { watched_.push_back(object); }
 
     // Runs the run loop until done() holds or the limit passes; whether it holds.
     static bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30));
@@ -37,7 +39,7 @@ protected:
     std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
 
 private:
-    std::vector<std::weak_ptr<TFVistaController>> controllers_;
+    std::vector<std::weak_ptr<const void>> watched_;
 };
 
 // The titles of the node's children, in order.
