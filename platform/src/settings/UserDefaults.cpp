@@ -123,6 +123,13 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
         complain(path_, content.problem + "; not overwritten, \"" + key + "\" is kept for this run only");
         return false;
     }
+    // Greeting flags are written on every start; a value already on disk costs no write.
+    const auto stored = content.object.find(key);
+    if (stored != content.object.end() && *stored == value) {
+        removeWrongTypes(content.object);
+        file_ = std::move(content.object);
+        return true;
+    }
     content.object[key] = std::move(value);
     if (const auto problem = writeDefaultsFile(path_, content.object)) {
         complain(path_, *problem + "; \"" + key + "\" is kept for this run only");
