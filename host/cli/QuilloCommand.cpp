@@ -1,11 +1,13 @@
 #include "cli/QuilloCommand.h"
 
+#include "cli/ChartsCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/GlobalOptions.h"
 #include "cli/Greetings.h"
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"
+#include "cli/UrlCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +23,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<LrcCommand>());
     commands.push_back(std::make_unique<PluginsCommand>());
     commands.push_back(std::make_unique<FindCommand>());
+    commands.push_back(std::make_unique<ChartsCommand>());
+    commands.push_back(std::make_unique<UrlCommand>());
     commands.push_back(std::make_unique<DemoCommand>());
     return commands;
 }

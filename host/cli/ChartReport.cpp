@@ -1,0 +1,65 @@
+#include "cli/ChartReport.h"
+
+#include "trv/TRVRecommendNode.h"
+#include "trv/TRVSong.h"
+
+namespace quillo::cli {
+namespace {
+
+template <class T>
+nlohmann::ordered_json orNull(const std::optional<T>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json orNull(const std::optional<platform::URL>& url) {
+    return url ? nlohmann::ordered_json(url->absoluteString()) : nlohmann::ordered_json(nullptr);
+}
+
+std::string orNone(const std::optional<platform::URL>& url) { return url ? url->absoluteString() : "(none)"; }
+
+nlohmann::ordered_json nodeJson(const TRVRecommendNode& node) {
+    const auto song = node.song();
+    auto children = nlohmann::ordered_json::array();
+    for (const auto& child : *node.children()) children.push_back(nodeJson(*child));
+    return {{"name", orNull(song->name())},
+            {"localizedName", orNull(song->localizedName())},
+            {"artist", orNull(song->artist())},
+            {"containedUrl", orNull(song->containedUrl())},
+            {"artistUrl", orNull(song->artistUrl())},
+            {"hasArtwork", song->artwork() != nullptr},
+            {"children", children}};
+}
+
+void printSong(size_t position, const TRVSong& song, std::ostream& out) {
+    out << "  " << position << ". " << song.name().value_or("(no title)") << " - "
+        << song.artist().value_or("(no artist)") << (song.artwork() ? "  [artwork]" : "") << "\n"
+        << "     song page:   " << orNone(song.containedUrl()) << "\n"
+        << "     artist page: " << orNone(song.artistUrl()) << "\n";
+}
+
+}  // namespace
+
+void ChartReport::printText(const TRVRecommendNode& root, std::ostream& out) {
+    bool first = true;
+    for (const auto& region : *root.children()) {
+        const auto song = region->song();
+        const std::string name = song->name().value_or("");
+        const std::string shown = song->localizedName().value_or(name);
+        out << (first ? "" : "\n") << shown << (shown == name ? "" : " (" + name + ")") << ": "
+            << region->numberOfchildren() << " songs\n";
+        size_t position = 0;
+        for (const auto& node : *region->children()) printSong(++position, *node->song(), out);
+        first = false;
+    }
+}
+
+nlohmann::ordered_json ChartReport::json(const TRVRecommendNode& root) { return {{"root", nodeJson(root)}}; }
+
+nlohmann::ordered_json ChartReport::songJson(const TRVSong& song) {
+    return {{"name", orNull(song.name())},
+            {"artist", orNull(song.artist())},
+            {"containedUrl", orNull(song.containedUrl())},
+            {"url", orNull(song.url())}};
+}
+
+}  // namespace quillo::cli

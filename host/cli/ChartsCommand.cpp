@@ -1,0 +1,82 @@
+#include "cli/ChartsCommand.h"
+
+#include "cli/ArtworkFiles.h"
+#include "cli/ChartReport.h"
+#include "cli/VistaLookup.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace quillo::cli {
+
+CLI::App* ChartsCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("charts", "Read the top-song charts of four regions (Vista)");
+    command->footer(
+        "The chart site is the setting VistaWebBase (default http://music.yueku.com), the artist photos'\n"
+        "host VistaImageBase (default http://img.yueku.com), e.g.\n"
+        "  quillo --set VistaWebBase=http://music.localhost:8080 --set VistaImageBase=http://img.localhost:8080 charts\n"
+        "against a running quillo-sample-site. 'quillo demo' runs the sample site by itself.");
+    command->add_flag("--json", json_, "Print the tree as one JSON object");
+    auto* noArtwork =
+        command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read, without artworks");
+    command->add_option("--artwork-dir", artworkDirectory_, "Write each song's artwork into DIR as PNG")
+        ->type_name("DIR")
+        ->excludes(noArtwork);
+    command->add_option("--timeout", timeout_, "Give up when the charts, or the artworks, take longer than SECONDS (default 120)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(1u, 3600u));
+    return command;
+}
+
+int ChartsCommand::run() {
+    std::string error;
+    auto lookup = VistaLookup::open(error);
+    if (!lookup) {
+        std::cerr << "quillo charts: " << error << '\n';
+        return 1;
+    }
+    const std::chrono::seconds limit(timeout_);
+    const auto charts = lookup->charts(limit, [](const std::string& region) {
+        std::cerr << "reading the chart of " << region << " ..." << std::endl;
+    });
+    switch (charts.status) {
+        case VistaLookup::Status::notStarted:
+            std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
+            return 1;
+        case VistaLookup::Status::timedOut:
+            std::cerr << "quillo charts: no charts from the chart site within " << timeout_ << " s\n";
+            return 1;
+        case VistaLookup::Status::answered: break;
+    }
+    if (!charts.root) {
+        std::cerr << "quillo charts: the chart walk failed: a chart page could not be read\n";
+        return 1;
+    }
+    if (!noArtwork_) {
+        const bool ended = lookup->artworks(limit, [](size_t number, size_t count, const std::string& address) {
+            std::cerr << "artwork " << number << " of " << count << ": " << address << std::endl;
+        });
+        if (!ended) {
+            std::cerr << "quillo charts: the artworks took longer than " << timeout_ << " s\n";
+            return 1;
+        }
+    }
+    if (json_) {
+        std::cout << ChartReport::json(*charts.root).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << '\n';
+    } else {
+        ChartReport::printText(*charts.root, std::cout);
+    }
+    std::cout.flush();
+    if (artworkDirectory_.empty()) return 0;
+    const auto written = ArtworkFiles::write(*charts.root, artworkDirectory_, error);
+    if (!written) {
+        std::cerr << "quillo charts: " << error << '\n';
+        return 1;
+    }
+    std::cerr << *written << " artworks written to " << artworkDirectory_ << '\n';
+    return 0;
+}
+
+}  // namespace quillo::cli

@@ -1,0 +1,74 @@
+#include "cli/UrlCommand.h"
+
+#include "cli/ChartReport.h"
+#include "cli/VistaLookup.h"
+#include "trv/TRVSong.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace quillo::cli {
+namespace {
+
+CLI::Validator webAddress() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const auto url = platform::URL::parse(text);
+            return url && url->isHTTP() ? std::string() : "not an http or https address: " + text;
+        },
+        "URL");
+}
+
+}  // namespace
+
+CLI::App* UrlCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("url", "Find the playable address of a chart song (Vista)");
+    command->footer(
+        "SONG_PAGE_URL is the song's page on the chart site, as `quillo charts` lists it, e.g.\n"
+        "  quillo url --title 晚风 http://music.localhost:8080/yueku/m/118001.html");
+    command->add_flag("--json", json_, "Print the answer as one JSON object");
+    command->add_option("--title", title_, "The song's title (the plug-in checks its answer against it)");
+    command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(1u, 3600u));
+    command->add_option("SONG_PAGE_URL", songPage_, "The address of the song's page")->required()->check(webAddress());
+    return command;
+}
+
+int UrlCommand::run() {
+    std::string error;
+    auto lookup = VistaLookup::open(error);
+    if (!lookup) {
+        std::cerr << "quillo url: " << error << '\n';
+        return 1;
+    }
+    auto song = TRVSong::songWithTitle(title_);
+    song->setContainedUrl(platform::URL::parse(songPage_));
+    std::cerr << "looking up " << songPage_ << " ..." << std::endl;
+    const auto address = lookup->url(song, std::chrono::seconds(timeout_));
+    switch (address.status) {
+        case VistaLookup::Status::notStarted:
+            std::cerr << "quillo url: the lookup could not be started\n";
+            return 1;
+        case VistaLookup::Status::timedOut:
+            std::cerr << "quillo url: no answer from the chart site within " << timeout_ << " s\n";
+            return 1;
+        case VistaLookup::Status::answered: break;
+    }
+    if (json_) {
+        const nlohmann::ordered_json answer = {
+            {"url", address.url ? nlohmann::ordered_json(address.url->absoluteString()) : nullptr},
+            {"song", address.song ? ChartReport::songJson(*address.song) : nullptr}};
+        std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    } else if (address.url) {
+        std::cout << address.url->absoluteString() << '\n';
+    }
+    if (!address.url) {
+        std::cerr << "quillo url: no playable address found for " << songPage_ << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace quillo::cli

@@ -1,0 +1,165 @@
+#include "cli/VistaLookup.h"
+
+#include "loader/PlugInLoader.h"
+#include "platform/net/RunLoop.h"
+#include "platform/net/URLLoader.h"
+#include "trv/TRVRecommendNode.h"
+#include "trv/TRVRecommending.h"
+#include "trv/TRVSong.h"
+
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace quillo::cli {
+namespace {
+
+constexpr const char* kIdentifier = "Vista";
+// How long dropping a lookup waits for the plug-in's artwork walk.
+constexpr std::chrono::minutes kReleaseLimit{2};
+// How often the artwork walk's progress is told.
+constexpr std::chrono::milliseconds kProgressInterval{100};
+
+bool runUntil(const std::function<bool()>& done, std::chrono::steady_clock::duration limit) {
+    return platform::RunLoop::current()->runUntil(done, std::chrono::steady_clock::now() + limit);
+}
+
+// The artist pages of the songs below the root, and how many songs have one.
+struct ArtistPages {
+    std::set<std::string> addresses;
+    size_t count = 0;
+};
+
+ArtistPages artistPages(const TRVRecommendNode& root) {
+    ArtistPages pages;
+    for (const auto& region : *root.children()) {
+        for (const auto& node : *region->children()) {
+            if (const auto page = node->song()->artistUrl()) {
+                pages.addresses.insert(page->absoluteString());
+                ++pages.count;
+            }
+        }
+    }
+    return pages;
+}
+
+}  // namespace
+
+// While alive, the address of every blocking load is written down, from whatever thread loads.
+class VistaLookup::LoadRecorder {
+public:
+    LoadRecorder() {
+        platform::URLLoader::setActivityObserver([this](const platform::URLRequest& request) {
+            std::lock_guard lock(mutex_);
+            addresses_.push_back(request.url.absoluteString());
+        });
+    }
+    ~LoadRecorder() { platform::URLLoader::setActivityObserver(nullptr); }
+    LoadRecorder(const LoadRecorder&) = delete;
+    LoadRecorder& operator=(const LoadRecorder&) = delete;
+
+    // The addresses loaded since the last call.
+    std::vector<std::string> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(addresses_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> addresses_;
+};
+
+VistaLookup::VistaLookup(std::shared_ptr<RecommendingOwner> owner, std::shared_ptr<TRVRecommending> recommender)
+    : owner_(std::move(owner)), recommender_(std::move(recommender)) {}
+
+std::optional<VistaLookup> VistaLookup::open(std::string& error) {
+    auto owner = std::make_shared<RecommendingOwner>();
+    auto loading = PlugInLoader::loadAll(PlugInLoader::searchDirectories(), owner);
+    if (!loading.error.empty()) {
+        error = loading.error;
+        return std::nullopt;
+    }
+    for (auto& loaded : loading.plugIns) {
+        auto recommender = std::dynamic_pointer_cast<TRVRecommending>(loaded.plugIn);
+        if (recommender && recommender->identifier() == kIdentifier) {
+            return VistaLookup(std::move(owner), std::move(recommender));
+        }
+    }
+    error = "no Vista plug-in in " + loading.directory.string();
+    for (const auto& failure : loading.failures) error += "; " + failure.bundlePath.string() + ": " + failure.reason;
+    return std::nullopt;
+}
+
+VistaLookup::~VistaLookup() {
+    loads_.reset();
+    if (!recommender_) return;
+    std::weak_ptr<TRVRecommending> held = recommender_;
+    recommender_.reset();
+    if (!runUntil([&held] { return held.expired(); }, kReleaseLimit)) {
+        std::cerr << "quillo: the Vista plug-in is still busy with its artwork walk\n";
+    }
+}
+
+std::string VistaLookup::name() const { return recommender_->name(); }
+
+VistaLookup::Charts VistaLookup::charts(std::chrono::seconds limit,
+                                        const std::function<void(const std::string&)>& onRegion) {
+    owner_->setCategoryObserver(onRegion);
+    // The artwork walk starts as soon as the tree is handed over: its loads are seen from then.
+    loads_.reset();
+    loads_ = std::make_unique<LoadRecorder>();
+    const size_t before = owner_->handovers();
+    Charts charts;
+    if (recommender_->refresh()) {
+        const bool came = runUntil([&] { return owner_->handovers() > before; }, limit);
+        charts.status = came ? Status::answered : Status::timedOut;
+        if (came) {
+            treeHandover_ = before + 1;
+            charts.root = owner_->latestRoot();
+        } else {
+            recommender_->cancel();
+        }
+    }
+    owner_->setCategoryObserver(nullptr);
+    return charts;
+}
+
+bool VistaLookup::artworks(std::chrono::seconds limit, const ArtistPageObserver& onArtistPage) {
+    const auto root = owner_->latestRoot();
+    if (treeHandover_ == 0 || !root || !loads_) return false;
+    const ArtistPages pages = artistPages(*root);
+    size_t read = 0;
+    const auto tell = [&] {
+        for (const auto& address : loads_->take()) {
+            if (pages.addresses.count(address) && onArtistPage) onArtistPage(++read, pages.count, address);
+        }
+    };
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = runUntil([&] { return owner_->handovers() > treeHandover_; }, kProgressInterval);
+        tell();
+    }
+    loads_.reset();
+    return ended;
+}
+
+VistaLookup::Address VistaLookup::url(const std::shared_ptr<const TRVSong>& song, std::chrono::seconds limit) {
+    owner_->clearStripping();
+    Address address;
+    if (!recommender_->urlForSong(song)) return address;
+    if (!runUntil([&] { return owner_->stripping().has_value(); }, limit)) {
+        recommender_->cancel();
+        address.status = Status::timedOut;
+        return address;
+    }
+    const auto answer = owner_->stripping();
+    address.status = Status::answered;
+    address.url = answer->url;
+    address.song = answer->song;
+    return address;
+}
+
+}  // namespace quillo::cli

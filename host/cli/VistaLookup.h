@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cli/RecommendingOwner.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TRVRecommending;
+
+namespace quillo::cli {
+
+// Charts and song addresses through the Vista plug-in, asked for the way the application asks:
+// refresh() or urlForSong() on the plug-in, then the main run loop runs until the owner has the
+// answer. Main thread only. Dropping a lookup waits, running the main run loop, until nothing
+// else holds the plug-in (its artwork walk has ended), so that no walk outlives the host.
+class VistaLookup {
+public:
+    enum class Status {
+        answered,    // the answer came (it may be none)
+        notStarted,  // the plug-in returned false: nothing was sent
+        timedOut,    // no answer before the deadline
+    };
+    struct Charts {
+        Status status = Status::notStarted;
+        std::shared_ptr<TRVRecommendNode> root;  // none: a chart page could not be read
+    };
+    struct Address {
+        Status status = Status::notStarted;
+        std::optional<platform::URL> url;  // the playable address, none when none was found
+        std::shared_ptr<TRVSong> song;     // the plug-in's copy of the song
+    };
+    // Told of each artist page the artwork walk reads: its number from 1, how many there are,
+    // and its address. On the main thread.
+    using ArtistPageObserver = std::function<void(size_t number, size_t count, const std::string& address)>;
+
+    // Loads the plug-in with the identifier "Vista" from the first plug-in directory; none, with
+    // the reason in `error`, when there is none.
+    static std::optional<VistaLookup> open(std::string& error);
+    VistaLookup(VistaLookup&& other) noexcept = default;
+    VistaLookup& operator=(VistaLookup&&) = delete;
+    ~VistaLookup();
+
+    // The plug-in's display name.
+    std::string name() const;
+
+    // Asks for the charts, telling `onRegion` each region's name as it is read, and waits at
+    // most `limit` for the tree.
+    Charts charts(std::chrono::seconds limit, const std::function<void(const std::string&)>& onRegion);
+    // After charts() gave a tree: waits at most `limit` for the artwork walk to hand it over
+    // again; whether it did.
+    bool artworks(std::chrono::seconds limit, const ArtistPageObserver& onArtistPage);
+
+    // Looks up the playable address of the song and waits at most `limit` for the answer.
+    Address url(const std::shared_ptr<const TRVSong>& song, std::chrono::seconds limit);
+
+private:
+    VistaLookup(std::shared_ptr<RecommendingOwner> owner, std::shared_ptr<TRVRecommending> recommender);
+
+    class LoadRecorder;
+
+    std::shared_ptr<RecommendingOwner> owner_;
+    std::shared_ptr<TRVRecommending> recommender_;
+    size_t treeHandover_ = 0;  // the owner's handover count that brought the tree
+    std::unique_ptr<LoadRecorder> loads_;  // from the chart walk to the end of the artwork walk
+};
+
+}  // namespace quillo::cli

@@ -1,0 +1,173 @@
+// `quillo charts` and `quillo url` as a user runs them, against the sample site.
+#include "QuilloRun.h"
+#include "VistaSiteTest.h"
+
+#include "cli/ArtworkFiles.h"
+#include "platform/image/Image.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class VistaCommands : public VistaSiteTest {
+protected:
+    static QuilloRun quillo(std::vector<std::string> arguments, const std::string& language = "en") {
+        arguments.insert(arguments.begin(), {"--set", "VistaWebBase=" + site().chartBase(), "--set",
+                                             "VistaImageBase=" + site().imageBase(), "--lang", language});
+        return QuilloRun::run(arguments);
+    }
+    static std::string base() { return site().chartBase(); }
+};
+
+TEST_F(VistaCommands, PrintsEveryRegionWithItsSongsAfterTheArtworks) {
+    const auto run = quillo({"charts"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, StartsWith("Mainland China: 10 songs\n"
+                                    "  1. 晚风 - 林远舟  [artwork]\n"
+                                    "     song page:   " + base() + "/yueku/m/118001.html\n"
+                                    "     artist page: " + base() + "/yueku/s/2101.html\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nHong Kong & Taiwan: 9 songs\n"));
+    EXPECT_THAT(run.out, HasSubstr("  3. 海港的風 - 何嘉言\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nJapan & Korean: 9 songs\n"));
+    EXPECT_THAT(run.err, StartsWith("reading the chart of Mainland China ...\n"
+                                    "reading the chart of Hong Kong & Taiwan ...\n"
+                                    "reading the chart of Western ...\n"
+                                    "reading the chart of Japan & Korean ...\n"
+                                    "artwork 1 of 37: " + base() + "/yueku/s/2101.html\n"));
+    EXPECT_THAT(run.err, HasSubstr("artwork 37 of 37: "));
+}
+
+TEST_F(VistaCommands, JsonTreeInTheUsersLanguageWithoutWaitingForArtworks) {
+    const auto run = quillo({"charts", "--json", "--no-artwork"}, "zh-Hans");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, Not(HasSubstr("artwork")));
+    const auto tree = nlohmann::json::parse(run.out);
+    const auto& root = tree.at("root");
+    EXPECT_EQ(root.at("name"), "Quillo");
+    EXPECT_EQ(root.at("artist"), "Tervan");
+    EXPECT_TRUE(root.at("containedUrl").is_null());
+    ASSERT_EQ(root.at("children").size(), 4u);
+    const auto& region = root.at("children")[0];
+    EXPECT_EQ(region.at("name"), "Mainland China");
+    EXPECT_EQ(region.at("localizedName"), "内地");
+    EXPECT_TRUE(region.at("artist").is_null());
+    EXPECT_EQ(region.at("containedUrl"), base() + "/yueku/area.php?area=1");
+    ASSERT_EQ(region.at("children").size(), 10u);
+    const nlohmann::json song = {{"name", "晚风"},
+                                 {"localizedName", "晚风"},
+                                 {"artist", "林远舟"},
+                                 {"containedUrl", base() + "/yueku/m/118001.html"},
+                                 {"artistUrl", base() + "/yueku/s/2101.html"},
+                                 {"hasArtwork", false},
+                                 {"children", nlohmann::json::array()}};
+    EXPECT_EQ(region.at("children")[0], song);
+}
+
+TEST_F(VistaCommands, FailedChartWalk) {
+    site().setChartFault(2, sample_site::ChartFault::Fail);
+    const auto run = quillo({"charts", "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr("quillo charts: the chart walk failed: a chart page could not be read\n"));
+}
+
+TEST_F(VistaCommands, ArtworksWrittenAsPngFiles) {
+    const fs::path directory = fs::temp_directory_path() / ("vista-artworks-" + std::to_string(::getpid())) / "new";
+    fs::remove_all(directory.parent_path());
+    const auto run = quillo({"charts", "--artwork-dir", directory.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("33 artworks written to " + directory.string() + "\n"));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        ++files;
+        EXPECT_EQ(entry.path().extension(), ".png");
+    }
+    EXPECT_EQ(files, 33u);
+    EXPECT_FALSE(fs::exists(directory / "2-03-海港的風.png")) << "its artist page shows no photo";
+    std::ifstream file(directory / "1-01-晚风.png", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const auto image = platform::Image::fromData(bytes.str());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 96u);
+    fs::remove_all(directory.parent_path());
+}
+
+TEST_F(VistaCommands, UsageErrors) {
+    EXPECT_EQ(quillo({"charts", "--no-artwork", "--artwork-dir", "x"}).exitCode, 2);
+    EXPECT_EQ(quillo({"url"}).exitCode, 2);
+    const auto notWeb = quillo({"url", "file:///etc/passwd"});
+    EXPECT_EQ(notWeb.exitCode, 2);
+    EXPECT_THAT(notWeb.err, HasSubstr("not an http or https address: file:///etc/passwd"));
+}
+
+TEST_F(VistaCommands, UrlPrintsThePlayableAddress) {
+    const auto run = quillo({"url", "--title", "晚风", base() + "/yueku/m/118001.html"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, base() + "/media/118001.mp3\n");
+
+    const auto json = quillo({"url", "--json", "--title", "晚风", base() + "/yueku/m/118001.html"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json expected = {{"url", base() + "/media/118001.mp3"},
+                                     {"song",
+                                      {{"name", "晚风"},
+                                       {"artist", nullptr},
+                                       {"containedUrl", base() + "/yueku/m/118001.html"},
+                                       {"url", base() + "/media/118001.mp3"}}}};
+    EXPECT_EQ(nlohmann::json::parse(json.out), expected);
+}
+
+TEST_F(VistaCommands, UrlWithoutAnAddress) {
+    const std::string page = base() + "/yueku/m/" + std::string(sample_site::chart::kSongWithoutDownUrl) + ".html";
+    const auto run = quillo({"url", page});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr("quillo url: no playable address found for " + page + "\n"));
+
+    const auto json = quillo({"url", "--json", page});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_TRUE(nlohmann::json::parse(json.out).at("url").is_null());
+}
+
+TEST(ArtworkFileName, SafeForAFileSystem) {
+    const std::string longTitle(200, 'a');
+    const std::string longChinese = [] {
+        std::string text;
+        for (int i = 0; i < 50; ++i) text += "晚";  // three bytes each
+        return text;
+    }();
+    const struct {
+        const char* name;
+        size_t region;
+        size_t position;
+        std::string title;
+        std::string fileName;
+    } cases[] = {
+        {"plain",                  1, 3,  "晚风",          "1-03-晚风.png"},
+        {"two-digit position",     4, 12, "Quiet",         "4-12-Quiet.png"},
+        {"slashes",                2, 1,  "AC/DC\\live",   "2-01-AC_DC_live.png"},
+        {"control characters",     2, 1,  "a\tb\nc",       "2-01-a_b_c.png"},
+        {"leading dots",           3, 5,  "../..x",        "3-05-_..x.png"},
+        {"only dots",              3, 5,  "..",            "3-05-untitled.png"},
+        {"empty",                  1, 1,  "",              "1-01-untitled.png"},
+        {"long",                   1, 1,  longTitle,       "1-01-" + std::string(120, 'a') + ".png"},
+        {"long, cut between characters", 1, 1, "a" + longChinese, "1-01-a" + longChinese.substr(0, 117) + ".png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(quillo::cli::ArtworkFiles::fileName(c.region, c.position, c.title), c.fileName);
+    }
+}
+
+}  // namespace
