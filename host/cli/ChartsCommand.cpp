@@ -37,9 +37,7 @@ int ChartsCommand::run() {
         return 1;
     }
     const std::chrono::seconds limit(timeout_);
-    const auto charts = lookup->charts(limit, [](const std::string& region) {
-        std::cerr << "reading the chart of " << region << " ..." << std::endl;
-    });
+    const auto charts = lookup->charts(limit, VistaLookup::reportRegion);
     switch (charts.status) {
         case VistaLookup::Status::notStarted:
             std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
@@ -54,10 +52,7 @@ int ChartsCommand::run() {
         return 1;
     }
     if (!noArtwork_) {
-        const bool ended = lookup->artworks(limit, [](size_t number, size_t count, const std::string& address) {
-            std::cerr << "artwork " << number << " of " << count << ": " << address << std::endl;
-        });
-        if (!ended) {
+        if (!lookup->artworks(limit, VistaLookup::reportArtistPage)) {
             std::cerr << "quillo charts: the artworks took longer than " << timeout_ << " s\n";
             return 1;
         }

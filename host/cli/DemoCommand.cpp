@@ -1,12 +1,19 @@
 #include "cli/DemoCommand.h"
 
+#include "cli/ArtworkFiles.h"
+#include "cli/ChartReport.h"
 #include "cli/FindReport.h"
 #include "cli/MercuryLookup.h"
+#include "cli/VistaLookup.h"
 #include "platform/settings/UserDefaults.h"
+#include "trv/TRVSong.h"
 #include "sample-site/SampleSite.h"
 
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <iostream>
 
 namespace quillo::cli {
@@ -16,6 +23,25 @@ constexpr std::chrono::seconds kLookupLimit{30};
 
 // Flushed, so that the lookup's progress on standard error follows it.
 void heading(const std::string& text) { std::cout << "\n=== " << text << " ===" << std::endl; }
+
+constexpr std::chrono::seconds kChartLimit{60};
+
+// Both Vista roads read the sample site's chart site and image host.
+void pointVistaAt(const sample_site::SampleSite& site) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set("VistaWebBase", site.chartBase());
+    defaults.set("VistaImageBase", site.imageBase());
+}
+
+// A new folder of its own in the temporary directory; none, with the reason, when it cannot be made.
+std::optional<std::filesystem::path> newArtworkFolder(std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillo-demo-artworks-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot make a folder for the artworks in " + std::filesystem::temp_directory_path().string();
+        return std::nullopt;
+    }
+    return pattern;
+}
 
 }  // namespace
 
@@ -32,7 +58,9 @@ int DemoCommand::run() {
     }
     std::cout << "The sample site serves on 127.0.0.1:" << site.port() << ".\n";
     const bool lyrics = lyricsRoad(site);
-    return lyrics ? 0 : 1;
+    const bool charts = chartRoad(site);
+    const bool urls = urlRoad(site);
+    return lyrics && charts && urls ? 0 : 1;
 }
 
 bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
@@ -66,6 +94,71 @@ bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
             continue;
         }
         FindReport::printText(result, song.title, song.artist, std::cout);
+    }
+    return complete;
+}
+
+bool DemoCommand::chartRoad(const sample_site::SampleSite& site) {
+    pointVistaAt(site);
+    std::string error;
+    auto lookup = VistaLookup::open(error);
+    if (!lookup) {
+        std::cerr << "quillo demo: " << error << '\n';
+        return false;
+    }
+    heading("Vista: the top songs of four regions, with the artists' photos");
+    const auto charts = lookup->charts(kChartLimit, VistaLookup::reportRegion);
+    if (charts.status != VistaLookup::Status::answered || !charts.root) {
+        std::cout << "No charts from the sample site.\n";
+        return false;
+    }
+    const bool artworks = lookup->artworks(kChartLimit, VistaLookup::reportArtistPage);
+    ChartReport::printText(*charts.root, std::cout);
+    if (!artworks) {
+        std::cout << "The artworks did not come in time.\n";
+        return false;
+    }
+    const auto folder = newArtworkFolder(error);
+    const auto written = folder ? ArtworkFiles::write(*charts.root, *folder, error) : std::nullopt;
+    if (!written) {
+        std::cerr << "quillo demo: " << error << '\n';
+        return false;
+    }
+    std::cout << "\nThe artworks of " << *written << " songs are saved in " << folder->string() << "\n";
+    return true;
+}
+
+bool DemoCommand::urlRoad(const sample_site::SampleSite& site) {
+    pointVistaAt(site);
+    std::string error;
+    auto lookup = VistaLookup::open(error);
+    if (!lookup) {
+        std::cerr << "quillo demo: " << error << '\n';
+        return false;
+    }
+    struct Song {
+        std::string_view id;
+        const char* title;
+        const char* what;
+    };
+    const Song songs[] = {
+        {"118001", "晚风", "a chart song"},
+        {sample_site::chart::kSongWithoutDownUrl, "半杯月光", "its page names no download page"},
+        {sample_site::chart::kSongWithFileDownUrl, "Copper Sky", "its download page is a local file"},
+    };
+    bool complete = true;
+    for (const Song& song : songs) {
+        heading(std::string("Vista: the address of ") + song.title + " (" + song.what + ")");
+        auto chartSong = TRVSong::songWithTitle(song.title);
+        chartSong->setContainedUrl(platform::URL::parse(site.chartBase() + "/yueku/m/" + std::string(song.id) + ".html"));
+        const auto address = lookup->url(chartSong, kLookupLimit);
+        if (address.status != VistaLookup::Status::answered) {
+            std::cout << "No answer from the sample site.\n";
+            complete = false;
+            continue;
+        }
+        std::cout << (address.url ? "Playable address: " + address.url->absoluteString() : "No playable address.")
+                  << "\n";
     }
     return complete;
 }

@@ -19,6 +19,12 @@ public:
 private:
     // Mercury: a song that is found, one with only a similar song, one that is absent.
     static bool lyricsRoad(const sample_site::SampleSite& site);
+    // Vista: the four region charts, then every chart song's artist photo, saved into a new
+    // folder that the demo names.
+    static bool chartRoad(const sample_site::SampleSite& site);
+    // Vista: the playable address of a chart song, of one whose page names no download page, and
+    // of one whose download page is a local file (refused).
+    static bool urlRoad(const sample_site::SampleSite& site);
 };
 
 }  // namespace quillo::cli

@@ -74,6 +74,14 @@ private:
 VistaLookup::VistaLookup(std::shared_ptr<RecommendingOwner> owner, std::shared_ptr<TRVRecommending> recommender)
     : owner_(std::move(owner)), recommender_(std::move(recommender)) {}
 
+void VistaLookup::reportRegion(const std::string& name) {
+    std::cerr << "reading the chart of " << name << " ..." << std::endl;
+}
+
+void VistaLookup::reportArtistPage(size_t number, size_t count, const std::string& address) {
+    std::cerr << "artwork " << number << " of " << count << ": " << address << std::endl;
+}
+
 std::optional<VistaLookup> VistaLookup::open(std::string& error) {
     auto owner = std::make_shared<RecommendingOwner>();
     auto loading = PlugInLoader::loadAll(PlugInLoader::searchDirectories(), owner);

@@ -37,6 +37,10 @@ public:
     // and its address. On the main thread.
     using ArtistPageObserver = std::function<void(size_t number, size_t count, const std::string& address)>;
 
+    // Progress lines on standard error, for charts() and artworks().
+    static void reportRegion(const std::string& name);
+    static void reportArtistPage(size_t number, size_t count, const std::string& address);
+
     // Loads the plug-in with the identifier "Vista" from the first plug-in directory; none, with
     // the reason in `error`, when there is none.
     static std::optional<VistaLookup> open(std::string& error);

@@ -140,6 +140,24 @@ TEST_F(VistaCommands, UrlWithoutAnAddress) {
     EXPECT_TRUE(nlohmann::json::parse(json.out).at("url").is_null());
 }
 
+TEST_F(VistaCommands, DemoRunsTheChartAndAddressRoads) {
+    const auto run = QuilloRun::run({"--lang", "en", "--no-greetings", "demo"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("=== Vista: the top songs of four regions, with the artists' photos ===\n"
+                                   "Mainland China: 10 songs\n  1. 晚风 - 林远舟  [artwork]\n"));
+    EXPECT_THAT(run.out, HasSubstr("=== Vista: the address of 晚风 (a chart song) ===\nPlayable address: http://"));
+    EXPECT_THAT(run.out, HasSubstr("(its page names no download page) ===\nNo playable address.\n"));
+    EXPECT_THAT(run.out, HasSubstr("(its download page is a local file) ===\nNo playable address.\n"));
+
+    const std::string saved = "The artworks of 33 songs are saved in ";
+    const size_t at = run.out.find(saved);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + saved.size();
+    const fs::path folder = run.out.substr(from, run.out.find('\n', from) - from);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 33);
+    fs::remove_all(folder);
+}
+
 TEST(ArtworkFileName, SafeForAFileSystem) {
     const std::string longTitle(200, 'a');
     const std::string longChinese = [] {
