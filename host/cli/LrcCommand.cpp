@@ -1,6 +1,8 @@
 #include "cli/LrcCommand.h"
 
 #include "cli/Greetings.h"
+#include "cli/LyricsView.h"
+#include "cli/TerminalSession.h"
 #include "cli/TextFile.h"
 #include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyrics.h"
@@ -8,7 +10,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -44,6 +48,21 @@ nlohmann::ordered_json linesJson(const TRVLyricsTupleList& tuples) {
     return lines;
 }
 
+// What the lyrics view asks of the document, with the pause after each active line.
+nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
+    auto intervals = nlohmann::ordered_json::array();
+    const auto count = static_cast<uint32_t>(lyrics.tuples().size());
+    for (uint32_t index = 0; index < count; ++index) intervals.push_back(lyrics.timeInternalAfterTupleAtIndex(index));
+    return {
+        {"indexBeforeLongestInterval", lyrics.indexBeforeLongestInterval()},
+        {"totalTime", lyrics.totalTime().seconds()},
+        {"widestLine", lyrics.widestLine()},
+        {"highestLine", lyrics.highestLine()},
+        {"thickestLine", lyrics.thickestLine()},
+        {"intervals", std::move(intervals)},
+    };
+}
+
 nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
     return {
         {"parsed", parsed},
@@ -53,6 +72,7 @@ nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
         {"text", lyrics.absoluteString().value_or("")},
         {"lines", linesJson(lyrics.allTuples())},
         {"noSpaceLines", linesJson(lyrics.noSpaceTuples())},
+        {"queries", queriesJson(lyrics)},
     };
 }
 
@@ -74,32 +94,92 @@ CLI::App* LrcCommand::define(CLI::App& program) {
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(finiteSeconds, ""));
-    command->add_flag("--json", json_, "Print the whole parsed document as one JSON object (an array of them for several files)");
+    command->add_flag("--no-spaces", noSpaces_,
+                      "Leave the blank lines out; the lines then start with a blank one at 00:00.00");
+    durationOption_ = command->add_option("--duration", duration_, "The song lasts SECONDS (totalTime; where --play stops)")
+                          ->type_name("SECONDS")
+                          ->check(CLI::Validator(finiteSeconds, ""));
+    command->add_flag("--json", json_,
+                      "Print the whole parsed document, with its layout queries, as one JSON object (an array of them "
+                      "for several files)");
+    command->add_flag("--rectify", rectify_,
+                      "Write the offset (the file's own, or --offset) into each FILE as its [offset:] tag, in the "
+                      "file's encoding; the file is replaced whole, or left as it was when that fails");
+    CLI::Option* play = command->add_flag(
+        "--play", play_,
+        "Show the lyrics in this terminal as they are sung: the current line highlighted, the next ones that fit "
+        "after it; stops after the last line, at --duration, or on Ctrl-C (one FILE)");
+    command->add_option("--from", from_, "With --play: start SECONDS into the song")
+        ->type_name("SECONDS")
+        ->check(CLI::Validator(finiteSeconds, ""))
+        ->needs(play);
     command->add_option("FILE", paths_, "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS), each its own document")
         ->required();
     return command;
 }
 
 int LrcCommand::run() {
+    if (play_ && !canPlay()) return 2;
     auto files = readFiles();
     if (!files) return 2;
     Greetings::start();
     auto documents = nlohmann::ordered_json::array();
-    bool allParsed = true;
+    int exitCode = 0;
+    std::shared_ptr<TRVLyrics> lyrics;
     for (size_t index = 0; index < files->size(); ++index) {
-        auto lyrics = TRVLyrics::lyrics();
-        lyrics->setAbsoluteString(std::move((*files)[index].text));
-        const bool parsed = parse(*lyrics);
-        if (parsed) Greetings::bless(*lyrics);  // the documents shown, in the order given
-        allParsed = allParsed && parsed;
+        lyrics = TRVLyrics::lyrics();
+        const bool parsed = load(*lyrics, (*files)[index], index, exitCode);
         if (json_) {
             documents.push_back(documentJson(*lyrics, parsed));
-        } else {
+        } else if (!play_ || !parsed) {
             printDocument(*lyrics, parsed, index);
         }
     }
     if (json_) printJson(documents.size() > 1 ? documents : documents.front());
-    return allParsed ? 0 : 1;
+    if (!play_ || exitCode != 0) return exitCode;
+    std::cout.flush();
+    return LyricsView(lyrics).play(from_);
+}
+
+bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const {
+    lyrics.setAbsoluteString(rectify_ ? file.text : std::move(file.text));
+    const bool parsed = parse(lyrics);
+    if (!parsed) exitCode = std::max(exitCode, 1);
+    if (rectify_ && !parsed) std::cerr << "quillo lrc: " << paths_[index] << " was not changed: its lyrics were refused\n";
+    if (rectify_ && parsed && !rectify(lyrics, file, paths_[index])) exitCode = 2;
+    if (parsed) Greetings::bless(lyrics);  // the documents shown, in the order given
+    lyrics.setNeedsSpaces(!noSpaces_);
+    if (durationOption_->count() > 0) lyrics.setDuration(duration_);
+    return parsed;
+}
+
+bool LrcCommand::rectify(TRVLyrics& lyrics, TextFile& file, const std::string& path) const {
+    lyrics.updateRectifiedLyrics();
+    // The file gets its own text with the new tag: the document's copy of a whole-second text
+    // has ".00]" for every "]", header tags included.
+    auto asRead = TRVLyrics::lyrics();
+    asRead->setAbsoluteString(file.text);
+    asRead->setOffset(lyrics.offset());
+    asRead->updateRectifiedLyrics();
+    std::string rectified = asRead->absoluteString().value_or("");
+    if (rectified == file.text) return true;  // the tag says so already
+    file.text = std::move(rectified);
+    std::string error;
+    if (file.replace(path, error)) return true;
+    std::cerr << "quillo lrc: " << error << "; " << path << " was not changed\n";
+    return false;
+}
+
+bool LrcCommand::canPlay() const {
+    if (paths_.size() != 1) {
+        std::cerr << "quillo lrc: --play shows one FILE at a time\n";
+        return false;
+    }
+    if (!TerminalSession::isAvailable()) {
+        std::cerr << "quillo lrc: --play needs a terminal on standard output\n";
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<TextFile>> LrcCommand::readFiles() const {

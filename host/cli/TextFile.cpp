@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace quillo::cli {
 namespace {
@@ -98,7 +101,134 @@ std::optional<std::string> detectedChineseOrJapanese(std::string_view bytes) {
     return std::nullopt;
 }
 
+// The UTF-8 text in the encoding; none when a character has no form in it.
+std::optional<std::string> encodeStrictly(std::string_view utf8, const char* encoding) {
+    if (utf8.size() >= INT32_MAX) return std::nullopt;
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    if (text.isEmpty()) return std::string();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, CloseConverter> converter(ucnv_open(encoding, &status));
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    const int32_t length = ucnv_fromUChars(converter.get(), nullptr, 0, text.getBuffer(), text.length(), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+    status = U_ZERO_ERROR;
+    std::string bytes(static_cast<size_t>(length), '\0');
+    ucnv_fromUChars(converter.get(), bytes.data(), length, text.getBuffer(), text.length(), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return bytes;
+}
+
+std::string withReason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// A new file beside the one it replaces. Until commit() succeeds it is removed again, so the
+// old file is never touched by a failure.
+class ReplacementFile {
+public:
+    ReplacementFile(const std::string& target, std::string& error) : target_(target), error_(error) {
+        const std::filesystem::path place(target);
+        std::string name = ".";  // hidden, named after the file it replaces
+        name.append(place.filename().string()).append(".XXXXXX");
+        path_ = (place.parent_path() / name).string();
+        file_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        created_ = file_ >= 0;
+        if (!created_) error_ = withReason("cannot create a temporary file in " + place.parent_path().string());
+    }
+    ~ReplacementFile() {
+        if (file_ >= 0) ::close(file_);
+        if (created_ && !committed_) ::unlink(path_.c_str());
+    }
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    bool isOpen() const { return created_; }
+
+    bool write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t wrote = ::write(file_, bytes.data(), bytes.size());
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote < 0) return fail("cannot write " + path_);
+            bytes.remove_prefix(static_cast<size_t>(wrote));
+        }
+        return true;
+    }
+
+    // Takes over the old file's mode (and, where allowed, its owner), flushes the bytes to disk
+    // and renames the new file over the old one.
+    bool commit(const struct stat& old) {
+        if (::fchmod(file_, old.st_mode & 07777) != 0) return fail("cannot set the permissions of " + path_);
+        (void)!::fchown(file_, old.st_uid, old.st_gid);  // only permitted to some; the mode is what matters
+        if (::fsync(file_) != 0) return fail("cannot flush " + path_);
+        if (::close(std::exchange(file_, -1)) != 0) return fail("cannot write " + path_);
+        if (::rename(path_.c_str(), target_.c_str()) != 0) return fail("cannot rename " + path_ + " to " + target_);
+        committed_ = true;
+        syncDirectory();
+        return true;
+    }
+
+private:
+    bool fail(const std::string& what) {
+        error_ = withReason(what);
+        return false;
+    }
+
+    // Makes the rename itself durable; the file is already replaced, so a failure here is moot.
+    void syncDirectory() const {
+        const int directory = ::open(std::filesystem::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0) return;
+        ::fsync(directory);
+        ::close(directory);
+    }
+
+    std::string target_;
+    std::string& error_;
+    std::string path_;
+    int file_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+// The file a path names, following links, when it is a regular file.
+std::optional<std::string> regularFileTarget(const std::string& path, struct stat& info, std::string& error) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) {
+        error = withReason("cannot find " + path);
+        return std::nullopt;
+    }
+    if (::stat(resolved.get(), &info) != 0) {
+        error = withReason("cannot inspect " + path);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
 }  // namespace
+
+std::optional<std::string> TextFile::encode() const {
+    if (encoding == "UTF-8") return (byteOrderMark ? std::string(utf8Mark) : std::string()) + text;
+    auto bytes = encodeStrictly(text, encoding.c_str());
+    if (!bytes) return std::nullopt;
+    if (encoding == "UTF-16LE") bytes->insert(0, utf16LEMark);
+    if (encoding == "UTF-16BE") bytes->insert(0, utf16BEMark);
+    return bytes;
+}
+
+bool TextFile::replace(const std::string& path, std::string& error) const {
+    const auto bytes = encode();
+    if (!bytes) {
+        error = "cannot write " + path + " in " + encoding + ": a character of the new text has no form in it";
+        return false;
+    }
+    struct stat info {};
+    const auto target = regularFileTarget(path, info, error);
+    if (!target) return false;
+    ReplacementFile replacement(*target, error);
+    return replacement.isOpen() && replacement.write(*bytes) && replacement.commit(info);
+}
 
 std::optional<TextFile> TextFile::decode(std::string bytes) {
     const std::string_view view(bytes);

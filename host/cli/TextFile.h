@@ -20,6 +20,15 @@ struct TextFile {
     // and Shift_JIS that ICU's detector is sure of, and GB18030 when it is unsure. None when the
     // bytes are none of these.
     static std::optional<TextFile> decode(std::string bytes);
+
+    // The text in the file's encoding, with the byte order mark when it had one; none when a
+    // character has no form in that encoding.
+    std::optional<std::string> encode() const;
+
+    // Replaces the file at the path (a link's target) with encode(): written to a temporary
+    // file beside it, flushed to disk and renamed over it, with the old file's permissions.
+    // False, the old file untouched and the reason in `error`, when any step fails.
+    bool replace(const std::string& path, std::string& error) const;
 };
 
 }  // namespace quillo::cli

@@ -93,7 +93,7 @@ TEST_F(LrcCommand, JsonHoldsTheWholeDocument) {
     const auto document = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> keys;
     for (const auto& item : document.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"parsed", "state", "stateKey", "offset", "text", "lines", "noSpaceLines"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"parsed", "state", "stateKey", "offset", "text", "lines", "noSpaceLines", "queries"}));
     EXPECT_EQ(document["parsed"], true);
     EXPECT_EQ(document["state"], 0);
     EXPECT_EQ(document["stateKey"], "lyrics.statue.ok");

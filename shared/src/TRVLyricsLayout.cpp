@@ -41,14 +41,22 @@ platform::ClockPoint TRVLyrics::clockZero() const {
     return formatter_.parse("00:00.00").value_or(platform::ClockPoint::zero());
 }
 
+size_t TRVLyrics::activeCount() const {
+    std::lock_guard lock(mutex_);
+    return activeTuples().size();
+}
+
+// The index queries read the list in place: a view asks them for every line of a long song.
 std::shared_ptr<TRVLyricsTuple> TRVLyrics::tupleAtIndex(uint32_t index) const {
-    const TRVLyricsTupleList active = tuples();
+    std::lock_guard lock(mutex_);
+    const TRVLyricsTupleList& active = activeTuples();
     if (index >= active.size()) return nullptr;
     return active[index];
 }
 
 double TRVLyrics::timeInternalAfterTupleAtIndex(uint32_t index) const {
-    const TRVLyricsTupleList active = tuples();
+    std::lock_guard lock(mutex_);
+    const TRVLyricsTupleList& active = activeTuples();
     if (index >= active.size()) return NO_INTERVAL;
     if (index >= active.size() - 1) return NO_INTERVAL;
     return active[index + 1]->time().secondsSince(active[index]->time());
@@ -62,7 +70,10 @@ double TRVLyrics::timeInternalSinceInterval(double seconds, uint32_t index) cons
 }
 
 uint32_t TRVLyrics::indexBeforeLongestInterval() const {
-    const size_t count = allTuples().size();
+    const size_t count = [this] {
+        std::lock_guard lock(mutex_);
+        return tuples_.size();
+    }();
     if (count < 3) return 0;
     const auto bound = static_cast<uint32_t>(static_cast<double>(count) * LONGEST_INTERVAL_SHARE);
     double longest = 0.0;
@@ -94,12 +105,13 @@ float TRVLyrics::thickestLine() const {
 }
 
 uint32_t TRVLyrics::linesToFitWithinRectWidth(uint32_t index, float width) const {
-    const TRVLyricsTupleList active = tuples();
     uint32_t count = 0;
     float remaining = width;
     // Unsigned on purpose: the all-bits index wraps to line 0.
-    for (uint32_t position = index + 1; position < active.size() && remaining > 0.0f; ++position) {
-        remaining -= active[position]->size().width + TRV_LYRICS_TUPLE_PADDING;
+    for (uint32_t position = index + 1; position < activeCount() && remaining > 0.0f; ++position) {
+        const auto line = tupleAtIndex(position);
+        if (!line) break;  // the list was replaced meanwhile
+        remaining -= line->size().width + TRV_LYRICS_TUPLE_PADDING;
         ++count;
     }
     return count;

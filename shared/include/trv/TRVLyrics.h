@@ -143,6 +143,9 @@ private:
     void addAndResort(TRVLyricsTupleList tuples);
     // The point the document's formatter reads from "00:00.00".
     platform::ClockPoint clockZero() const;
+    // The active line list, read without a copy; the caller holds mutex_.
+    const TRVLyricsTupleList& activeTuples() const { return needsSpaces_ ? tuples_ : noSpaceTuples_; }
+    size_t activeCount() const;
 
     std::atomic<int32_t> state_ = TRV_LYRICS_STATE_UNKNOWN;
     std::atomic<double> offset_ = 0.0;

@@ -1,0 +1,140 @@
+#include "cli/LyricsView.h"
+
+#include "cli/TerminalSession.h"
+#include "platform/text/CJK.h"
+#include "trv/HostDefaultsServices.h"
+#include "trv/HostStringServices.h"
+#include "trv/TRVLyrics.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace quillo::cli {
+namespace {
+
+constexpr int frameMilliseconds = 40;
+constexpr std::string_view startOfFirstRow = "\r\x1b[2K";
+constexpr std::string_view startOfSecondRow = "\r\n\x1b[2K";
+constexpr std::string_view backToFirstRow = "\x1b[1A\r";
+constexpr std::string_view highlighted = "\x1b[1;7m";
+constexpr std::string_view dimmed = "\x1b[2m";
+constexpr std::string_view plain = "\x1b[0m";
+constexpr std::string_view gap = "  ";
+constexpr std::string_view ellipsis = "\u2026";
+
+// Terminal cells a code point takes: two for wide East Asian forms, none for marks that
+// combine with the character before.
+unsigned cellsOf(char32_t c) {
+    const int8_t category = u_charType(static_cast<UChar32>(c));
+    if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR) return 0;
+    const int32_t width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+struct Glyph {
+    std::string bytes;
+    unsigned cells;
+};
+
+// The text as it may be shown: valid UTF-8, and every control character (escape sequences from
+// a hostile file included) a space.
+std::vector<Glyph> glyphsOf(std::string_view text) {
+    std::vector<Glyph> glyphs;
+    platform::forEachCodePoint(text, [&](char32_t c, size_t, size_t) {
+        if (u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR) c = U' ';
+        char bytes[U8_MAX_LENGTH];
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
+        glyphs.push_back({std::string(bytes, static_cast<size_t>(length)), cellsOf(c)});
+    });
+    return glyphs;
+}
+
+// The text cut to the columns, with an ellipsis where it was cut.
+std::string fitted(std::string_view text, unsigned columns) {
+    const std::vector<Glyph> glyphs = glyphsOf(text);
+    unsigned total = 0;
+    for (const Glyph& glyph : glyphs) total += glyph.cells;
+    const unsigned room = total <= columns ? columns : (columns > 0 ? columns - 1 : 0);
+    std::string shown;
+    unsigned used = 0;
+    for (const Glyph& glyph : glyphs) {
+        if (used + glyph.cells > room) break;
+        shown += glyph.bytes;
+        used += glyph.cells;
+    }
+    if (total > columns && columns > 0) shown += ellipsis;
+    return shown;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(text.empty() ? "" : gap).append(line);
+    return text;
+}
+
+}  // namespace
+
+LyricsView::LyricsView(std::shared_ptr<const TRVLyrics> lyrics) : lyrics_(std::move(lyrics)) {}
+
+LyricsView::Frame LyricsView::frameAt(double position, float width) const {
+    const TRVLyricsTupleList lines = lyrics_->tuples();
+    const platform::ClockPoint now = platform::ClockPoint::atSeconds(position);
+    const auto begun = static_cast<uint32_t>(
+        std::partition_point(lines.begin(), lines.end(), [&](const auto& line) { return line->time() <= now; }) -
+        lines.begin());
+    // Before the first line the all-bits index stands in: the count then starts at line 0.
+    const uint32_t current = begun > 0 ? begun - 1 : UINT32_MAX;
+    Frame frame;
+    if (begun > 0) frame.current = lines[current]->line();
+    const uint32_t count = lyrics_->linesToFitWithinRectWidth(current, width);
+    const uint32_t first = current + 1;  // 0 before the first line
+    for (uint32_t index = first; index < lines.size() && frame.next.size() < count; ++index) {
+        frame.next.push_back(lines[index]->line());
+    }
+    return frame;
+}
+
+std::string LyricsView::render(const Frame& frame, unsigned short columns) {
+    std::string screen(startOfFirstRow);
+    if (frame.current) screen.append(highlighted).append(fitted(*frame.current, columns)).append(plain);
+    screen.append(startOfSecondRow);
+    if (!frame.next.empty()) screen.append(dimmed).append(fitted(joined(frame.next), columns)).append(plain);
+    screen.append(backToFirstRow);
+    return screen;
+}
+
+double LyricsView::end() const {
+    if (lyrics_->duration() > 0.0) return lyrics_->totalTime().seconds();
+    const TRVLyricsTupleList lines = lyrics_->tuples();
+    return lines.empty() ? 0.0 : lines.back()->time().seconds();
+}
+
+int LyricsView::play(double from) const {
+    // The terminal's columns in the regular font's units: one column is as wide as an "M".
+    const float columnWidth = quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width;
+    const double until = end();
+    const auto start = std::chrono::steady_clock::now();
+    TerminalSession terminal;
+    TerminalSession::write("\n\x1b[1A");  // room for the second row, scrolling if need be
+    std::string shown;
+    while (!TerminalSession::stopSignal()) {
+        const double position = from + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const unsigned short columns = TerminalSession::columns();
+        std::string screen = render(frameAt(position, columns * std::max(columnWidth, 1.0f)), columns);
+        if (screen != shown) {
+            TerminalSession::write(screen);
+            shown = std::move(screen);
+        }
+        if (position >= until) break;
+        TerminalSession::pause(frameMilliseconds);
+    }
+    TerminalSession::write("\x1b[1B\r\n");  // leave the last frame on screen, below it
+    const int signal = TerminalSession::stopSignal();
+    return signal ? 128 + signal : 0;
+}
+
+}  // namespace quillo::cli

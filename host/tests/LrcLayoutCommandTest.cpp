@@ -1,0 +1,324 @@
+// `quillo lrc` with the layout queries, the offset written back and the terminal view, run as
+// the program itself (on a pseudo-terminal where the view needs one).
+#include "trv/TRVLyricsTuple.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* song =
+    "[ti:Song]\n[ar:Someone]\n[offset:-100]\n"
+    "[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n[00:26.00]\n"
+    "[00:28.00]six\n[00:30.00]seven\n[00:32.00]eight\n[01:30.00]nine\n[01:32.00]ten ten ten\n";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;  // with a terminal: everything the terminal received
+    std::string err;
+    bool echoRestored = false;  // with a terminal: whether echo was on again after the run
+};
+
+std::string contents(const fs::path& file) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+std::string readAll(int from) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got > 0) bytes.append(buffer, static_cast<size_t>(got));
+        else if (got < 0 && errno == EINTR) continue;
+        else return bytes;  // end of file, or EIO once a terminal's last user has gone
+    }
+}
+
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class LrcLayoutCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "quillo-lrc-layout-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+        const char* build = std::getenv("QUILLO_BUILD_DIR");
+        ASSERT_NE(build, nullptr) << "run through CTest, which names the build folder";
+        program = (fs::path(build) / "bin" / "quillo").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string file(const char* name, const std::string& bytes, fs::perms mode = fs::perms(0644)) const {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        fs::permissions(path, mode);
+        return path.string();
+    }
+
+    std::vector<std::string> commandLine(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> all = {program, "--no-greetings", "lrc"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
+    }
+
+    [[noreturn]] static void exec(const std::vector<std::string>& arguments) {
+        std::vector<char*> argv;
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+
+    // Runs `quillo lrc ARGUMENTS` with pipes for its output; a size limit on the files it
+    // writes stands in for a full disk.
+    Outcome quillo(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) const {
+        const auto line = commandLine(arguments);
+        int out[2];
+        int err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            for (int end : {out[0], out[1], err[0], err[1]}) ::close(end);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit {fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            exec(line);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        Outcome run;
+        readBoth(out[0], run.out, err[0], run.err);
+        run.exitCode = exitCodeOf(child);
+        return run;
+    }
+
+    // Reads both pipes to their ends, whichever has something, and closes them.
+    static void readBoth(int out, std::string& outBytes, int err, std::string& errBytes) {
+        struct pollfd ends[] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+        std::string* bytes[] = {&outBytes, &errBytes};
+        int open = 2;
+        while (open > 0 && ::poll(ends, 2, -1) >= 0) {
+            for (int i = 0; i < 2; ++i) {
+                if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+                char buffer[4096];
+                const ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    bytes[i]->append(buffer, static_cast<size_t>(got));
+                } else if (got == 0 || errno != EINTR) {
+                    ::close(ends[i].fd);
+                    ends[i].fd = -1;
+                    --open;
+                }
+            }
+        }
+    }
+
+    // Runs `quillo lrc ARGUMENTS` on a terminal 60 columns wide; with `interrupt`, sends SIGINT
+    // once the view has drawn its first frame.
+    Outcome onTerminal(const std::vector<std::string>& arguments, bool interrupt = false) const {
+        const auto line = commandLine(arguments);
+        struct winsize size {};
+        size.ws_col = 60;
+        size.ws_row = 20;
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+        if (child == 0) exec(line);
+        if (child < 0) return {};
+        Outcome run;
+        if (interrupt) {
+            while (run.out.find("\x1b[1;7m") == std::string::npos) {
+                char buffer[256];
+                const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+                if (got <= 0) break;
+                run.out.append(buffer, static_cast<size_t>(got));
+            }
+            ::kill(child, SIGINT);
+        }
+        run.out += readAll(terminal);
+        run.exitCode = exitCodeOf(child);
+        struct termios settings {};
+        run.echoRestored = ::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+        ::close(terminal);
+        return run;
+    }
+
+    fs::path folder;
+    std::string program;
+};
+
+float widestMeasuredHere() {
+    float widest = 0.0f;
+    for (const char* text : {"one", "two", "three", "four", " ", "six", "seven", "eight", "nine", "ten ten ten"}) {
+        widest = std::max(widest, TRVLyricsTuple::tupleWithTime(platform::ClockPoint::zero(), text)->size().width);
+    }
+    return widest;
+}
+
+TEST_F(LrcLayoutCommand, JsonCarriesTheQueries) {
+    const std::string path = file("song.lrc", song);
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        uint32_t longestAfter;
+        double totalTime;
+        std::vector<double> intervals;
+    } cases[] = {
+        {"all lines", {}, 2, -1.0, {3, 8, 12, 2, 2, 2, 2, 58, 2, -1}},
+        {"no spaces, with a duration", {"--no-spaces", "--duration", "240"}, 3, 239.0, {1, 3, 8, 12, 4, 2, 2, 58, 2, -1}},
+    };
+    const float widest = widestMeasuredHere();
+    for (const auto& c : cases) {
+        auto arguments = c.options;
+        arguments.insert(arguments.end(), {"--json", "--offset", "0", path});
+        const Outcome run = quillo(arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        const json queries = json::parse(run.out).at("queries");
+        EXPECT_EQ(queries.at("indexBeforeLongestInterval"), c.longestAfter) << c.name;
+        EXPECT_DOUBLE_EQ(queries.at("totalTime").get<double>(), c.totalTime) << c.name;
+        EXPECT_EQ(queries.at("intervals").get<std::vector<double>>(), c.intervals) << c.name;
+        EXPECT_FLOAT_EQ(queries.at("widestLine").get<float>(), widest) << c.name;
+        EXPECT_GT(queries.at("highestLine").get<float>(), 0.0f) << c.name;
+        EXPECT_EQ(queries.at("thickestLine"), queries.at("highestLine")) << c.name;
+    }
+}
+
+TEST_F(LrcLayoutCommand, NoSpacesListsTheActiveLines) {
+    const Outcome run = quillo({"--no-spaces", "--offset", "0", file("song.lrc", song)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("[00:04.00]")), "[00:00.00]  \n[00:01.00] one\n");
+    EXPECT_EQ(run.out.find("[00:26.00]"), std::string::npos) << "the blank line is not active";
+}
+
+TEST_F(LrcLayoutCommand, RectifyRewritesTheOffsetTagInTheFilesOwnEncoding) {
+    const std::string gbTitle = "[ti:\xD4\xC2\xC1\xC1\xB4\xFA\xB1\xED\xCE\xD2\xB5\xC4\xD0\xC4]\r\n";  // GB18030
+    const std::string gbLine = "[00:13.00]\xC4\xE3\xCE\xCA\xCE\xD2\xB0\xAE\xC4\xE3\xD3\xD0\xB6\xE0\xC9\xEE\r\n";
+    std::string utf16;  // "[offset:7]" and a line, UTF-16LE after its mark
+    for (char c : std::string("[offset:7]\n[00:01.00]a\n[00:02.00]b\n[00:03.00]c\n[00:04.00]d\n[00:05.00]e\n[00:06.00]f\n[00:07.00]g\n[00:08.00]h\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    std::string utf16After;
+    for (char c : std::string("[offset:-1500]\n[00:01.00]a\n[00:02.00]b\n[00:03.00]c\n[00:04.00]d\n[00:05.00]e\n[00:06.00]f\n[00:07.00]g\n[00:08.00]h\n")) {
+        utf16After += c;
+        utf16After += '\0';
+    }
+    const std::string lines = std::string(song).substr(std::string(song).find("[00:01.00]"));
+    const struct {
+        const char* name;
+        std::string before;
+        std::vector<std::string> options;
+        std::string after;
+    } cases[] = {
+        {"GB18030 stays GB18030", gbTitle + "[offset:-100]\r\n" + gbLine + lines, {"--offset", "0.25"},
+         gbTitle + "[offset:250]\r\n" + gbLine + lines},
+        {"UTF-8 keeps its mark; a tag is added", "\xEF\xBB\xBF" + lines, {}, "\xEF\xBB\xBF[offset:0]\n" + lines},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16, {"--offset", "-1.5"}, "\xFF\xFE" + utf16After},
+        {"the file's own offset, blank removed", "[offset: 300]\n" + lines, {}, "[offset:300]\n" + lines},
+        // The parser makes every "]" of a whole-second text ".00]"; the file keeps its own tags.
+        {"whole seconds keep their tags", "[ti:Song]\n[offset:500]\n[00:01]a\n[00:02]b\n[00:03]c\n[00:04]d\n[00:05]e\n[00:06]f\n[00:07]g\n",
+         {"--offset", "1"}, "[ti:Song]\n[offset:1000]\n[00:01]a\n[00:02]b\n[00:03]c\n[00:04]d\n[00:05]e\n[00:06]f\n[00:07]g\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = file("song.lrc", c.before, fs::perms(0600));
+        auto arguments = c.options;
+        arguments.insert(arguments.end(), {"--rectify", path});
+        const Outcome run = quillo(arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(contents(path), c.after) << c.name;
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600)) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
+    }
+}
+
+TEST_F(LrcLayoutCommand, RectifyFailuresLeaveTheFile) {
+    const std::string refused = "[ti:few brackets]\n[00:01.00]one\n";
+    const struct {
+        const char* name;
+        std::string before;
+        rlim_t fileSizeLimit;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"disk full", song, 16, 2, "was not changed"},
+        {"text refused", refused, RLIM_INFINITY, 1, "lyrics.statue.invalid"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = file("song.lrc", c.before);
+        const Outcome run = quillo({"--offset", "2", "--rectify", path}, c.fileSizeLimit);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(contents(path), c.before) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
+    }
+}
+
+TEST_F(LrcLayoutCommand, PlayRefusesWithoutATerminal) {
+    const std::string path = file("song.lrc", song);
+    const Outcome run = quillo({"--play", "--rectify", "--offset", "3", path});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(contents(path), song) << "nothing is done before the refusal";
+}
+
+TEST_F(LrcLayoutCommand, PlayShowsTheLinesInTurnAndGivesTheTerminalBack) {
+    const std::string path = file("song.lrc", "[ti:a][ar:b][al:c][by:d][re:e]\n"
+                                              "[00:00.00]zero\n[00:01.00]one\n[00:01.50]two\n[00:02.00]three\n");
+    const Outcome run = onTerminal({"--play", "--offset", "0", "--from", "0.8", path});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const size_t hidden = run.out.find("\x1b[?25l");
+    const size_t zero = run.out.find("\x1b[1;7mzero\x1b[0m");
+    const size_t one = run.out.find("\x1b[1;7mone\x1b[0m");
+    const size_t two = run.out.find("\x1b[1;7mtwo\x1b[0m");
+    const size_t three = run.out.find("\x1b[1;7mthree\x1b[0m");
+    const size_t shown = run.out.rfind("\x1b[?25h");
+    ASSERT_NE(hidden, std::string::npos) << run.out;
+    EXPECT_LT(hidden, zero);
+    EXPECT_LT(zero, one);
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, three);
+    ASSERT_NE(three, std::string::npos) << run.out;
+    EXPECT_LT(three, shown) << "cursor shown again at the end";
+    EXPECT_NE(run.out.find("\x1b[2mone  two  three\x1b[0m"), std::string::npos) << "next lines after zero";
+    EXPECT_TRUE(run.echoRestored);
+}
+
+TEST_F(LrcLayoutCommand, InterruptedPlayGivesTheTerminalBack) {
+    const std::string path = file("song.lrc", song);
+    const Outcome run = onTerminal({"--play", path}, true);
+    EXPECT_EQ(run.exitCode, 128 + SIGINT) << run.out;
+    const size_t hidden = run.out.find("\x1b[?25l");
+    ASSERT_NE(hidden, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\x1b[?25h", hidden), std::string::npos) << run.out;
+    EXPECT_TRUE(run.echoRestored);
+}
+
+}  // namespace

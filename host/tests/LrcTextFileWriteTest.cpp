@@ -1,0 +1,137 @@
+// Writing a lyrics file back in the encoding it was read in, replacing it whole.
+#include "cli/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using quillo::cli::TextFile;
+
+namespace {
+
+const std::string moon = "\u6708\u4EAE";  // the same two ideographs in every CJK encoding below
+
+TEST(LrcTextFileWrite, EncodesInTheEncodingItWasReadIn) {
+    const struct {
+        const char* encoding;
+        bool mark;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", false, "[ti:" + moon + "]"},
+        {"UTF-8", true, "\xEF\xBB\xBF[ti:" + moon + "]"},
+        {"UTF-16LE", true, std::string("\xFF\xFE[\0t\0i\0:\0\x08\x67\xAE\x4E]\0", 16)},
+        {"UTF-16BE", true, std::string("\xFE\xFF\0[\0t\0i\0:\x67\x08\x4E\xAE\0]", 16)},
+        {"GB18030", false, "[ti:\xD4\xC2\xC1\xC1]"},
+        {"Big5", false, "[ti:\xA4\xEB\xAB\x47]"},
+        {"Shift_JIS", false, "[ti:\x8C\x8E\x97\xBA]"},
+    };
+    for (const auto& c : cases) {
+        const TextFile file{"[ti:" + moon + "]", c.encoding, c.mark};
+        EXPECT_EQ(file.encode(), c.bytes) << c.encoding << (c.mark ? " with mark" : "");
+    }
+}
+
+TEST(LrcTextFileWrite, RefusesACharacterTheEncodingLacks) {
+    for (const char* encoding : {"GB18030", "Big5", "Shift_JIS"}) {
+        const bool encodable = std::string(encoding) == "GB18030";  // GB18030 covers all of Unicode
+        EXPECT_EQ(TextFile({"\U0001F600 \uAC00", encoding, false}).encode().has_value(), encodable) << encoding;
+    }
+}
+
+class LrcTextFileReplace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "quillo-textfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+        path = (folder / "song.lrc").string();
+        std::ofstream(path, std::ios::binary) << "[ti:old]\n";
+        fs::permissions(path, fs::perms(0640));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string contents(const fs::path& file) {
+        std::ostringstream bytes;
+        bytes << std::ifstream(file, std::ios::binary).rdbuf();
+        return bytes.str();
+    }
+    // The names in the folder: a failed or finished replacement leaves no temporary file.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(LrcTextFileReplace, ReplacesTheWholeFileKeepingItsMode) {
+    std::string error;
+    ASSERT_TRUE(TextFile({"[ti:" + moon + "]\n", "GB18030", false}).replace(path, error)) << error;
+    EXPECT_EQ(contents(path), "[ti:\xD4\xC2\xC1\xC1]\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"});
+}
+
+TEST_F(LrcTextFileReplace, ALinkKeepsPointingAtTheReplacedFile) {
+    const fs::path link = folder / "link.lrc";
+    fs::create_symlink("song.lrc", link);
+    std::string error;
+    ASSERT_TRUE(TextFile({"new\n", "UTF-8", false}).replace(link.string(), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contents(path), "new\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"link.lrc", "song.lrc"}));
+}
+
+TEST_F(LrcTextFileReplace, FailuresLeaveTheOldFile) {
+    const struct {
+        const char* name;
+        std::string target;
+        TextFile file;
+        std::string reason;
+    } cases[] = {
+        {"missing file", (folder / "missing.lrc").string(), {"x", "UTF-8", false}, "cannot find"},
+        {"a folder", folder.string(), {"x", "UTF-8", false}, "is not a regular file"},
+        {"unencodable", path, {"\U0001F600", "Big5", false}, "has no form in it"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(c.file.replace(c.target, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(contents(path), "[ti:old]\n") << c.name;
+        EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"}) << c.name;
+    }
+}
+
+// A write that fails halfway (the file size limit stands in for a full disk) leaves the old
+// file and removes the new one. Run in a child, which the limit must not outlive.
+TEST_F(LrcTextFileReplace, AWriteFailingHalfwayLeavesTheOldFile) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool replaced = TextFile({"[ti:a much longer title]\n", "UTF-8", false}).replace(path, error);
+        ::_exit(!replaced && error.find("cannot write") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(path), "[ti:old]\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"});
+}
+
+}  // namespace
