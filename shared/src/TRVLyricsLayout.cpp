@@ -124,18 +124,18 @@ uint32_t TRVLyrics::linesToFitWithinRectHeight(uint32_t index, float height) con
 void TRVLyrics::updateRectifiedLyrics() {
     const std::string value = wholeNumber(offset() * 1000.0);
     const Text old = text();
-    const std::string_view text = old ? std::string_view(*old) : std::string_view();
-    const size_t tag = text.find(TRV_LYRICS_OFFSET_START_TAG);
+    const std::string_view lrc = old ? std::string_view(*old) : std::string_view();
+    const size_t tag = lrc.find(TRV_LYRICS_OFFSET_START_TAG);
     if (tag == std::string_view::npos) {
-        setAbsoluteString(std::string(TRV_LYRICS_OFFSET_START_TAG) + value + "]\n" + std::string(text));
+        setAbsoluteString(std::string(TRV_LYRICS_OFFSET_START_TAG) + value + "]\n" + std::string(lrc));
         return;
     }
     const size_t valueStart = tag + TRV_LYRICS_OFFSET_START_TAG.size();
-    const size_t end = text.find(TRV_LYRICS_END_TAG, valueStart);
-    std::string rewritten(text.substr(0, valueStart));
+    const size_t end = lrc.find(TRV_LYRICS_END_TAG, valueStart);
+    std::string rewritten(lrc.substr(0, valueStart));
     rewritten += value;
     // A tag that is never closed gets its "]" here; whatever followed it is kept.
-    rewritten += end == std::string_view::npos ? std::string(TRV_LYRICS_END_TAG) + std::string(text.substr(valueStart))
-                                               : std::string(text.substr(end));
+    rewritten += end == std::string_view::npos ? std::string(TRV_LYRICS_END_TAG) + std::string(lrc.substr(valueStart))
+                                               : std::string(lrc.substr(end));
     setAbsoluteString(std::move(rewritten));
 }
