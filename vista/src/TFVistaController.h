@@ -17,7 +17,8 @@ class TRVSong;
 // The Vista plug-in: reads the top-song chart pages of four regions into a tree of regions and
 // songs, finds a chart song's playable address, and fetches each chart song's artist photo on a
 // thread of its own. Always held by std::shared_ptr (the bundle's entry point makes it so); used
-// from the host's main thread, whose run loop delivers every request and owner call.
+// from the host's main thread, whose run loop delivers every request and owner call, also the
+// artwork walk's final handover of the tree. The walk holds the controller until that handover.
 class TFVistaController : public TRVRetriever,
                           public TRVRecommending,
                           public std::enable_shared_from_this<TFVistaController> {
