@@ -4,6 +4,7 @@
 #include "trv/HostStringServices.h"
 
 #include <unicode/translit.h>
+#include <unicode/uscript.h>
 
 #include <memory>
 #include <mutex>
@@ -29,9 +30,19 @@ Simplifier& simplifier() {
     return *made;
 }
 
+bool holdsHan(const icu::UnicodeString& text) {
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (uscript_getScript(text.char32At(i), &status) == USCRIPT_HAN) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void makeSimplified(icu::UnicodeString& text) {
+    // The transform is slow and only ever changes Han characters.
+    if (!holdsHan(text)) return;
     Simplifier& made = simplifier();
     if (!made.transliterator) return;
     std::lock_guard lock(made.mutex);

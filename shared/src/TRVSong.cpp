@@ -32,12 +32,22 @@ int32_t clampedInt32(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-bool uniformEqual(const std::optional<std::string>& mine, const std::optional<std::string>& theirs) {
-    return mine && theirs && quillo::uniform(*mine) == quillo::uniform(*theirs);
+// Texts are normalised once when set: comparisons run for every pair a chart page offers.
+void storeNormalised(std::mutex& mutex, std::optional<std::string>& field, std::optional<std::string>& normal,
+                     std::optional<std::string> value) {
+    std::optional<std::string> normalised;
+    if (value) normalised = quillo::uniform(*value);
+    std::lock_guard lock(mutex);
+    std::swap(field, value);
+    std::swap(normal, normalised);
 }
 
-bool uniformContains(const std::optional<std::string>& mine, const std::optional<std::string>& theirs) {
-    return mine && theirs && quillo::contains(quillo::uniform(*mine), quillo::uniform(*theirs));
+bool normalEqual(const std::optional<std::string>& mine, const std::optional<std::string>& theirs) {
+    return mine && theirs && *mine == *theirs;
+}
+
+bool normalContains(const std::optional<std::string>& mine, const std::optional<std::string>& theirs) {
+    return mine && theirs && quillo::contains(*mine, *theirs);
 }
 
 // Whether the field is longer than the text in UTF-16 code units and holds it, ignoring case.
@@ -130,7 +140,9 @@ std::shared_ptr<TRVSong> TRVSong::copy() const {
 }
 
 std::optional<std::string> TRVSong::name() const { return locked(mutex_, name_); }
-void TRVSong::setName(std::optional<std::string> name) { store(mutex_, name_, std::move(name)); }
+void TRVSong::setName(std::optional<std::string> name) {
+    storeNormalised(mutex_, name_, uniformName_, std::move(name));
+}
 
 std::optional<TRVLocalizedNames> TRVSong::localizedNames() const { return locked(mutex_, localizedNames_); }
 void TRVSong::setLocalizedNames(std::optional<TRVLocalizedNames> names) {
@@ -138,7 +150,9 @@ void TRVSong::setLocalizedNames(std::optional<TRVLocalizedNames> names) {
 }
 
 std::optional<std::string> TRVSong::artist() const { return locked(mutex_, artist_); }
-void TRVSong::setArtist(std::optional<std::string> artist) { store(mutex_, artist_, std::move(artist)); }
+void TRVSong::setArtist(std::optional<std::string> artist) {
+    storeNormalised(mutex_, artist_, uniformArtist_, std::move(artist));
+}
 
 std::optional<std::string> TRVSong::album() const { return locked(mutex_, album_); }
 void TRVSong::setAlbum(std::optional<std::string> album) { store(mutex_, album_, std::move(album)); }
@@ -185,14 +199,18 @@ bool TRVSong::hasArtworks() const {
     return artwork_ || (artworks_ && !artworks_->empty());
 }
 
-bool TRVSong::isNameEqualToSongName(const TRVSong& other) const { return uniformEqual(name(), other.name()); }
+bool TRVSong::isNameEqualToSongName(const TRVSong& other) const {
+    return normalEqual(locked(mutex_, uniformName_), locked(other.mutex_, other.uniformName_));
+}
 
 bool TRVSong::isEqualToSong(const TRVSong& other) const {
-    return isNameEqualToSongName(other) && uniformEqual(artist(), other.artist());
+    return isNameEqualToSongName(other) &&
+           normalEqual(locked(mutex_, uniformArtist_), locked(other.mutex_, other.uniformArtist_));
 }
 
 bool TRVSong::isSimilarToSong(const TRVSong& other) const {
-    return uniformContains(name(), other.name()) && uniformContains(artist(), other.artist());
+    return normalContains(locked(mutex_, uniformName_), locked(other.mutex_, other.uniformName_)) &&
+           normalContains(locked(mutex_, uniformArtist_), locked(other.mutex_, other.uniformArtist_));
 }
 
 bool TRVSong::contains(std::string_view text) const {

@@ -112,8 +112,10 @@ private:
 
     mutable std::mutex mutex_;
     std::optional<std::string> name_;
+    std::optional<std::string> uniformName_;  // name_ in the form titles are compared in
     std::optional<TRVLocalizedNames> localizedNames_;
     std::optional<std::string> artist_;
+    std::optional<std::string> uniformArtist_;
     std::optional<std::string> album_;
     std::shared_ptr<TRVLyrics> lyrics_;
     std::shared_ptr<const platform::Image> artwork_;
