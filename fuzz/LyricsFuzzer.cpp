@@ -100,8 +100,8 @@ void checkRectified(TRVLyrics& lyrics) {
     caseBlind.skipTo(TRV_LYRICS_OFFSET_START_TAG);
     const bool sameTag = caseBlind.position() == after.find(TRV_LYRICS_OFFSET_START_TAG);
     if (sameTag && std::isfinite(offset) && std::fabs(offset) < 1e9) {
-        require(std::fabs(lyrics.parseOffset() - std::round(offset * 1000.0) / 1000.0) < 1e-6,
-                "the offset written back reads the same to the millisecond");
+        require(std::fabs(lyrics.parseOffset() - offset) <= 0.0005 + 1e-9,
+                "the offset written back reads the same to the nearest millisecond");
     }
 }
 

@@ -2,7 +2,7 @@
 # Fuzzes every target (or the ones named) for SECONDS each, JOBS at a time, in the fuzz build
 # folder (build-fuzz unless --build names another). Inputs that widen coverage stay in a work
 # corpus in BUILD/fuzz-work/NAME, crashes land in BUILD/fuzz-crashes/NAME. Prints the executions
-# of each target at the end.
+# of each target at the end. A dictionary fuzz/NAME.dict of markers is used when there is one.
 #   bash fuzz/run.sh [--seconds N] [--jobs N] [--build DIR] [TARGET...]   e.g. bash fuzz/run.sh lyrics
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,12 +35,14 @@ export QUILLO_DEFAULTS=$PWD/$build/fuzz-home/defaults.json XDG_CONFIG_HOME=$PWD/
 
 fuzz_one() {
   local name=$1 work=$build/fuzz-work/$1 crashes=$build/fuzz-crashes/$1
+  local dict=()
+  [[ -f fuzz/$name.dict ]] && dict=(-dict="fuzz/$name.dict")
   mkdir -p "$work" "$crashes"
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$name" >"$build/fuzz-work/$name.log" 2>&1 || true
+    -artifact_prefix="$crashes/" "${dict[@]}" "$work" "fuzz/corpus/$name" >"$build/fuzz-work/$name.log" 2>&1 || true
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-work/$name.log" | grep -o '[0-9]*$' || echo "?")
-  printf '%-16s %12s executions  %s crash file(s)\n' "$name" "$runs" "$(find "$crashes" -type f | wc -l)"
+  printf '%-16s %12s executions  %s crash file(s)\n' "$name" "$runs" "$(find "$crashes" -type f ! -name 'slow-unit-*' | wc -l)"
 }
 export -f fuzz_one
 export build seconds
