@@ -88,7 +88,8 @@ bool CurlEasy::configure(const URLRequest& request) {
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_NOPROXY, noProxyList().c_str());
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    // Brotli costs servers far more time than it saves on pages of this size.
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Quillo");
     curl_easy_setopt(h, CURLOPT_SHARE, CookieStore::share());
     // An empty file name turns the cookie engine on without reading any file.
