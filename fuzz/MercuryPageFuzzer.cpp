@@ -5,6 +5,7 @@
 #include "FuzzCheck.h"
 #include "FuzzOwner.h"
 #include "LFMercuryController.h"
+#include "LoopbackOnly.h"
 #include "platform/settings/UserDefaults.h"
 #include "sample-site/SampleSite.h"
 #include "trv/TRVLyrics.h"
@@ -27,6 +28,7 @@ const sample_site::SampleSite& site() {
     static sample_site::SampleSite* const running = [] {
         auto* made = new sample_site::SampleSite;  // serves until the process ends
         require(made->start(), "the sample site starts on loopback");
+        fuzz::allowLoopbackPort(made->port());
         return made;
     }();
     return *running;

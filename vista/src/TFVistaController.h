@@ -52,6 +52,10 @@ public:
     // The retriever's callback for a song page (none after a failure).
     void updateURL(std::shared_ptr<const std::string> data, std::shared_ptr<TRVSong> song);
 
+    // The photo behind the first photo link of the song's artist page, re-made from its TIFF
+    // rendition; none when a step fails. Blocking: the artwork walk's step for one song.
+    std::shared_ptr<const platform::Image> artistPhoto(const TRVSong& song) const;
+
     // The root of the tree, kept for the controller's whole life.
     const std::shared_ptr<TRVRecommendNode>& recommendRoot() const { return root; }
 
@@ -68,7 +72,6 @@ private:
 
     void startArtworkWalk();
     void retrieveArtworks() const;
-    std::shared_ptr<const platform::Image> artistPhoto(const TRVSong& song) const;
 
     std::shared_ptr<TRVRecommendNode> root;
     std::optional<std::string> htmlContent;  // the page most recently accepted
