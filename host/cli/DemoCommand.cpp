@@ -3,6 +3,7 @@
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/FindReport.h"
+#include "cli/Greetings.h"
 #include "cli/MercuryLookup.h"
 #include "cli/VistaLookup.h"
 #include "platform/settings/UserDefaults.h"
@@ -57,6 +58,7 @@ int DemoCommand::run() {
         return 1;
     }
     std::cout << "The sample site serves on 127.0.0.1:" << site.port() << ".\n";
+    Greetings::start();
     const bool lyrics = lyricsRoad(site);
     const bool charts = chartRoad(site);
     const bool urls = urlRoad(site);

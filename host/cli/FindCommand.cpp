@@ -1,6 +1,7 @@
 #include "cli/FindCommand.h"
 
 #include "cli/FindReport.h"
+#include "cli/Greetings.h"
 #include "cli/MercuryLookup.h"
 
 #include <CLI/CLI.hpp>
@@ -41,6 +42,7 @@ int FindCommand::run() {
             return 1;
         case MercuryLookup::Result::Status::answered: break;
     }
+    Greetings::start();
     if (json_) {
         std::cout << FindReport::json(result).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {

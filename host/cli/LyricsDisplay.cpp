@@ -1,11 +1,15 @@
 #include "cli/LyricsDisplay.h"
 
+#include "cli/Greetings.h"
 #include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::cli {
 
-TRVLyricsTupleList LyricsDisplay::shownLines(TRVLyrics& lyrics) { return lyrics.allTuples(); }
+TRVLyricsTupleList LyricsDisplay::shownLines(TRVLyrics& lyrics) {
+    Greetings::bless(lyrics);
+    return lyrics.allTuples();
+}
 
 std::string LyricsDisplay::timedText(const TRVLyricsTupleList& lines) {
     const platform::ClockFormatter clock;

@@ -13,8 +13,8 @@ namespace quillo::cli {
 // How the lookup commands show lyrics documents.
 class LyricsDisplay {
 public:
-    // The lines to show of a document: its `tuples` field. Every document that `quillo find`
-    // and `quillo demo` show is handed here first.
+    // The lines to show of a document: its `tuples` field, after the greetings have blessed it
+    // (Greetings::bless). Every document that `quillo find` and `quillo demo` show comes here.
     static TRVLyricsTupleList shownLines(TRVLyrics& lyrics);
 
     // "[mm:ss.ff] text" for each line, one a row.

@@ -109,6 +109,42 @@ TEST_F(FindCommand, GivesUpAtTheDeadline) {
     EXPECT_EQ(run.out, "");
 }
 
+// Whether any line of the JSON line list is the English birthday line.
+bool holdsBirthdayGreeting(const nlohmann::json& lines) {
+    for (const auto& line : lines) {
+        if (line["text"] == "Today is your birthday!") return true;
+    }
+    return false;
+}
+
+TEST_F(FindCommand, TheSecondDocumentShownOnTheBirthdayHasTheGreeting) {
+    const std::filesystem::path defaults = ::testing::TempDir() + "find-birthday-" + std::to_string(::getpid()) + ".json";
+    std::ofstream(defaults) << R"({"birthday": "05-20"})";
+    const std::vector<std::string> environment = {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-05-20"};
+    const std::vector<std::string> arguments = {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find", "--json",
+                                                "晚风", "林远舟"};
+    // Each document shown is one candidate's lines, in page order.
+    const auto greeted = [](const QuilloProgram& run) {
+        const auto answer = nlohmann::json::parse(run.out);
+        std::vector<bool> documents;
+        for (const auto& candidate : answer["candidates"]) {
+            documents.push_back(holdsBirthdayGreeting(candidate["lines"]));
+        }
+        return documents;
+    };
+
+    const QuilloProgram off = QuilloProgram::run(arguments, environment, QuilloProgram::Greetings::off);
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_EQ(greeted(off), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults)), nlohmann::json({{"birthday", "05-20"}}));
+
+    const QuilloProgram on = QuilloProgram::run(arguments, environment, QuilloProgram::Greetings::on);
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    EXPECT_EQ(greeted(on), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults))["senseBirthdayBlessed"], true);
+    std::filesystem::remove(defaults);
+}
+
 TEST_F(FindCommand, DemoRunsTheLyricsRoadWithoutTouchingTheSettingsFile) {
     const std::filesystem::path defaults = ::testing::TempDir() + "demo-defaults-" + std::to_string(::getpid()) + ".json";
     const std::string saved = R"({"MercuryURLBase": "http://www.qianqianlrc.com", "MercuryVendorNames": ["x"]})";

@@ -27,13 +27,15 @@ std::string readAll(const fs::path& path) {
 
 }  // namespace
 
-QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                                 Greetings greetings) {
     const fs::path directory = fs::temp_directory_path() / ("quillo-program-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     const fs::path out = directory / "out", err = directory / "err";
     std::string command;
     for (const auto& entry : environment) command += quoted(entry) + " ";
-    command = (command.empty() ? "" : "env " + command) + quoted(QUILLO_EXECUTABLE) + " --no-greetings";
+    command = (command.empty() ? "" : "env " + command) + quoted(QUILLO_EXECUTABLE) +
+              (greetings == Greetings::off ? " --no-greetings" : "");
     for (const auto& argument : arguments) command += " " + quoted(argument);
     command += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
     const int status = std::system(command.c_str());
