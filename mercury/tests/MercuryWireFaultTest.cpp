@@ -5,22 +5,20 @@
 
 #include "LoopbackServer.h"
 #include "RecordingOwner.h"
-#include "platform/net/RunLoop.h"
-#include "platform/net/URLLimits.h"
+#include "WireFaults.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVSong.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <random>
+#include <tuple>
 
 namespace {
 
 using namespace std::chrono_literals;
 using platform::testing::LoopbackServer;
+using platform::testing::WireFaults;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -41,16 +39,8 @@ std::string page(const std::string& rows) {
     return "<html><body><table>\n<tr class=\"album_bg2\"><td>head</td></tr>\n" + rows + "</table></body></html>";
 }
 
-// The same bytes every run, with high bytes that are no GB18030.
-std::string garbage(size_t size) {
-    std::mt19937 random(20080103);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
-
-// The lyrics site on loopback. The searched title names what the result page does; a title
-// "download-FAULT" gives a page with one good row whose download does FAULT instead.
+// The lyrics site on loopback. The searched title names the wire fault of the result page (see
+// WireFaults); a title "download-FAULT" gives a page with one good row whose download has it.
 class FaultySite {
 public:
     FaultySite() {
@@ -71,16 +61,7 @@ public:
         routes.Get("/asp/lrc.asp", [this](const httplib::Request& request, httplib::Response& response) {
             answer(request.get_param_value("id"), response);
         });
-        routes.Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
         server_.start();
-    }
-
-    ~FaultySite() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        release_.notify_all();
     }
 
     std::string base() const { return server_.urlOnHost("www.qianqian.localhost", ""); }
@@ -93,58 +74,13 @@ private:
         return body.substr(start, body.find("%20") - start);
     }
 
-    void answer(const std::string& fault, httplib::Response& response) {
-        if (fault == "good") return response.set_content(kLyrics, "text/plain");
-        if (fault == "silent") {
-            std::unique_lock lock(mutex_);
-            release_.wait_for(lock, 60s, [this] { return released_; });
-            return response.set_content("too late", "text/plain");
-        }
-        if (fault == "cutSized") {
-            return response.set_content_provider(4000, "text/html", [](size_t, size_t, httplib::DataSink& sink) {
-                sink.write("<html><body>", 12);
-                return false;  // closes the connection short of the length it announced
-            });
-        }
-        if (fault == "cutChunked") {
-            return response.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
-                sink.write("<html><body>", 12);
-                return false;  // closes the connection without the last chunk
-            });
-        }
-        if (fault == "overCap") return streamed(response, platform::URLMaximumBodySize + 1, true);
-        if (fault == "fiftyMiB") return streamed(response, 50u << 20, false);
-        if (fault == "loop") return response.set_redirect("/loop");
-        if (fault == "toFile") return response.set_redirect("file:///etc/passwd");
-        if (fault == "toFtp") return response.set_redirect("ftp://127.0.0.1/asp/lrc.asp");
-        if (fault == "undecodable") return response.set_content("[00:01.00]\x81\x20\xff\xfe bad", "text/plain");
-        if (fault == "garbage") return response.set_content(garbage(64 << 10), "application/octet-stream");
-        response.status = 404;
-    }
-
-    // A body of `size` bytes of text, announced by its length or sent in chunks without one
-    // (compressed on the wire then, since the client accepts it: the cap counts what it inflates to).
-    static void streamed(httplib::Response& response, size_t size, bool announced) {
-        const auto provide = [size](size_t offset, httplib::DataSink& sink) {
-            static const std::string block(1 << 20, 'a');
-            if (offset >= size) {
-                sink.done();
-                return true;
-            }
-            return sink.write(block.data(), std::min(block.size(), size - offset));
-        };
-        if (announced) {
-            response.set_content_provider(size, "text/html",
-                                          [provide](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
-        } else {
-            response.set_chunked_content_provider("text/html", provide);
-        }
+    void answer(const std::string& name, httplib::Response& response) {
+        if (name == "good") return response.set_content(kLyrics, "text/plain");
+        if (!faults_.answer(name, response)) response.status = 404;
     }
 
     LoopbackServer server_;
-    std::mutex mutex_;
-    std::condition_variable release_;
-    bool released_ = false;
+    WireFaults faults_{server_.server()};
 };
 
 class MercuryWireFaults : public testing::Test {
@@ -163,49 +99,30 @@ protected:
         ASSERT_TRUE(owner->waitForAnswers(1, 40s)) << "no answer for " << title;
     }
 
-    // A task posted now still runs on the run loop.
-    static bool runLoopAnswers() {
-        const auto loop = platform::RunLoop::current();
-        bool ran = false;
-        loop->post([&ran] { ran = true; });
-        return loop->runUntil([&ran] { return ran; }, std::chrono::steady_clock::now() + 5s);
-    }
-
     FaultySite site;
     std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
     std::shared_ptr<LFMercuryController> controller = std::make_shared<LFMercuryController>(owner, nullptr);
 };
 
-struct WireFault {
-    const char* name;    // what the searched title asks of the site
-    bool inDownload;     // the fault hits the candidate's download, not the result page
-};
-
-class MercuryWireFault : public MercuryWireFaults, public testing::WithParamInterface<WireFault> {};
+// A fault by name, and whether it hits the candidate's download rather than the result page.
+class MercuryWireFault : public MercuryWireFaults, public testing::WithParamInterface<std::tuple<std::string, bool>> {};
 
 TEST_P(MercuryWireFault, EndsInTheNotFoundAnswerOnce) {
-    const WireFault fault = GetParam();
-    const std::string title = fault.inDownload ? std::string("download-") + fault.name : fault.name;
-    find(title);
+    const auto& [fault, inDownload] = GetParam();
+    find(inDownload ? "download-" + fault : fault);
 
     EXPECT_THAT(owner->calls, ElementsAre("didFinishFinding", "didFinishRecommending"));
     ASSERT_EQ(owner->answers.size(), 1u);
     EXPECT_EQ(owner->answers[0].lyricsText, std::nullopt);
     EXPECT_THAT(owner->answers[0].candidates, IsEmpty());
-    EXPECT_EQ(site.downloads(), fault.inDownload ? 1 : 0);
-    EXPECT_TRUE(runLoopAnswers());
+    EXPECT_EQ(site.downloads(), inDownload ? 1 : 0);
+    EXPECT_TRUE(platform::testing::runLoopStillAnswers());
 }
 
-const WireFault kFaults[] = {
-    {"silent", false},   {"cutSized", false}, {"cutChunked", false}, {"overCap", false}, {"fiftyMiB", false},
-    {"loop", false},     {"toFile", false},   {"toFtp", false},      {"undecodable", false}, {"garbage", false},
-    {"silent", true},    {"cutSized", true},  {"cutChunked", true},  {"overCap", true},  {"fiftyMiB", true},
-    {"loop", true},      {"toFile", true},    {"toFtp", true},       {"undecodable", true},  {"garbage", true},
-};
-
-INSTANTIATE_TEST_SUITE_P(Faults, MercuryWireFault, testing::ValuesIn(kFaults), [](const auto& info) {
-    return std::string(info.param.inDownload ? "Download_" : "ResultPage_") + info.param.name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, MercuryWireFault, testing::Combine(testing::ValuesIn(WireFaults::names()), testing::Bool()),
+                         [](const auto& info) {
+                             return (std::get<1>(info.param) ? "Download_" : "ResultPage_") + std::get<0>(info.param);
+                         });
 
 // The control: the same site answers a good row with its lyrics, so the faults above are the
 // faults and nothing else.
@@ -223,7 +140,7 @@ TEST_F(MercuryWireFaults, TenThousandRowsAreAllReadAndTheLastOneFound) {
     ASSERT_EQ(owner->answers[0].candidates.size(), 1u);
     EXPECT_EQ(owner->answers[0].candidates[0]->name(), "rows-10000");
     EXPECT_EQ(site.downloads(), 1);
-    EXPECT_TRUE(runLoopAnswers());
+    EXPECT_TRUE(platform::testing::runLoopStillAnswers());
 }
 
 }  // namespace
