@@ -21,7 +21,8 @@ void printFound(const std::optional<std::string>& lyricsText, const std::string&
     const auto lyrics = TRVLyrics::lyrics();
     lyrics->setAbsoluteString(*lyricsText);
     lyrics->parse();
-    out << "Lyrics for " << song << ":\n" << LyricsDisplay::timedText(LyricsDisplay::shownLines(*lyrics));
+    out << "Lyrics for " << song << ":\n";
+    LyricsDisplay::printTimed(LyricsDisplay::shownLines(*lyrics), out);
 }
 
 void printCandidates(const TRVSongList& candidates, std::ostream& out) {

@@ -1,10 +1,10 @@
 #include "cli/LrcCommand.h"
 
 #include "cli/Greetings.h"
+#include "cli/LyricsDisplay.h"
 #include "cli/LyricsView.h"
 #include "cli/TerminalSession.h"
 #include "cli/TextFile.h"
-#include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyrics.h"
 
 #include <CLI/CLI.hpp>
@@ -13,40 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <vector>
 
 namespace quillo::cli {
 namespace {
-
-// "[mm:ss.ff] text" per line of the active list, written in blocks.
-void printLines(const TRVLyrics& lyrics) {
-    constexpr size_t block = 1 << 16;
-    const platform::ClockFormatter clock;
-    std::string out;
-    out.reserve(2 * block);
-    lyrics.forEachTuple([&](const TRVLyricsTuple& tuple) {
-        out.append("[").append(clock.format(tuple.time())).append("] ");
-        tuple.appendLine(out);
-        out += '\n';
-        if (out.size() >= block) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
-    });
-    std::fwrite(out.data(), 1, out.size(), stdout);
-}
-
-nlohmann::ordered_json linesJson(const TRVLyricsTupleList& tuples) {
-    const platform::ClockFormatter clock;
-    auto lines = nlohmann::ordered_json::array();
-    for (const auto& tuple : tuples) {
-        const platform::ClockPoint time = tuple->time();
-        lines.push_back({{"time", time.seconds()}, {"clock", clock.format(time)}, {"text", tuple->line()}});
-    }
-    return lines;
-}
 
 // What the lyrics view asks of the document, with the pause after each active line.
 nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
@@ -70,8 +41,8 @@ nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
         {"stateKey", lyrics.describeState()},
         {"offset", lyrics.offset()},
         {"text", lyrics.absoluteString().value_or("")},
-        {"lines", linesJson(lyrics.allTuples())},
-        {"noSpaceLines", linesJson(lyrics.noSpaceTuples())},
+        {"lines", LyricsDisplay::json(lyrics.allTuples())},
+        {"noSpaceLines", LyricsDisplay::json(lyrics.noSpaceTuples())},
         {"queries", queriesJson(lyrics)},
     };
 }
@@ -203,7 +174,7 @@ void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t inde
         return;
     }
     if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << paths_[index] << " <==\n";
-    printLines(lyrics);
+    LyricsDisplay::printTimed(lyrics.tuples(), std::cout);
 }
 
 bool LrcCommand::parse(TRVLyrics& lyrics) const {

@@ -11,13 +11,21 @@ TRVLyricsTupleList LyricsDisplay::shownLines(TRVLyrics& lyrics) {
     return lyrics.allTuples();
 }
 
-std::string LyricsDisplay::timedText(const TRVLyricsTupleList& lines) {
+void LyricsDisplay::printTimed(const TRVLyricsTupleList& lines, std::ostream& out) {
+    constexpr size_t block = 1 << 16;
     const platform::ClockFormatter clock;
     std::string text;
+    text.reserve(2 * block);
     for (const auto& tuple : lines) {
-        text.append("[").append(clock.format(tuple->time())).append("] ").append(tuple->line()).append("\n");
+        text.append("[").append(clock.format(tuple->time())).append("] ");
+        tuple->appendLine(text);
+        text += '\n';
+        if (text.size() >= block) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
-    return text;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 nlohmann::ordered_json LyricsDisplay::json(const TRVLyricsTupleList& lines) {
