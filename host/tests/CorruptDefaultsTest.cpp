@@ -1,0 +1,161 @@
+// A settings file that is broken, of the wrong shape or unwritable, met by the quillo program
+// itself: it says so clearly, shows the lyrics with the built-in defaults, and never writes the
+// file with less than it held. Every run that shows lyrics writes the greeting flags (arming the
+// greetings for the day); --set values are for the run only and never reach the file.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kSong =
+    "[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n[00:26.00]five\n"
+    "[00:28.00]six\n[00:30.00]seven\n[00:32.00]eight\n[01:30.00]nine\n[01:32.00]ten\n";
+
+// New Year's Day: a greeting is pending.
+constexpr const char* kNewYear = "2025-01-01";
+
+constexpr const char* kFlags[] = {"senseBirthdayBlessed", "senseChineseNewYearBlessed", "senseGregorianNewYearBlessed"};
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CorruptDefaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "quillo-corrupt-defaults-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder = name;
+        defaults = folder / "defaults.json";
+        for (const char* file : {"a.lrc", "b.lrc"}) std::ofstream(folder / file) << kSong;
+        const char* build = std::getenv("QUILLO_BUILD_DIR");
+        ASSERT_NE(build, nullptr) << "run through CTest, which names the build folder";
+        program = (fs::path(build) / "bin" / "quillo").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& text) const { std::ofstream(defaults, std::ios::binary) << text; }
+
+    // Runs quillo on New Year's Day with the arguments, the defaults file named by QUILLO_DEFAULTS.
+    ProgramRun quillo(const std::vector<std::string>& arguments) const {
+        const fs::path errors = folder / "stderr.txt";
+        std::string command = "env QUILLO_DEFAULTS=" + quoted(defaults.string()) + " QUILLO_TODAY=" + kNewYear + " " +
+                              quoted(program) + " --lang en";
+        for (const std::string& argument : arguments) command += " " + quoted(argument);
+        command += " 2>" + quoted(errors.string());
+        ProgramRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = contents(errors);
+        return run;
+    }
+
+    // Shows both songs, which arms the greetings and so writes the flags.
+    ProgramRun showBoth() const { return quillo({"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()}); }
+
+    fs::path folder;
+    fs::path defaults;
+    std::string program;
+};
+
+struct Unreadable {
+    const char* name;
+    std::string text;
+    const char* problem;
+};
+
+TEST_F(CorruptDefaults, AnUnreadableFileIsReportedUsedAsEmptyAndNeverWritten) {
+    const Unreadable cases[] = {
+        {"not JSON",            R"({"lyricsFont": "Serif 12", "birthday": "01-01",)",           "not valid JSON"},
+        {"number out of range", R"({"lyricsFont": "Serif 12", "size": 1e999})",               "not valid JSON"},
+        {"not an object",       R"(["lyricsFont", "Serif 12"])",                              "not a JSON object"},
+        {"nested too deep",     "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"},
+    };
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.text);
+        for (const auto& arguments : {std::vector<std::string>{"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()},
+                                      std::vector<std::string>{"--set", "senseGregorianNewYearBlessed=true", "--set",
+                                                               "lyricsFont=Serif 12", "lrc", (folder / "a.lrc").string()}}) {
+            const ProgramRun run = quillo(arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
+            EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("not overwritten"), std::string::npos) << "the flags' write is refused aloud";
+            EXPECT_EQ(contents(defaults), c.text) << "the file was written";
+        }
+    }
+}
+
+TEST_F(CorruptDefaults, WrongTypesAreReportedAndAWriteKeepsEveryKey) {
+    const json held = {{"lyricsFont", 12}, {"birthday", true}, {"AppleLanguages", "en"},
+                       {"senseBirthdayBlessed", "no"}, {"somebodyElses", {{"nested", {1, 2, 3}}}}};
+    write(held.dump());
+    const ProgramRun run = showBoth();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("\"lyricsFont\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("its default is used"), std::string::npos) << run.err;
+
+    const json now = json::parse(contents(defaults));
+    for (const auto& [key, value] : held.items()) {
+        if (std::find(std::begin(kFlags), std::end(kFlags), key) == std::end(kFlags)) EXPECT_EQ(now[key], value) << key;
+    }
+    for (const char* flag : kFlags) EXPECT_TRUE(now[flag].is_boolean()) << flag;
+}
+
+TEST_F(CorruptDefaults, SetValuesNeverReachTheFile) {
+    write(R"({"birthday": "05-20", "lyricsFont": "DejaVu Sans 20"})");
+    const ProgramRun run = quillo({"--set", "birthday=\"01-01\"", "--set", "lyricsFont=Serif 12", "lrc",
+                                   (folder / "a.lrc").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const json now = json::parse(contents(defaults));
+    EXPECT_EQ(now["birthday"], "05-20");
+    EXPECT_EQ(now["lyricsFont"], "DejaVu Sans 20");
+}
+
+TEST_F(CorruptDefaults, AnUnwritablePlaceIsReportedAndTheLyricsStillShown) {
+    std::ofstream(folder / "quillo") << "a file where the settings folder should be";
+    defaults = folder / "quillo" / "defaults.json";
+    const ProgramRun run = showBoth();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;
+    EXPECT_EQ(contents(folder / "quillo"), "a file where the settings folder should be");
+}
+
+}  // namespace
