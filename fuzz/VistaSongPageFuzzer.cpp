@@ -36,9 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     controller->updateURL(std::make_shared<const std::string>(songPage), song);
 
     require(owner->calls == std::vector<std::string>({"didFinishStrippingUrl"}), "one answer");
-    if (owner->url) {
-        const std::string address = owner->url->absoluteString();
-        require(address.starts_with("http://") || address.starts_with("https://"), "only web addresses are handed on");
-    }
+    if (owner->url) require(owner->url->isHTTP(), "only web addresses are handed on");
     return 0;
 }
