@@ -1,5 +1,6 @@
 #include "cli/ChartReport.h"
 
+#include "cli/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 
@@ -15,7 +16,6 @@ nlohmann::ordered_json orNull(const std::optional<platform::URL>& url) {
     return url ? nlohmann::ordered_json(url->absoluteString()) : nlohmann::ordered_json(nullptr);
 }
 
-std::string orNone(const std::optional<platform::URL>& url) { return url ? url->absoluteString() : "(none)"; }
 
 nlohmann::ordered_json nodeJson(const TRVRecommendNode& node) {
     const auto song = node.song();
@@ -31,10 +31,10 @@ nlohmann::ordered_json nodeJson(const TRVRecommendNode& node) {
 }
 
 void printSong(size_t position, const TRVSong& song, std::ostream& out) {
-    out << "  " << position << ". " << song.name().value_or("(no title)") << " - "
-        << song.artist().value_or("(no artist)") << (song.artwork() ? "  [artwork]" : "") << "\n"
-        << "     song page:   " << orNone(song.containedUrl()) << "\n"
-        << "     artist page: " << orNone(song.artistUrl()) << "\n";
+    out << "  " << position << ". " << TerminalText::shown(song.name(), "(no title)") << " - " << TerminalText::shown(song.artist(), "(no artist)")
+        << (song.artwork() ? "  [artwork]" : "") << "\n"
+        << "     song page:   " << TerminalText::shown(song.containedUrl(), "(none)") << "\n"
+        << "     artist page: " << TerminalText::shown(song.artistUrl(), "(none)") << "\n";
 }
 
 }  // namespace
@@ -43,9 +43,9 @@ void ChartReport::printText(const TRVRecommendNode& root, std::ostream& out) {
     bool first = true;
     for (const auto& region : *root.children()) {
         const auto song = region->song();
-        const std::string name = song->name().value_or("");
-        const std::string shown = song->localizedName().value_or(name);
-        out << (first ? "" : "\n") << shown << (shown == name ? "" : " (" + name + ")") << ": "
+        const std::string name = TerminalText::shown(song->name(), "");
+        const std::string localized = TerminalText::shown(song->localizedName(), name);
+        out << (first ? "" : "\n") << localized << (localized == name ? "" : " (" + name + ")") << ": "
             << region->numberOfchildren() << " songs\n";
         size_t position = 0;
         for (const auto& node : *region->children()) printSong(++position, *node->song(), out);

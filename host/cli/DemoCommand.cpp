@@ -5,6 +5,7 @@
 #include "cli/FindReport.h"
 #include "cli/Greetings.h"
 #include "cli/MercuryLookup.h"
+#include "cli/TerminalText.h"
 #include "cli/VistaLookup.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVSong.h"
@@ -159,7 +160,8 @@ bool DemoCommand::urlRoad(const sample_site::SampleSite& site) {
             complete = false;
             continue;
         }
-        std::cout << (address.url ? "Playable address: " + address.url->absoluteString() : "No playable address.")
+        std::cout << (address.url ? "Playable address: " + TerminalText::shown(address.url->absoluteString())
+                                  : "No playable address.")
                   << "\n";
     }
     return complete;

@@ -1,17 +1,11 @@
 #include "cli/FindReport.h"
 
 #include "cli/LyricsDisplay.h"
+#include "cli/TerminalText.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::cli {
 namespace {
-
-std::string orNone(const std::optional<std::string>& text) { return text.value_or("(none)"); }
-
-std::string downloadAddress(const TRVLyrics& lyrics) {
-    const auto url = lyrics.url();
-    return url ? url->absoluteString() : "(none)";
-}
 
 void printFound(const std::optional<std::string>& lyricsText, const std::string& song, std::ostream& out) {
     if (!lyricsText) {
@@ -34,8 +28,9 @@ void printCandidates(const TRVSongList& candidates, std::ostream& out) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         const TRVSong& song = *candidates[i];
         const auto lyrics = song.lyrics();
-        out << "  " << i + 1 << ". " << orNone(song.name()) << " - " << orNone(song.artist()) << "\n"
-            << "     " << downloadAddress(*lyrics) << "\n"
+        out << "  " << i + 1 << ". " << TerminalText::shown(song.name(), "(none)") << " - "
+            << TerminalText::shown(song.artist(), "(none)") << "\n"
+            << "     " << TerminalText::shown(lyrics->url(), "(none)") << "\n"
             << "     " << lyrics->describeState() << ", " << lyrics->allTuples().size() << " lines\n";
     }
 }

@@ -174,7 +174,7 @@ void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t inde
         return;
     }
     if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << paths_[index] << " <==\n";
-    LyricsDisplay::printTimed(lyrics.tuples(), std::cout);
+    LyricsDisplay::printTimed(lyrics, std::cout);
 }
 
 bool LrcCommand::parse(TRVLyrics& lyrics) const {

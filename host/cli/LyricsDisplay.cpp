@@ -1,10 +1,45 @@
 #include "cli/LyricsDisplay.h"
 
 #include "cli/Greetings.h"
+#include "cli/TerminalText.h"
 #include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::cli {
+namespace {
+
+// Gathers the timed lines into blocks, each written whole.
+class TimedPrinter {
+public:
+    explicit TimedPrinter(std::ostream& out) : out_(out) { text_.reserve(2 * block); }
+    ~TimedPrinter() { flush(); }
+    TimedPrinter(const TimedPrinter&) = delete;
+    TimedPrinter& operator=(const TimedPrinter&) = delete;
+
+    void add(const TRVLyricsTuple& tuple) {
+        text_.append("[").append(clock_.format(tuple.time())).append("] ");
+        line_.clear();
+        tuple.appendLine(line_);
+        TerminalText::append(text_, line_);
+        text_ += '\n';
+        if (text_.size() >= block) flush();
+    }
+
+private:
+    static constexpr size_t block = 1 << 16;
+
+    void flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+    std::ostream& out_;
+    const platform::ClockFormatter clock_;
+    std::string text_;
+    std::string line_;
+};
+
+}  // namespace
 
 TRVLyricsTupleList LyricsDisplay::shownLines(TRVLyrics& lyrics) {
     Greetings::bless(lyrics);
@@ -12,20 +47,13 @@ TRVLyricsTupleList LyricsDisplay::shownLines(TRVLyrics& lyrics) {
 }
 
 void LyricsDisplay::printTimed(const TRVLyricsTupleList& lines, std::ostream& out) {
-    constexpr size_t block = 1 << 16;
-    const platform::ClockFormatter clock;
-    std::string text;
-    text.reserve(2 * block);
-    for (const auto& tuple : lines) {
-        text.append("[").append(clock.format(tuple->time())).append("] ");
-        tuple->appendLine(text);
-        text += '\n';
-        if (text.size() >= block) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    TimedPrinter printer(out);
+    for (const auto& tuple : lines) printer.add(*tuple);
+}
+
+void LyricsDisplay::printTimed(const TRVLyrics& lyrics, std::ostream& out) {
+    TimedPrinter printer(out);
+    lyrics.forEachTuple([&printer](const TRVLyricsTuple& tuple) { printer.add(tuple); });
 }
 
 nlohmann::ordered_json LyricsDisplay::json(const TRVLyricsTupleList& lines) {

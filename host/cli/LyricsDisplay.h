@@ -17,8 +17,11 @@ public:
     // (Greetings::bless). Every document that `quillo find` and `quillo demo` show comes here.
     static TRVLyricsTupleList shownLines(TRVLyrics& lyrics);
 
-    // Prints "[mm:ss.ff] text" for each line, one a row, in large blocks.
+    // Prints "[mm:ss.ff] text" for each line, one a row, in large blocks; the texts as
+    // TerminalText makes them fit for a terminal.
     static void printTimed(const TRVLyricsTupleList& lines, std::ostream& out);
+    // The same for the document's active list, which is not copied (a file may hold many lines).
+    static void printTimed(const TRVLyrics& lyrics, std::ostream& out);
 
     // [{"time": seconds, "clock": "mm:ss.ff", "text": line}, ...]
     static nlohmann::ordered_json json(const TRVLyricsTupleList& lines);

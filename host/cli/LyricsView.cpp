@@ -1,13 +1,13 @@
 #include "cli/LyricsView.h"
 
 #include "cli/TerminalSession.h"
+#include "cli/TerminalText.h"
 #include "platform/text/CJK.h"
 #include "trv/HostDefaultsServices.h"
 #include "trv/HostStringServices.h"
 #include "trv/TRVLyrics.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,16 +39,12 @@ struct Glyph {
     unsigned cells;
 };
 
-// The text as it may be shown: valid UTF-8, and every control character (escape sequences from
-// a hostile file included) a space.
+// The text as it may be shown (TerminalText), a glyph per code point.
 std::vector<Glyph> glyphsOf(std::string_view text) {
+    const std::string shown = TerminalText::shown(text);
     std::vector<Glyph> glyphs;
-    platform::forEachCodePoint(text, [&](char32_t c, size_t, size_t) {
-        if (u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR) c = U' ';
-        char bytes[U8_MAX_LENGTH];
-        int32_t length = 0;
-        U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
-        glyphs.push_back({std::string(bytes, static_cast<size_t>(length)), cellsOf(c)});
+    platform::forEachCodePoint(shown, [&](char32_t c, size_t begin, size_t end) {
+        glyphs.push_back({shown.substr(begin, end - begin), cellsOf(c)});
     });
     return glyphs;
 }

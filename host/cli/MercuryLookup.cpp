@@ -1,5 +1,6 @@
 #include "cli/MercuryLookup.h"
 
+#include "cli/TerminalText.h"
 #include "loader/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
 #include "platform/net/URLLoader.h"
@@ -19,7 +20,8 @@ class DownloadProgress {
 public:
     DownloadProgress() {
         platform::URLLoader::setActivityObserver([count = 0](const platform::URLRequest& request) mutable {
-            std::cerr << "downloading candidate " << ++count << ": " << request.url.absoluteString() << std::endl;
+            std::cerr << "downloading candidate " << ++count << ": " << TerminalText::shown(request.url.absoluteString())
+                      << std::endl;
         });
     }
     ~DownloadProgress() { platform::URLLoader::setActivityObserver(nullptr); }
@@ -66,7 +68,7 @@ MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::s
                                           std::chrono::seconds limit) {
     owner_->clear();
     Result result;
-    std::cerr << "searching " << finder_->name() << " for " << title << " - " << artist << " ..." << std::endl;
+    std::cerr << "searching " << TerminalText::shown(finder_->name()) << " for " << title << " - " << artist << " ..." << std::endl;
     const DownloadProgress progress;
     if (!finder_->find(TRVSong::songWithTitle(title, artist, std::nullopt))) return result;
     const auto deadline = std::chrono::steady_clock::now() + limit;

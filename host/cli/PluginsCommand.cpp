@@ -1,5 +1,6 @@
 #include "cli/PluginsCommand.h"
 
+#include "cli/TerminalText.h"
 #include "loader/PlugInLoader.h"
 
 #include <CLI/CLI.hpp>
@@ -23,10 +24,11 @@ public:
 void printText(const PlugInLoading& loading) {
     bool first = true;
     for (const auto& [bundle, plugIn] : loading.plugIns) {
-        std::cout << (first ? "" : "\n") << plugIn->identifier() << " (version " << plugIn->version() << ")\n"
-                  << "  name:        " << plugIn->name() << "\n"
-                  << "  description: " << plugIn->description() << "\n"
-                  << "  bundle:      " << bundle->bundlePath().string() << "\n";
+        std::cout << (first ? "" : "\n") << TerminalText::shown(plugIn->identifier()) << " (version "
+                  << TerminalText::shown(plugIn->version()) << ")\n"
+                  << "  name:        " << TerminalText::shown(plugIn->name()) << "\n"
+                  << "  description: " << TerminalText::shown(plugIn->description()) << "\n"
+                  << "  bundle:      " << TerminalText::shown(bundle->bundlePath().string()) << "\n";
         first = false;
     }
 }
@@ -70,7 +72,8 @@ int PluginsCommand::run() {
         printText(loading);
     }
     for (const auto& failure : loading.failures) {
-        std::cerr << "quillo: cannot load " << failure.bundlePath.string() << ": " << failure.reason << '\n';
+        std::cerr << "quillo: cannot load " << TerminalText::shown(failure.bundlePath.string()) << ": "
+                  << TerminalText::shown(failure.reason) << '\n';
     }
     return loading.failures.empty() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "cli/UrlCommand.h"
 
 #include "cli/ChartReport.h"
+#include "cli/TerminalText.h"
 #include "cli/VistaLookup.h"
 #include "trv/TRVSong.h"
 
@@ -62,7 +63,7 @@ int UrlCommand::run() {
             {"song", address.song ? ChartReport::songJson(*address.song) : nullptr}};
         std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else if (address.url) {
-        std::cout << address.url->absoluteString() << '\n';
+        std::cout << TerminalText::shown(address.url->absoluteString()) << '\n';
     }
     if (!address.url) {
         std::cerr << "quillo url: no playable address found for " << songPage_ << '\n';

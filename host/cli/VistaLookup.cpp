@@ -1,5 +1,6 @@
 #include "cli/VistaLookup.h"
 
+#include "cli/TerminalText.h"
 #include "loader/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
 #include "platform/net/URLLoader.h"
@@ -75,11 +76,11 @@ VistaLookup::VistaLookup(std::shared_ptr<RecommendingOwner> owner, std::shared_p
     : owner_(std::move(owner)), recommender_(std::move(recommender)) {}
 
 void VistaLookup::reportRegion(const std::string& name) {
-    std::cerr << "reading the chart of " << name << " ..." << std::endl;
+    std::cerr << "reading the chart of " << TerminalText::shown(name) << " ..." << std::endl;
 }
 
 void VistaLookup::reportArtistPage(size_t number, size_t count, const std::string& address) {
-    std::cerr << "artwork " << number << " of " << count << ": " << address << std::endl;
+    std::cerr << "artwork " << number << " of " << count << ": " << TerminalText::shown(address) << std::endl;
 }
 
 std::optional<VistaLookup> VistaLookup::open(std::string& error) {

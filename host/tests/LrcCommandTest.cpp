@@ -175,6 +175,20 @@ TEST_F(LrcCommand, ReadsTheEncodingsItFinds) {
     }
 }
 
+TEST_F(LrcCommand, ControlCharactersInTheLinesReachNoTerminal) {
+    // A window title set, then the line-drawing character set chosen, then a C1 CSI.
+    const std::string line = "a\x1b]0;owned\x07" "b\x1b(0\xC2\x9B" "c";
+    const std::string path = file("escapes.lrc", "[a][b][c][d][e][f][g][h][00:01.00]" + line + "\n");
+
+    const Outcome text = quillo({"lrc", path});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "[00:01.00] a ]0;owned b (0 c\n");
+
+    const Outcome json = quillo({"lrc", "--json", path});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["lines"][0]["text"], line);  // JSON escapes them itself
+}
+
 TEST_F(LrcCommand, UndecodableFileIsAUsageError) {
     for (const std::string& bytes : {std::string("[a][b][c][d][e][f][g][h][00:01.00]\x80\x80\xFF"),
                                      std::string("\xFF\xFE[\0a\0\0\xD8", 8)}) {

@@ -117,6 +117,11 @@ TRVLyricsTupleList TRVLyrics::tuples() const {
     return needsSpaces_ ? tuples_ : noSpaceTuples_;
 }
 
+void TRVLyrics::forEachTuple(const std::function<void(const TRVLyricsTuple&)>& visit) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& tuple : needsSpaces_ ? tuples_ : noSpaceTuples_) visit(*tuple);
+}
+
 TRVLyricsTupleList TRVLyrics::allTuples() const { return locked(mutex_, tuples_); }
 
 void TRVLyrics::setTuples(TRVLyricsTupleList tuples) { store(mutex_, tuples_, std::move(tuples)); }

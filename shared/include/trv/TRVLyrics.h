@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,9 @@ public:
 
     // The active line list: all lines when needsSpaces, else the no-space list.
     TRVLyricsTupleList tuples() const;
+    // Calls visit with each line of the active list in order, without copying the list; visit
+    // must not call the document.
+    void forEachTuple(const std::function<void(const TRVLyricsTuple&)>& visit) const;
     // All lines, whatever needsSpaces says.
     TRVLyricsTupleList allTuples() const;
     // Makes all lines exactly these (no sort, no state change, no-space list kept).

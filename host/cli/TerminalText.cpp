@@ -1,0 +1,71 @@
+#include "cli/TerminalText.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace quillo::cli {
+namespace {
+
+constexpr std::string_view replacement = "\uFFFD";
+
+bool isControl(UChar32 c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// The character at the offset: its code point (negative when the bytes are malformed) and
+// how many bytes it takes.
+struct Character {
+    UChar32 c;
+    size_t length;
+};
+
+Character characterAt(std::string_view text, size_t offset) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data() + offset);
+    const auto available = static_cast<int32_t>(std::min<size_t>(text.size() - offset, U8_MAX_LENGTH));
+    int32_t length = 0;
+    UChar32 c = 0;
+    U8_NEXT(bytes, length, available, c);
+    return {c, static_cast<size_t>(length)};
+}
+
+}  // namespace
+
+void TerminalText::append(std::string& out, std::string_view text) {
+    size_t offset = 0;
+    while (offset < text.size()) {
+        // Copy the run of characters that can stay as they are, then mend the one that ends it.
+        size_t end = offset;
+        Character next{0, 0};
+        while (end < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[end]);
+            if (byte >= 0x20 && byte < 0x7F) {
+                ++end;
+                continue;
+            }
+            next = characterAt(text, end);
+            if (next.c < 0 || isControl(next.c)) break;
+            end += next.length;
+        }
+        out.append(text.substr(offset, end - offset));
+        if (end == text.size()) return;
+        out += next.c < 0 ? replacement : " ";
+        offset = end + next.length;
+    }
+}
+
+std::string TerminalText::shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append(out, text);
+    return out;
+}
+
+std::string TerminalText::shown(const std::optional<std::string>& text, std::string_view absent) {
+    return text ? shown(*text) : std::string(absent);
+}
+
+std::string TerminalText::shown(const std::optional<platform::URL>& url, std::string_view absent) {
+    return url ? shown(url->absoluteString()) : std::string(absent);
+}
+
+}  // namespace quillo::cli

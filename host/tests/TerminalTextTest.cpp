@@ -1,0 +1,52 @@
+// Text from pages and files made fit for a terminal.
+#include "cli/TerminalText.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using quillo::cli::TerminalText;
+
+constexpr const char* fffd = "\xEF\xBF\xBD";
+
+TEST(TerminalText, ControlsBecomeSpacesAndMalformedBytesReplacementCharacters) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain text stays", "Lanterns on the river", "Lanterns on the river"},
+        {"Chinese, kana and a four-byte emoji stay", "晚风 かぜ \xF0\x9F\x8E\xB5", "晚风 かぜ \xF0\x9F\x8E\xB5"},
+        {"an erase-screen sequence", "a\x1b[2Jb", "a [2Jb"},
+        {"a title-setting sequence ended by BEL", "a\x1b]0;owned\x07z", "a ]0;owned z"},
+        {"CR, LF, TAB, backspace", "a\rb\nc\td\be", "a b c d e"},
+        {"NUL", std::string("a\0b", 3), "a b"},
+        {"DEL", "a\x7f" "b", "a b"},
+        {"C1 controls in UTF-8 (CSI, NEL)", "a\xC2\x9B" "b\xC2\x85" "c", "a b c"},
+        {"a lone C1 byte is no UTF-8", "a\x9B" "b", std::string("a") + fffd + "b"},
+        {"a sequence cut short", "a\xE6\x99", std::string("a") + fffd},
+        {"an overlong slash", "\xC0\xAF", std::string(fffd) + fffd},
+        {"an encoded surrogate", "\xED\xA0\x80", std::string(fffd) + fffd + fffd},
+        {"the replacement character itself stays", fffd, fffd},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TerminalText::shown(c.text), c.shown) << c.what;
+        std::string out = "> ";
+        TerminalText::append(out, c.text);
+        EXPECT_EQ(out, "> " + c.shown) << c.what;
+    }
+}
+
+TEST(TerminalText, AbsentTextAndAddresses) {
+    EXPECT_EQ(TerminalText::shown(std::optional<std::string>(), "(none)"), "(none)");
+    EXPECT_EQ(TerminalText::shown(std::optional<std::string>("a\x1b" "b"), "(none)"), "a b");
+    EXPECT_EQ(TerminalText::shown(std::optional<platform::URL>(), "(none)"), "(none)");
+    EXPECT_EQ(TerminalText::shown(platform::URL::parse("http://music.localhost/%E6%99%9A.html"), "(none)"),
+              "http://music.localhost/%E6%99%9A.html");
+}
+
+}  // namespace
