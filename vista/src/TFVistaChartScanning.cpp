@@ -3,9 +3,13 @@
 
 #include "TFVistaMarkers.h"
 #include "TFVistaPageReading.h"
+#include "trv/HostStringServices.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 #include "trv/TRVSongKeys.h"
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -54,6 +58,48 @@ std::shared_ptr<TRVSong> chartSong(const ChartRow& row, std::string_view webBase
     return TRVSong::songWithProperties(properties);
 }
 
+// What containsChild compares of two songs: title and artist, each normalised as isEqualToSong
+// does; none for a song without both, which equals no other.
+std::optional<std::pair<std::string, std::string>> comparedAs(const TRVSong& song) {
+    const auto title = song.name();
+    const auto artist = song.artist();
+    if (!title || !artist) return std::nullopt;
+    return std::pair(quillo::uniform(*title), quillo::uniform(*artist));
+}
+
+// The region's songs as containsChild would find them, looked up at once rather than by asking
+// every child about every new song, which made a long list quadratic.
+class RegionSongs {
+public:
+    explicit RegionSongs(const TRVRecommendNode& region) : children_(*region.children()) {
+        for (const auto& child : children_) {
+            const auto song = child->song();
+            if (const auto key = song ? comparedAs(*song) : std::nullopt) keys_.insert(*key);
+        }
+    }
+
+    // Adds the node unless a song equal to its own is there already.
+    void add(std::shared_ptr<TRVRecommendNode> node) {
+        const auto key = comparedAs(*node->song());
+        if (key && !keys_.insert(*key).second) return;
+        children_.push_back(std::move(node));
+        added_.push_back(children_.back());
+    }
+
+    // Gives the region its children, old and new, in one list (addChild copies the whole list
+    // each time), each new one with the region as its parent.
+    void store(const std::shared_ptr<TRVRecommendNode>& region) const {
+        if (added_.empty()) return;
+        region->setChildren(children_);
+        for (const auto& node : added_) node->setParent(region);
+    }
+
+private:
+    TRVRecommendNodeList children_;
+    TRVRecommendNodeList added_;
+    std::set<std::pair<std::string, std::string>> keys_;
+};
+
 }  // namespace
 
 void TFVistaController::addRecommendedLists(std::string_view page,
@@ -73,16 +119,17 @@ void TFVistaController::addRecommendedLists(std::string_view page,
 void TFVistaController::addRecommendedSongs(std::string_view list,
                                             const std::shared_ptr<TRVRecommendNode>& region) const {
     if (!region) return;
+    RegionSongs songs(*region);
     Scanner scanner(list);
     while (!scanner.isAtEnd()) {
         const size_t start = scanner.position();
         if (auto row = scanRow(scanner)) {
-            auto node = TRVRecommendNode::nodeWithSong(chartSong(*row, webBase_));
-            if (!region->containsChild(*node)) region->addChild(node);
+            songs.add(TRVRecommendNode::nodeWithSong(chartSong(*row, webBase_)));
         } else if (scanner.position() == start) {
             // An attempt that cannot move the cursor would fail the same way for ever: the list
             // ends here (the text at the cursor begins with a song link, or one follows another).
             break;
         }
     }
+    songs.store(region);
 }
