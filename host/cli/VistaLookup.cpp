@@ -1,9 +1,9 @@
 #include "cli/VistaLookup.h"
 
+#include "cli/LoadWatch.h"
 #include "cli/TerminalText.h"
 #include "loader/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
-#include "platform/net/URLLoader.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVRecommending.h"
 #include "trv/TRVSong.h"
@@ -17,7 +17,6 @@
 namespace quillo::cli {
 namespace {
 
-constexpr const char* kIdentifier = "Vista";
 // How long dropping a lookup waits for the plug-in's artwork walk.
 constexpr std::chrono::minutes kReleaseLimit{2};
 // How often the artwork walk's progress is told.
@@ -51,16 +50,6 @@ ArtistPages artistPages(const TRVRecommendNode& root) {
 // While alive, the address of every blocking load is written down, from whatever thread loads.
 class VistaLookup::LoadRecorder {
 public:
-    LoadRecorder() {
-        platform::URLLoader::setActivityObserver([this](const platform::URLRequest& request) {
-            std::lock_guard lock(mutex_);
-            addresses_.push_back(request.url.absoluteString());
-        });
-    }
-    ~LoadRecorder() { platform::URLLoader::setActivityObserver(nullptr); }
-    LoadRecorder(const LoadRecorder&) = delete;
-    LoadRecorder& operator=(const LoadRecorder&) = delete;
-
     // The addresses loaded since the last call.
     std::vector<std::string> take() {
         std::lock_guard lock(mutex_);
@@ -70,6 +59,10 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::string> addresses_;
+    const LoadWatch watch_{[this](const platform::URLRequest& request) {
+        std::lock_guard lock(mutex_);
+        addresses_.push_back(request.url.absoluteString());
+    }};  // last, so that it stops before the list goes
 };
 
 VistaLookup::VistaLookup(std::shared_ptr<RecommendingOwner> owner, std::shared_ptr<TRVRecommending> recommender)
@@ -85,20 +78,10 @@ void VistaLookup::reportArtistPage(size_t number, size_t count, const std::strin
 
 std::optional<VistaLookup> VistaLookup::open(std::string& error) {
     auto owner = std::make_shared<RecommendingOwner>();
-    auto loading = PlugInLoader::loadAll(PlugInLoader::searchDirectories(), owner);
-    if (!loading.error.empty()) {
-        error = loading.error;
-        return std::nullopt;
-    }
-    for (auto& loaded : loading.plugIns) {
-        auto recommender = std::dynamic_pointer_cast<TRVRecommending>(loaded.plugIn);
-        if (recommender && recommender->identifier() == kIdentifier) {
-            return VistaLookup(std::move(owner), std::move(recommender));
-        }
-    }
-    error = "no Vista plug-in in " + loading.directory.string();
-    for (const auto& failure : loading.failures) error += "; " + failure.bundlePath.string() + ": " + failure.reason;
-    return std::nullopt;
+    auto recommender =
+        PlugInLoader::loadNamedAs<TRVRecommending>(PlugInLoader::searchDirectories(), "Vista", owner, error);
+    if (!recommender) return std::nullopt;
+    return VistaLookup(std::move(owner), std::move(recommender));
 }
 
 VistaLookup::~VistaLookup() {

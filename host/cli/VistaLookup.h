@@ -41,8 +41,8 @@ public:
     static void reportRegion(const std::string& name);
     static void reportArtistPage(size_t number, size_t count, const std::string& address);
 
-    // Loads the plug-in with the identifier "Vista" from the first plug-in directory; none, with
-    // the reason in `error`, when there is none.
+    // Loads Vista.plugin from the plug-in directories (see --plugins); none, with the reason in
+    // `error`, when it cannot be loaded or is no recommender.
     static std::optional<VistaLookup> open(std::string& error);
     VistaLookup(VistaLookup&& other) noexcept = default;
     VistaLookup& operator=(VistaLookup&&) = delete;

@@ -54,6 +54,17 @@ CommandLineDirectory& commandLineDirectory() {
     return shared;
 }
 
+// The first of the directories that exists; none, with the directories looked in, when none does.
+std::optional<fs::path> firstDirectory(const std::vector<fs::path>& searchDirectories, std::string& error) {
+    std::error_code status;
+    for (const auto& directory : searchDirectories) {
+        if (fs::is_directory(directory, status)) return directory;
+    }
+    error = "no plug-in directory; looked in";
+    for (const auto& directory : searchDirectories) error += " " + directory.string();
+    return std::nullopt;
+}
+
 }  // namespace
 
 void PlugInLoader::useDirectory(std::optional<fs::path> directory) {
@@ -92,14 +103,8 @@ std::vector<fs::path> PlugInLoader::searchDirectories(const std::optional<fs::pa
 PlugInLoading PlugInLoader::loadAll(const std::vector<fs::path>& searchDirectories,
                                     const std::shared_ptr<TRVOwner>& owner) {
     PlugInLoading loading;
-    std::error_code status;
-    const auto found = std::find_if(searchDirectories.begin(), searchDirectories.end(),
-                                    [&](const fs::path& directory) { return fs::is_directory(directory, status); });
-    if (found == searchDirectories.end()) {
-        loading.error = "no plug-in directory; looked in";
-        for (const auto& directory : searchDirectories) loading.error += " " + directory.string();
-        return loading;
-    }
+    const auto found = firstDirectory(searchDirectories, loading.error);
+    if (!found) return loading;
     loading.directory = *found;
     for (const auto& bundlePath : bundlesIn(*found)) {
         std::string reason;
@@ -110,6 +115,17 @@ PlugInLoading PlugInLoader::loadAll(const std::vector<fs::path>& searchDirectori
         }
     }
     return loading;
+}
+
+std::optional<LoadedPlugIn> PlugInLoader::loadNamed(const std::vector<fs::path>& searchDirectories,
+                                                    std::string_view name, const std::shared_ptr<TRVOwner>& owner,
+                                                    std::string& reason) {
+    const auto directory = firstDirectory(searchDirectories, reason);
+    if (!directory) return std::nullopt;
+    const fs::path bundlePath = *directory / (std::string(name) + kBundleSuffix);
+    auto loaded = load(bundlePath, owner, reason);
+    if (!loaded) reason = "cannot load " + bundlePath.string() + ": " + reason;
+    return loaded;
 }
 
 std::optional<LoadedPlugIn> PlugInLoader::load(const fs::path& bundlePath, const std::shared_ptr<TRVOwner>& owner,

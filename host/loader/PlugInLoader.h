@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillo {
@@ -48,6 +49,29 @@ public:
     // Loads every NAME.plugin, in name order, of the first search directory that exists.
     static PlugInLoading loadAll(const std::vector<std::filesystem::path>& searchDirectories,
                                  const std::shared_ptr<TRVOwner>& owner);
+
+    // Loads NAME.plugin of the first search directory that exists; none, with the reason (which
+    // names the bundle, or the directories looked in), when it cannot be loaded.
+    static std::optional<LoadedPlugIn> loadNamed(const std::vector<std::filesystem::path>& searchDirectories,
+                                                 std::string_view name, const std::shared_ptr<TRVOwner>& owner,
+                                                 std::string& reason);
+
+    // loadNamed, the plug-in as the interface it is asked for; none, with the reason, also when
+    // it is not one or its identifier is not NAME.
+    template <class Interface>
+    static std::shared_ptr<Interface> loadNamedAs(const std::vector<std::filesystem::path>& searchDirectories,
+                                                  std::string_view name, const std::shared_ptr<TRVOwner>& owner,
+                                                  std::string& reason) {
+        auto loaded = loadNamed(searchDirectories, name, owner, reason);
+        if (!loaded) return nullptr;
+        auto plugIn = std::dynamic_pointer_cast<Interface>(loaded->plugIn);
+        if (!plugIn || plugIn->identifier() != name) {
+            reason = loaded->bundle->bundlePath().string() + " holds no " + std::string(name) +
+                     " plug-in of the kind needed";
+            return nullptr;
+        }
+        return plugIn;
+    }
 
     // Checks the bundle's manifest, opens its shared object, resolves the entry point and makes
     // the principal object with the owner; none, with the reason, on any failure.

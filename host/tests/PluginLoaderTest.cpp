@@ -143,6 +143,37 @@ TEST_F(PluginLoader, ReportsWhereItLookedWhenNoDirectoryExists) {
     EXPECT_EQ(loading.error, "no plug-in directory; looked in " + (root_ / "one").string() + " " + (root_ / "two").string());
 }
 
+TEST_F(PluginLoader, LoadsOneNamedBundleAsTheInterfaceAskedFor) {
+    fs::copy(kTestPlugins / "TestRecommender.plugin", root_ / "Renamed.plugin", fs::copy_options::recursive);
+    const std::vector<fs::path> testPlugins = {root_ / "absent", kTestPlugins};
+    std::string reason;
+    const auto loaded = PlugInLoader::loadNamed(testPlugins, "TestFinder", owner, reason);
+    ASSERT_TRUE(loaded) << reason;
+    EXPECT_EQ(loaded->bundle->bundlePath(), kTestPlugins / "TestFinder.plugin");
+    const auto recommender = PlugInLoader::loadNamedAs<TRVRecommending>(testPlugins, "TestRecommender", owner, reason);
+    ASSERT_TRUE(recommender) << reason;
+    EXPECT_EQ(recommender->identifier(), "TestRecommender");
+
+    struct Case {
+        const char* what;
+        std::vector<fs::path> directories;
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"no such bundle", testPlugins, "Absent", "cannot load " + (kTestPlugins / "Absent.plugin").string() + ": "},
+        {"a finder asked for as a recommender", testPlugins, "TestFinder",
+         (kTestPlugins / "TestFinder.plugin").string() + " holds no TestFinder plug-in of the kind needed"},
+        {"an identifier other than the bundle's name", {root_}, "Renamed",
+         (root_ / "Renamed.plugin").string() + " holds no Renamed plug-in of the kind needed"},
+        {"no directory", {root_ / "absent"}, "TestRecommender", "no plug-in directory; looked in " + (root_ / "absent").string()},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(PlugInLoader::loadNamedAs<TRVRecommending>(c.directories, c.name, owner, why)) << c.what;
+        EXPECT_EQ(why.rfind(c.reason, 0), 0u) << c.what << ": " << why;
+    }
+}
+
 TEST_F(PluginLoader, LooksBesideTheExecutableUnlessADirectoryIsGiven) {
     EXPECT_EQ(PlugInLoader::searchDirectories(root_), std::vector<fs::path>{root_});
     const auto directories = PlugInLoader::searchDirectories(std::nullopt);

@@ -1,0 +1,11 @@
+#include "cli/LoadWatch.h"
+
+namespace quillo::cli {
+
+LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver observer) {
+    platform::URLLoader::setActivityObserver(std::move(observer));
+}
+
+LoadWatch::~LoadWatch() { platform::URLLoader::setActivityObserver(nullptr); }
+
+}  // namespace quillo::cli
