@@ -22,17 +22,26 @@ namespace quillo::cli {
 namespace {
 
 constexpr std::chrono::seconds kLookupLimit{30};
+constexpr std::chrono::seconds kChartLimit{60};
 
 // Flushed, so that the lookup's progress on standard error follows it.
 void heading(const std::string& text) { std::cout << "\n=== " << text << " ===" << std::endl; }
 
-constexpr std::chrono::seconds kChartLimit{60};
+// The plug-in's lookup, or none with the reason on standard error.
+template <class Lookup>
+std::optional<Lookup> opened() {
+    std::string error;
+    auto lookup = Lookup::open(error);
+    if (!lookup) std::cerr << "quillo demo: " << error << '\n';
+    return lookup;
+}
 
-// Both Vista roads read the sample site's chart site and image host.
-void pointVistaAt(const sample_site::SampleSite& site) {
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.set("VistaWebBase", site.chartBase());
-    defaults.set("VistaImageBase", site.imageBase());
+// Whether the sample site answered in time; says so when it did not.
+template <class Status>
+bool answered(Status status) {
+    if (status == Status::answered) return true;
+    std::cout << "No answer from the sample site.\n";
+    return false;
 }
 
 // A new folder of its own in the temporary directory; none, with the reason, when it cannot be made.
@@ -61,8 +70,13 @@ int DemoCommand::run() {
     std::cout << "The sample site serves on 127.0.0.1:" << site.port() << ".\n";
     Greetings::start();
     const bool lyrics = lyricsRoad(site);
-    const bool charts = chartRoad(site);
-    const bool urls = urlRoad(site);
+
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set("VistaWebBase", site.chartBase());
+    defaults.set("VistaImageBase", site.imageBase());
+    auto vista = opened<VistaLookup>();
+    const bool charts = vista && chartRoad(*vista);
+    const bool urls = vista && urlRoad(*vista, site);
     return lyrics && charts && urls ? 0 : 1;
 }
 
@@ -71,12 +85,8 @@ bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
     defaults.set("MercuryURLBase", site.lyricsBase());
     defaults.remove("MercuryVendorNames");  // derived from the base, so the sample site's names are replaced
 
-    std::string error;
-    auto lookup = MercuryLookup::open(error);
-    if (!lookup) {
-        std::cerr << "quillo demo: " << error << '\n';
-        return false;
-    }
+    auto lookup = opened<MercuryLookup>();
+    if (!lookup) return false;
     struct Song {
         const char* title;
         const char* artist;
@@ -91,8 +101,7 @@ bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
     for (const Song& song : songs) {
         heading(std::string("Mercury: ") + song.title + " - " + song.artist + " (" + song.what + ")");
         const auto result = lookup->find(song.title, song.artist, kLookupLimit);
-        if (result.status != MercuryLookup::Result::Status::answered) {
-            std::cout << "No answer from the sample site.\n";
+        if (!answered(result.status)) {
             complete = false;
             continue;
         }
@@ -101,26 +110,20 @@ bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
     return complete;
 }
 
-bool DemoCommand::chartRoad(const sample_site::SampleSite& site) {
-    pointVistaAt(site);
-    std::string error;
-    auto lookup = VistaLookup::open(error);
-    if (!lookup) {
-        std::cerr << "quillo demo: " << error << '\n';
-        return false;
-    }
+bool DemoCommand::chartRoad(VistaLookup& lookup) {
     heading("Vista: the top songs of four regions, with the artists' photos");
-    const auto charts = lookup->charts(kChartLimit, VistaLookup::reportRegion);
+    const auto charts = lookup.charts(kChartLimit, VistaLookup::reportRegion);
     if (charts.status != VistaLookup::Status::answered || !charts.root) {
         std::cout << "No charts from the sample site.\n";
         return false;
     }
-    const bool artworks = lookup->artworks(kChartLimit, VistaLookup::reportArtistPage);
+    const bool artworks = lookup.artworks(kChartLimit, VistaLookup::reportArtistPage);
     ChartReport::printText(*charts.root, std::cout);
     if (!artworks) {
         std::cout << "The artworks did not come in time.\n";
         return false;
     }
+    std::string error;
     const auto folder = newArtworkFolder(error);
     const auto written = folder ? ArtworkFiles::write(*charts.root, *folder, error) : std::nullopt;
     if (!written) {
@@ -131,14 +134,7 @@ bool DemoCommand::chartRoad(const sample_site::SampleSite& site) {
     return true;
 }
 
-bool DemoCommand::urlRoad(const sample_site::SampleSite& site) {
-    pointVistaAt(site);
-    std::string error;
-    auto lookup = VistaLookup::open(error);
-    if (!lookup) {
-        std::cerr << "quillo demo: " << error << '\n';
-        return false;
-    }
+bool DemoCommand::urlRoad(VistaLookup& lookup, const sample_site::SampleSite& site) {
     struct Song {
         std::string_view id;
         const char* title;
@@ -154,9 +150,8 @@ bool DemoCommand::urlRoad(const sample_site::SampleSite& site) {
         heading(std::string("Vista: the address of ") + song.title + " (" + song.what + ")");
         auto chartSong = TRVSong::songWithTitle(song.title);
         chartSong->setContainedUrl(platform::URL::parse(site.chartBase() + "/yueku/m/" + std::string(song.id) + ".html"));
-        const auto address = lookup->url(chartSong, kLookupLimit);
-        if (address.status != VistaLookup::Status::answered) {
-            std::cout << "No answer from the sample site.\n";
+        const auto address = lookup.url(chartSong, kLookupLimit);
+        if (!answered(address.status)) {
             complete = false;
             continue;
         }

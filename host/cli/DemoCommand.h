@@ -8,6 +8,8 @@ class SampleSite;
 
 namespace quillo::cli {
 
+class VistaLookup;
+
 // `quillo demo`: starts the sample site in this process on a free loopback port, points the
 // settings at it for this run only, and runs each plug-in's road against it with readable
 // output. Exit 0 when every road ran to its end, 1 otherwise.
@@ -21,10 +23,10 @@ private:
     static bool lyricsRoad(const sample_site::SampleSite& site);
     // Vista: the four region charts, then every chart song's artist photo, saved into a new
     // folder that the demo names.
-    static bool chartRoad(const sample_site::SampleSite& site);
+    static bool chartRoad(VistaLookup& lookup);
     // Vista: the playable address of a chart song, of one whose page names no download page, and
     // of one whose download page is a local file (refused).
-    static bool urlRoad(const sample_site::SampleSite& site);
+    static bool urlRoad(VistaLookup& lookup, const sample_site::SampleSite& site);
 };
 
 }  // namespace quillo::cli

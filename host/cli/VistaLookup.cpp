@@ -84,6 +84,8 @@ std::optional<VistaLookup> VistaLookup::open(std::string& error) {
     return VistaLookup(std::move(owner), std::move(recommender));
 }
 
+VistaLookup::VistaLookup(VistaLookup&& other) noexcept = default;
+
 VistaLookup::~VistaLookup() {
     loads_.reset();
     if (!recommender_) return;

@@ -44,7 +44,7 @@ public:
     // Loads Vista.plugin from the plug-in directories (see --plugins); none, with the reason in
     // `error`, when it cannot be loaded or is no recommender.
     static std::optional<VistaLookup> open(std::string& error);
-    VistaLookup(VistaLookup&& other) noexcept = default;
+    VistaLookup(VistaLookup&& other) noexcept;
     VistaLookup& operator=(VistaLookup&&) = delete;
     ~VistaLookup();
 
