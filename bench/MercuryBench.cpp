@@ -9,6 +9,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "sample-site/SampleSite.h"
 #include "trv/HostStringServices.h"
+#include "trv/TRVQuietOwner.h"
 #include "trv/TRVSong.h"
 
 #include <benchmark/benchmark.h>
@@ -19,17 +20,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class CountingOwner : public TRVOwner {
+class CountingOwner : public TRVQuietOwner {
 public:
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
     void didFinishRecommending(const std::shared_ptr<const TRVSongList>& candidates,
                                const std::shared_ptr<TRVSong>&) override {
         ++answers;
         lastCandidates = candidates->size();
     }
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
-    void updateRecommendCurrentCategory(const std::string&) override {}
-    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
 
     size_t answers = 0;
     size_t lastCandidates = 0;

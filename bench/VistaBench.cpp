@@ -7,7 +7,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "sample-site/SampleSite.h"
 #include "trv/HostStringServices.h"
-#include "trv/TRVOwner.h"
+#include "trv/TRVQuietOwner.h"
 #include "trv/TRVRecommendNode.h"
 
 #include <benchmark/benchmark.h>
@@ -15,15 +15,6 @@
 #include <map>
 
 namespace {
-
-class QuietOwner : public TRVOwner {
-public:
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
-    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
-    void updateRecommendCurrentCategory(const std::string&) override {}
-    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
-};
 
 struct ChartPages {
     std::string webBase;
@@ -53,7 +44,7 @@ const ChartPages* chartPages(size_t generatedSongs) {
 
 std::shared_ptr<TFVistaController> controllerFor(const ChartPages& pages) {
     platform::UserDefaults::standard().set("VistaWebBase", pages.webBase);
-    return std::make_shared<TFVistaController>(std::make_shared<QuietOwner>(), nullptr);
+    return std::make_shared<TFVistaController>(std::make_shared<TRVQuietOwner>(), nullptr);
 }
 
 // Scans the pages into fresh region nodes; how many songs they received.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trv/TRVOwner.h"
+#include "trv/TRVQuietOwner.h"
 #include "trv/TRVSong.h"
 
 #include <memory>
@@ -11,7 +11,7 @@ namespace quillo::cli {
 
 // The owner of a lyrics finder for one lookup at a time: keeps the two answers of a search.
 // Main thread only.
-class FindingOwner : public TRVOwner {
+class FindingOwner : public TRVQuietOwner {
 public:
     // Forgets the answers of the last search.
     void clear();
@@ -25,9 +25,6 @@ public:
     void didFinishFinding(const std::optional<std::string>& lyricsText, const std::shared_ptr<TRVSong>& song) override;
     void didFinishRecommending(const std::shared_ptr<const TRVSongList>& candidates,
                                const std::shared_ptr<TRVSong>& song) override;
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
-    void updateRecommendCurrentCategory(const std::string&) override {}
-    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
 
 private:
     bool found_ = false;

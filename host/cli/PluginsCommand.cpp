@@ -2,6 +2,7 @@
 
 #include "cli/TerminalText.h"
 #include "loader/PlugInLoader.h"
+#include "trv/TRVQuietOwner.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -10,16 +11,6 @@
 
 namespace quillo::cli {
 namespace {
-
-// Listing starts no lookup, so no result ever arrives.
-class ListingOwner : public TRVOwner {
-public:
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
-    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
-    void updateRecommendCurrentCategory(const std::string&) override {}
-    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
-};
 
 void printText(const PlugInLoading& loading) {
     bool first = true;
@@ -61,7 +52,8 @@ CLI::App* PluginsCommand::define(CLI::App& program) {
 }
 
 int PluginsCommand::run() {
-    const auto loading = PlugInLoader::loadAll(PlugInLoader::searchDirectories(), std::make_shared<ListingOwner>());
+    // Listing starts no lookup, so no result ever arrives.
+    const auto loading = PlugInLoader::loadAll(PlugInLoader::searchDirectories(), std::make_shared<TRVQuietOwner>());
     if (!loading.error.empty()) {
         std::cerr << "quillo: " << loading.error << '\n';
         return 1;

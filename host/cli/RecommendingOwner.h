@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trv/TRVOwner.h"
+#include "trv/TRVQuietOwner.h"
 
 #include <cstddef>
 #include <functional>
@@ -12,7 +12,7 @@ namespace quillo::cli {
 
 // The owner of a recommender: keeps what its refresh and address lookups hand over. A tree may
 // be handed over from a plug-in's own thread, so every call may come on any thread.
-class RecommendingOwner : public TRVOwner {
+class RecommendingOwner : public TRVQuietOwner {
 public:
     // The answer to one address lookup.
     struct Stripping {
@@ -31,8 +31,6 @@ public:
     std::optional<Stripping> stripping() const;
     void clearStripping();
 
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
-    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
     void recommenderDidFinishRecommending(TRVRecommending& recommender,
                                           const std::shared_ptr<TRVRecommendNode>& root) override;
     void updateRecommendCurrentCategory(const std::string& name) override;

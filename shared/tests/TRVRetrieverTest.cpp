@@ -3,7 +3,7 @@
 #include "LoopbackServer.h"
 #include "platform/net/RunLoop.h"
 #include "platform/net/URLLimits.h"
-#include "trv/TRVOwner.h"
+#include "trv/TRVQuietOwner.h"
 #include "trv/TRVSong.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using platform::testing::LoopbackServer;
 
-// The retriever tests look at what reaches the callback, not at the owner.
-class QuietOwner : public TRVOwner {
-public:
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
-    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
-    void updateRecommendCurrentCategory(const std::string&) override {}
-    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
-};
-
 // One callback call: which operation received it, the body and the song.
 struct Delivery {
     int callback;
@@ -40,11 +30,11 @@ struct Delivery {
 };
 
 // A controller as the plug-ins write them: two callbacks of its own, a counting cancel override,
-// and a look at the base's fields.
+// and a look at the base's fields. What counts is what reaches the callbacks, not the owner.
 class TestController : public TRVRetriever {
 public:
     explicit TestController(std::vector<Delivery>& deliveries)
-        : TRVRetriever(std::make_shared<QuietOwner>()), deliveries_(deliveries) {}
+        : TRVRetriever(std::make_shared<TRVQuietOwner>()), deliveries_(deliveries) {}
 
     std::string identifier() const override { return "Test"; }
     std::string name() const override { return "Test"; }

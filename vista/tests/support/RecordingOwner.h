@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trv/TRVOwner.h"
+#include "trv/TRVQuietOwner.h"
 
 #include <cstddef>
 #include <functional>
@@ -22,10 +22,8 @@ struct OwnerCall {
 };
 
 // An owner that writes down every call, from whatever thread it comes.
-class RecordingOwner : public TRVOwner {
+class RecordingOwner : public TRVQuietOwner {
 public:
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
-    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
     void recommenderDidFinishRecommending(TRVRecommending& recommender,
                                           const std::shared_ptr<TRVRecommendNode>& root) override;
     void updateRecommendCurrentCategory(const std::string& name) override;
