@@ -1,24 +1,19 @@
 #pragma once
 
-#include "sample-site/SampleSite.h"
-
-#include <gtest/gtest.h>
+#include "SharedSiteTest.h"
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-// Tests against the sample site: one site for the whole test program, the lyrics settings
-// pointing at it during each test (in memory only) and the English wording chosen.
-class MercurySiteTest : public testing::Test {
+// Tests against the sample site with the lyrics settings pointing at it during each test (in
+// memory only); the blocking loads are written down.
+class MercurySiteTest : public SharedSiteTest {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
-    static sample_site::SampleSite& site();
     // The lyrics site's base, "http://www.qianqian.localhost:PORT".
     static std::string base();
 
@@ -26,7 +21,6 @@ protected:
     std::vector<std::string> blockingLoads() const;
 
 private:
-    static std::unique_ptr<sample_site::SampleSite> site_;
     struct Loads {
         std::mutex mutex;
         std::vector<std::string> urls;

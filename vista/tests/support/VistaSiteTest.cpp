@@ -5,28 +5,12 @@
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 
-namespace {
-
-sample_site::SampleSite* sharedSite = nullptr;
-
-}  // namespace
-
-void VistaSiteTest::SetUpTestSuite() {
-    sharedSite = new sample_site::SampleSite();
-    ASSERT_TRUE(sharedSite->start());
-}
-
-void VistaSiteTest::TearDownTestSuite() {
-    delete sharedSite;
-    sharedSite = nullptr;
-}
-
 void VistaSiteTest::SetUp() {
+    SharedSiteTest::SetUp();
+    if (HasFatalFailure()) return;
     auto& defaults = platform::UserDefaults::standard();
     defaults.set("VistaWebBase", site().chartBase());
     defaults.set("VistaImageBase", site().imageBase());
-    defaults.set("AppleLanguages", nlohmann::json::array({"en"}));
-    site().resetCounts();
 }
 
 void VistaSiteTest::TearDown() {
@@ -38,10 +22,8 @@ void VistaSiteTest::TearDown() {
     }, std::chrono::seconds(60));
     EXPECT_TRUE(released) << "a controller is still held after the test, by its artwork walk or by the test";
     for (int area = 1; area <= 4; ++area) site().setChartFault(area, sample_site::ChartFault::None);
-    platform::UserDefaults::standard().reset();
+    SharedSiteTest::TearDown();
 }
-
-sample_site::SampleSite& VistaSiteTest::site() { return *sharedSite; }
 
 size_t VistaSiteTest::chartRequests(int area) {
     return site().requestCount("/yueku/area.php?area=" + std::to_string(area));

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "RecordingOwner.h"
+#include "SharedSiteTest.h"
 #include "TFVistaController.h"
-#include "sample-site/SampleSite.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -12,17 +10,14 @@
 #include <string>
 #include <vector>
 
-// Tests against the sample site on loopback: the settings point at it, the test runs the main
+// Tests against the sample site with the chart settings pointing at it; the test runs the main
 // run loop. At the end of each test every controller made here is waited for until nothing
 // holds it any more, so that no artwork walk outlives its test.
-class VistaSiteTest : public testing::Test {
+class VistaSiteTest : public SharedSiteTest {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
-    static sample_site::SampleSite& site();
     // The page count of the site for the area's chart page (area as the site numbers them).
     static size_t chartRequests(int area);
 
