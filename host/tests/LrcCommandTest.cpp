@@ -1,8 +1,9 @@
 // `quillo lrc` as a user runs it: the built binary, its output and its exit codes.
+#include "QuilloProgram.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,31 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 std::string env(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value ? value : fallback;
 }
 
 std::string sourceDir() { return env("QUILLO_SOURCE_DIR", fs::path(__FILE__).parent_path().parent_path().parent_path()); }
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string quoted(const std::string& argument) {
-    std::string result = "'";
-    for (char c : argument) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
 
 class LrcCommand : public testing::Test {
 protected:
@@ -49,16 +31,6 @@ protected:
         fs::create_directories(directory_);
     }
     void TearDown() override { fs::remove_all(directory_); }
-
-    // Runs quillo with the arguments (no greeting lines, so the output does not depend on today).
-    Outcome quillo(const std::vector<std::string>& arguments) const {
-        std::string command = quoted(env("QUILLO_BUILD_DIR", "build") + "/bin/quillo") + " --no-greetings";
-        for (const auto& argument : arguments) command += " " + quoted(argument);
-        const fs::path out = directory_ / "out", err = directory_ / "err";
-        command += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
-    }
 
     std::string file(const std::string& name, const std::string& bytes) const {
         const fs::path path = directory_ / name;
@@ -73,7 +45,7 @@ const std::string sample = sourceDir() + "/samples/lrc/sample.lrc";
 const std::string fixtures = sourceDir() + "/shared/tests/data/";
 
 TEST_F(LrcCommand, PrintsTheActiveLinesWithTheOffsetTag) {
-    const Outcome run = quillo({"lrc", sample});
+    const QuilloProgram run = QuilloProgram::run({"lrc", sample});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::istringstream lines(run.out);
@@ -88,7 +60,7 @@ TEST_F(LrcCommand, PrintsTheActiveLinesWithTheOffsetTag) {
 }
 
 TEST_F(LrcCommand, JsonHoldsTheWholeDocument) {
-    const Outcome run = quillo({"lrc", "--json", "--offset", "-1.5", fixtures + "whole-seconds.lrc"});
+    const QuilloProgram run = QuilloProgram::run({"lrc", "--json", "--offset", "-1.5", fixtures + "whole-seconds.lrc"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto document = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> keys;
@@ -106,7 +78,7 @@ TEST_F(LrcCommand, JsonHoldsTheWholeDocument) {
 }
 
 TEST_F(LrcCommand, JsonOfARefusedText) {
-    const Outcome run = quillo({"lrc", "--json", fixtures + "broken-tag-run.lrc"});
+    const QuilloProgram run = QuilloProgram::run({"lrc", "--json", fixtures + "broken-tag-run.lrc"});
     EXPECT_EQ(run.exitCode, 1);
     const auto document = nlohmann::json::parse(run.out);
     EXPECT_EQ(document["parsed"], false);
@@ -141,7 +113,7 @@ TEST_F(LrcCommand, ExitCodes) {
     for (const auto& c : cases) {
         std::string shown;
         for (const auto& argument : c.arguments) shown += argument + " ";
-        const Outcome run = quillo(c.arguments);
+        const QuilloProgram run = QuilloProgram::run(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << shown << run.err;
         EXPECT_NE(run.err.find(c.errorHas), std::string::npos) << shown << run.err;
     }
@@ -169,7 +141,7 @@ TEST_F(LrcCommand, ReadsTheEncodingsItFinds) {
          }()},
     };
     for (const auto& c : cases) {
-        const Outcome run = quillo({"lrc", file(c.name, c.bytes)});
+        const QuilloProgram run = QuilloProgram::run({"lrc", file(c.name, c.bytes)});
         EXPECT_EQ(run.exitCode, 0) << c.name << run.err;
         EXPECT_EQ(run.out, "[00:01.00] 你好\n") << c.name;
     }
@@ -180,11 +152,11 @@ TEST_F(LrcCommand, ControlCharactersInTheLinesReachNoTerminal) {
     const std::string line = "a\x1b]0;owned\x07" "b\x1b(0\xC2\x9B" "c";
     const std::string path = file("escapes.lrc", "[a][b][c][d][e][f][g][h][00:01.00]" + line + "\n");
 
-    const Outcome text = quillo({"lrc", path});
+    const QuilloProgram text = QuilloProgram::run({"lrc", path});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_EQ(text.out, "[00:01.00] a ]0;owned b (0 c\n");
 
-    const Outcome json = quillo({"lrc", "--json", path});
+    const QuilloProgram json = QuilloProgram::run({"lrc", "--json", path});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out)["lines"][0]["text"], line);  // JSON escapes them itself
 }
@@ -192,7 +164,7 @@ TEST_F(LrcCommand, ControlCharactersInTheLinesReachNoTerminal) {
 TEST_F(LrcCommand, UndecodableFileIsAUsageError) {
     for (const std::string& bytes : {std::string("[a][b][c][d][e][f][g][h][00:01.00]\x80\x80\xFF"),
                                      std::string("\xFF\xFE[\0a\0\0\xD8", 8)}) {
-        const Outcome run = quillo({"lrc", file("bad.lrc", bytes)});
+        const QuilloProgram run = QuilloProgram::run({"lrc", file("bad.lrc", bytes)});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find("cannot decode"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");

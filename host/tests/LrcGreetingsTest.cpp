@@ -1,10 +1,10 @@
 // `quillo lrc` with several files on a birthday, run as the program itself.
+#include "QuilloProgram.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,17 +20,6 @@ constexpr const char* song =
     "[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n[00:26.00]five\n"
     "[00:28.00]six\n[00:30.00]seven\n[00:32.00]eight\n[01:30.00]nine\n[01:32.00]ten\n";
 
-struct ProgramRun {
-    int exitCode;
-    std::string out;
-};
-
-std::string quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // Two songs, a defaults file and today's date of the test's own; the program reads nothing else.
 class LrcGreetings : public ::testing::Test {
 protected:
@@ -40,9 +29,6 @@ protected:
         folder = name;
         for (const char* file : {"a.lrc", "b.lrc"}) std::ofstream(folder / file) << song;
         std::ofstream(defaults()) << R"({"birthday": "05-20"})";
-        const char* build = std::getenv("QUILLO_BUILD_DIR");
-        ASSERT_NE(build, nullptr) << "run through CTest, which names the build folder";
-        program = (fs::path(build) / "bin" / "quillo").string();
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -50,22 +36,13 @@ protected:
     json defaultsFile() const { return json::parse(std::ifstream(defaults())); }
     std::string file(const char* name) const { return (folder / name).string(); }
 
-    // Runs quillo with the arguments on the given day; standard error is dropped.
-    ProgramRun quillo(const char* today, const std::vector<std::string>& arguments) const {
-        std::string command = "env QUILLO_DEFAULTS=" + quoted(defaults()) + " QUILLO_TODAY=" + today + " " + quoted(program);
-        for (const std::string& argument : arguments) command += " " + quoted(argument);
-        command += " 2>/dev/null";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return {-1, ""};
-        std::string out;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    // Runs quillo with the arguments on the given day, greetings on unless the arguments say.
+    QuilloProgram quillo(const char* today, const std::vector<std::string>& arguments) const {
+        return QuilloProgram::run(arguments, {"QUILLO_DEFAULTS=" + defaults(), std::string("QUILLO_TODAY=") + today},
+                                  QuilloProgram::Greetings::on);
     }
 
     fs::path folder;
-    std::string program;
 };
 
 // The texts of the lines in a JSON document that are not the song's own.
@@ -80,7 +57,7 @@ std::vector<std::string> greetingTexts(const json& document) {
 }
 
 TEST_F(LrcGreetings, TheSecondFileShownOnTheBirthdayHasTheGreeting) {
-    const ProgramRun run = quillo("2025-05-20", {"--lang", "en", "lrc", file("a.lrc"), file("b.lrc")});
+    const QuilloProgram run = quillo("2025-05-20", {"--lang", "en", "lrc", file("a.lrc"), file("b.lrc")});
     ASSERT_EQ(run.exitCode, 0);
     const auto second = run.out.find("==> " + file("b.lrc") + " <==\n");
     ASSERT_EQ(run.out.rfind("==> " + file("a.lrc") + " <==\n", 0), 0u) << run.out;
@@ -98,7 +75,7 @@ TEST_F(LrcGreetings, TheSecondFileShownOnTheBirthdayHasTheGreeting) {
 }
 
 TEST_F(LrcGreetings, SeveralFilesAsJsonAreAnArrayInTheOrderGiven) {
-    const ProgramRun several = quillo("2025-05-20", {"--lang", "zh-Hant", "lrc", "--json", file("a.lrc"), file("b.lrc"), file("a.lrc")});
+    const QuilloProgram several = quillo("2025-05-20", {"--lang", "zh-Hant", "lrc", "--json", file("a.lrc"), file("b.lrc"), file("a.lrc")});
     ASSERT_EQ(several.exitCode, 0);
     const json documents = json::parse(several.out);
     ASSERT_TRUE(documents.is_array());
@@ -111,20 +88,20 @@ TEST_F(LrcGreetings, SeveralFilesAsJsonAreAnArrayInTheOrderGiven) {
               (std::vector<std::string>{"今天是您的生日哦！", "Lumo祝您生日快樂！", "Happy birthday to you!"}));
     EXPECT_TRUE(greetingTexts(documents[2]).empty());
 
-    const ProgramRun one = quillo("2025-05-20", {"lrc", "--json", file("a.lrc")});
+    const QuilloProgram one = quillo("2025-05-20", {"lrc", "--json", file("a.lrc")});
     ASSERT_EQ(one.exitCode, 0);
     EXPECT_TRUE(json::parse(one.out).is_object());
 }
 
 TEST_F(LrcGreetings, NoGreetingsLeavesTheLinesAndTheFlagsAlone) {
-    const ProgramRun run = quillo("2025-05-20", {"--lang", "en", "--no-greetings", "lrc", "--json", file("a.lrc"), file("b.lrc")});
+    const QuilloProgram run = quillo("2025-05-20", {"--lang", "en", "--no-greetings", "lrc", "--json", file("a.lrc"), file("b.lrc")});
     ASSERT_EQ(run.exitCode, 0);
     for (const json& document : json::parse(run.out)) EXPECT_TRUE(greetingTexts(document).empty());
     EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
 }
 
 TEST_F(LrcGreetings, AnUnreadableFileShowsNothingAndArmsNothing) {
-    const ProgramRun run = quillo("2025-05-20", {"lrc", file("a.lrc"), file("missing.lrc"), file("b.lrc")});
+    const QuilloProgram run = quillo("2025-05-20", {"lrc", file("a.lrc"), file("missing.lrc"), file("b.lrc")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
