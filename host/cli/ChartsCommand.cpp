@@ -2,6 +2,7 @@
 
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
+#include "cli/HelpText.h"
 #include "cli/VistaLookup.h"
 
 #include <CLI/CLI.hpp>
@@ -12,11 +13,18 @@ namespace quillo::cli {
 
 CLI::App* ChartsCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("charts", "Read the top-song charts of four regions (Vista)");
-    command->footer(
-        "The chart site is the setting VistaWebBase (default http://music.yueku.com), the artist photos'\n"
-        "host VistaImageBase (default http://img.yueku.com), e.g.\n"
-        "  quillo --set VistaWebBase=http://music.localhost:8080 --set VistaImageBase=http://img.localhost:8080 charts\n"
-        "against a running quillo-sample-site. 'quillo demo' runs the sample site by itself.");
+    command->footer(HelpText::commandFooter(
+        "Prints each region (in the user's language) and its songs: position, title, artist, whether\n"
+        "it has an artwork, song page and artist page; each region read and each artist page of the\n"
+        "artwork walk is shown on standard error. E.g. against a running quillo-sample-site:\n"
+        "  quillo --set VistaWebBase=http://music.localhost:8080 \\\n"
+        "         --set VistaImageBase=http://img.localhost:8080 charts --artwork-dir artworks\n"
+        "'quillo demo' runs the sample site by itself.",
+        {{"0", "the charts came (and the artworks, unless --no-artwork)"},
+         {"1", "the chart walk failed or could not start, the plug-in could not be loaded, no answer\n"
+               "         came in time, or the artworks could not be written"},
+         {"2", "a usage error"}},
+        {"VistaWebBase", "VistaImageBase", "AppleLanguages"}));
     command->add_flag("--json", json_, "Print the tree as one JSON object");
     auto* noArtwork =
         command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read, without artworks");

@@ -4,6 +4,7 @@
 #include "cli/ChartReport.h"
 #include "cli/FindReport.h"
 #include "cli/Greetings.h"
+#include "cli/HelpText.h"
 #include "cli/MercuryLookup.h"
 #include "cli/TerminalText.h"
 #include "cli/VistaLookup.h"
@@ -57,8 +58,16 @@ std::optional<std::filesystem::path> newArtworkFolder(std::string& error) {
 }  // namespace
 
 CLI::App* DemoCommand::define(CLI::App& program) {
-    return program.add_subcommand(
+    CLI::App* command = program.add_subcommand(
         "demo", "Run the plug-ins against the offline sample site, started in this process on a free loopback port");
+    command->footer(HelpText::commandFooter(
+        "Mercury looks up three songs (found, only a similar one, absent); Vista reads the four\n"
+        "region charts with the artists' photos, saved as PNG into a new folder in the temporary\n"
+        "directory that it names, and looks up three songs' playable addresses. The site settings\n"
+        "point at the sample site for this run only; the settings file keeps its own.",
+        {{"0", "every road ran to its end"}, {"1", "one did not, or the sample site could not start"}, {"2", "a usage error"}},
+        {"birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+    return command;
 }
 
 int DemoCommand::run() {

@@ -2,6 +2,7 @@
 
 #include "cli/FindReport.h"
 #include "cli/Greetings.h"
+#include "cli/HelpText.h"
 #include "cli/MercuryLookup.h"
 
 #include <CLI/CLI.hpp>
@@ -12,10 +13,16 @@ namespace quillo::cli {
 
 CLI::App* FindCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("find", "Find LRC lyrics for a song on the lyrics site (Mercury)");
-    command->footer(
-        "The lyrics site is the setting MercuryURLBase (default http://www.qianqianlrc.com), e.g.\n"
-        "  quillo --set MercuryURLBase=http://www.qianqian.localhost:8080 find TITLE ARTIST\n"
-        "against a running quillo-sample-site. 'quillo demo' runs the sample site by itself.");
+    command->footer(HelpText::commandFooter(
+        "Prints the lyrics found for the song as timed lines (with any greeting lines due), then every\n"
+        "candidate: title, artist, download address, state and line count; progress goes to standard\n"
+        "error. The lyrics site is the setting MercuryURLBase, e.g. against a running quillo-sample-site:\n"
+        "  quillo --set MercuryURLBase=http://www.qianqian.localhost:8080 find 晚风 林远舟\n"
+        "'quillo demo' runs the sample site by itself.",
+        {{"0", "the site answered (lyrics found or not)"},
+         {"1", "the search could not start, the plug-in could not be loaded, or no answer came in time"},
+         {"2", "a usage error"}},
+        {"MercuryURLBase", "MercuryVendorNames", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")

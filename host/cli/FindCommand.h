@@ -7,8 +7,8 @@
 namespace quillo::cli {
 
 // `quillo find [--json] [--timeout SECONDS] TITLE ARTIST`: searches the lyrics site with the
-// Mercury plug-in and prints the lyrics found for the song and every candidate; progress goes
-// to standard error. Exit 0 when the plug-in answered (found or not), 1 when the search could
+// Mercury plug-in and prints the lyrics found for the song (with any greeting lines due) and
+// every candidate; progress goes to standard error. Exit 0 when the plug-in answered (found or not), 1 when the search could
 // not start, the plug-in could not be loaded or no answer came in time, 2 on a usage error.
 class FindCommand : public Command {
 public:

@@ -13,7 +13,7 @@ namespace quillo::cli {
 // document shown is handed over in the order shown. `--no-greetings` turns both off for the run.
 class Greetings {
 public:
-    // Adds --no-greetings to the program, and QUILLO_TODAY to its help.
+    // Adds --no-greetings to the program (HelpText tells of QUILLO_TODAY).
     static void addOptions(CLI::App& program);
 
     // Arms the greetings for today; only the first call of the process does anything.

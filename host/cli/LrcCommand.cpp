@@ -1,6 +1,7 @@
 #include "cli/LrcCommand.h"
 
 #include "cli/Greetings.h"
+#include "cli/HelpText.h"
 #include "cli/LyricsDisplay.h"
 #include "cli/LyricsView.h"
 #include "cli/TerminalSession.h"
@@ -62,6 +63,20 @@ std::string finiteSeconds(const std::string& text) {
 
 CLI::App* LrcCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("lrc", "Parse LRC lyrics files and print their timed lines");
+    command->footer(HelpText::commandFooter(
+        "Each FILE is its own lyrics document: its active lines are printed as \"[mm:ss.ff] text\" (under\n"
+        "a \"==> FILE <==\" heading when there are several), with any greeting lines due; control\n"
+        "characters in the text are printed as spaces. For example:\n"
+        "  quillo lrc song.lrc\n"
+        "  quillo lrc --json --duration 180 song.lrc\n"
+        "  quillo lrc --offset -0.5 --rectify song.lrc\n"
+        "  quillo lrc --play --from 60 song.lrc",
+        {{"0", "every text was accepted"},
+         {"1", "a text was refused (the lyrics state's key on standard error)"},
+         {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
+               "         --play without a terminal"},
+         {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
+        {"lyricsFont", "lyricsIdeoFont", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(finiteSeconds, ""));

@@ -1,5 +1,6 @@
 #include "cli/PluginsCommand.h"
 
+#include "cli/HelpText.h"
 #include "cli/TerminalText.h"
 #include "loader/PlugInLoader.h"
 #include "trv/TRVQuietOwner.h"
@@ -47,6 +48,14 @@ void printJson(const PlugInLoading& loading) {
 
 CLI::App* PluginsCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("plugins", "List the plug-in bundles found, in the user's language");
+    command->footer(HelpText::commandFooter(
+        "Prints each bundle's identifier, version, name, description and folder; the bundles that\n"
+        "cannot be loaded are named on standard error, with the reason. E.g.\n"
+        "  quillo --lang zh-Hans plugins",
+        {{"0", "every bundle loaded"},
+         {"1", "a bundle did not load, or there is no plug-in folder"},
+         {"2", "a usage error"}},
+        {"AppleLanguages"}));
     command->add_flag("--json", json_, "Print the list as JSON");
     return command;
 }

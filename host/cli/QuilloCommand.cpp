@@ -5,6 +5,7 @@
 #include "cli/FindCommand.h"
 #include "cli/GlobalOptions.h"
 #include "cli/Greetings.h"
+#include "cli/HelpText.h"
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"
 #include "cli/UrlCommand.h"
@@ -41,6 +42,7 @@ int run(int argc, char** argv) {
     GlobalOptions globalOptions;
     globalOptions.add(program);
     Greetings::addOptions(program);
+    program.footer(HelpText::programFooter());
 
     const auto commands = allCommands();
     std::vector<std::pair<CLI::App*, Command*>> defined;

@@ -1,6 +1,7 @@
 #include "cli/UrlCommand.h"
 
 #include "cli/ChartReport.h"
+#include "cli/HelpText.h"
 #include "cli/TerminalText.h"
 #include "cli/VistaLookup.h"
 #include "trv/TRVSong.h"
@@ -25,9 +26,15 @@ CLI::Validator webAddress() {
 
 CLI::App* UrlCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("url", "Find the playable address of a chart song (Vista)");
-    command->footer(
-        "SONG_PAGE_URL is the song's page on the chart site, as `quillo charts` lists it, e.g.\n"
-        "  quillo url --title 晚风 http://music.localhost:8080/yueku/m/118001.html");
+    command->footer(HelpText::commandFooter(
+        "Prints the playable address of the song whose page on the chart site is SONG_PAGE_URL (as\n"
+        "'quillo charts' lists it); only http and https addresses are followed or given. E.g.\n"
+        "  quillo url --title 晚风 http://music.localhost:8080/yueku/m/118001.html",
+        {{"0", "an address was found"},
+         {"1", "none was found, the lookup could not start, the plug-in could not be loaded, or no\n"
+               "         answer came in time"},
+         {"2", "a usage error"}},
+        {}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--title", title_, "The song's title (the plug-in checks its answer against it)");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
