@@ -6,7 +6,7 @@
 #include "TFVistaController.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
-#include "trv/TRVOwner.h"
+#include "trv/TRVQuietOwner.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 
@@ -15,15 +15,6 @@
 #include <string>
 
 namespace {
-
-class QuietOwner : public TRVOwner {
-public:
-    void didFinishFinding(const std::optional<std::string>&, const std::shared_ptr<TRVSong>&) override {}
-    void didFinishRecommending(const std::shared_ptr<const TRVSongList>&, const std::shared_ptr<TRVSong>&) override {}
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>&) override {}
-    void updateRecommendCurrentCategory(const std::string&) override {}
-    void didFinishStrippingUrl(const std::optional<platform::URL>&, const std::shared_ptr<TRVSong>&) override {}
-};
 
 void perItem(benchmark::State& state, int64_t items) {
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * items),
@@ -71,7 +62,7 @@ std::string chartList(int64_t songs) {
 
 void vistaListScanning(benchmark::State& state) {
     platform::UserDefaults::standard().set("VistaWebBase", "http://music.localhost");
-    const auto vista = std::make_shared<TFVistaController>(std::make_shared<QuietOwner>(), nullptr);
+    const auto vista = std::make_shared<TFVistaController>(std::make_shared<TRVQuietOwner>(), nullptr);
     const std::string list = chartList(state.range(0));
     for (auto _ : state) {
         const auto region = TRVRecommendNode::nodeWithSong(nullptr);
@@ -102,7 +93,7 @@ std::string resultPage(int64_t rows) {
 
 void mercuryRowReading(benchmark::State& state) {
     platform::UserDefaults::standard().set("MercuryURLBase", "http://127.0.0.1:9");
-    SearchingMercury mercury(std::make_shared<QuietOwner>(), nullptr);
+    SearchingMercury mercury(std::make_shared<TRVQuietOwner>(), nullptr);
     const auto song = TRVSong::songWithTitle("Evening Wind", "Lin", std::nullopt);
     const auto page = std::make_shared<const std::string>(resultPage(state.range(0)));
     for (auto _ : state) {

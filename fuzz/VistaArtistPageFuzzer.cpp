@@ -3,7 +3,7 @@
 // serves to every other address ("$PORT" in the page stands for its port). A photo that comes
 // back is a sane image.
 #include "FuzzCheck.h"
-#include "FuzzOwner.h"
+#include "trv/TRVQuietOwner.h"
 #include "FuzzSite.h"
 #include "TFVistaController.h"
 #include "platform/settings/UserDefaults.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string artistPage = site.withPort(input.ConsumeRandomLengthString(size));
     const std::string photo = input.ConsumeRemainingBytesAsString();
 
-    auto controller = std::make_shared<TFVistaController>(std::make_shared<fuzz::Owner>(), nullptr);
+    auto controller = std::make_shared<TFVistaController>(std::make_shared<TRVQuietOwner>(), nullptr);
     auto song = TRVSong::songWithTitle("Evening Wind", "Lin", std::nullopt);
     song->setArtistUrl(platform::URL::parse(site.base() + "/yueku/s/2201.html"));
     site.answer("/yueku/s/", artistPage);

@@ -2,7 +2,7 @@
 // bytes when they do not decode). Every song added has a title and an artist, its addresses lie
 // on the chart site, and reading the same page again adds nothing.
 #include "FuzzCheck.h"
-#include "FuzzOwner.h"
+#include "trv/TRVQuietOwner.h"
 #include "TFVistaController.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/HostStringServices.h"
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string page = quillo::stringWithChineseEncoding(bytes).value_or(bytes);
 
-    auto controller = std::make_shared<TFVistaController>(std::make_shared<fuzz::Owner>(), nullptr);
+    auto controller = std::make_shared<TFVistaController>(std::make_shared<TRVQuietOwner>(), nullptr);
     const auto regions = controller->recommendRoot()->children();
     const auto& pageRegion = regions->at(0);
     controller->addRecommendedLists(page, pageRegion);
