@@ -133,7 +133,9 @@ TEST_F(CorruptDefaults, WrongTypesAreReportedAndAWriteKeepsEveryKey) {
 
     const json now = json::parse(contents(defaults));
     for (const auto& [key, value] : held.items()) {
-        if (std::find(std::begin(kFlags), std::end(kFlags), key) == std::end(kFlags)) EXPECT_EQ(now[key], value) << key;
+        if (std::find(std::begin(kFlags), std::end(kFlags), key) == std::end(kFlags)) {
+            EXPECT_EQ(now[key], value) << key;
+        }
     }
     for (const char* flag : kFlags) EXPECT_TRUE(now[flag].is_boolean()) << flag;
 }

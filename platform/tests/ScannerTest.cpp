@@ -67,7 +67,9 @@ TEST_P(ScannerStep, MovesAsStated) {
     EXPECT_EQ(scanner.position(), c.end);
     EXPECT_EQ(scanner.remaining(), c.text.substr(c.end));
     EXPECT_EQ(scanner.isAtEnd(), c.end == c.text.size());
-    if (c.step == Step::CaptureUpTo && captured) EXPECT_EQ(*captured, c.captured);
+    if (c.step == Step::CaptureUpTo && captured) {
+        EXPECT_EQ(*captured, c.captured);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ScannerStep, testing::ValuesIn(stepCases),

@@ -193,7 +193,9 @@ TEST(LyricsDocument, AccessorsAreAtomic) {
     });
     for (int i = 0; i < 2000; ++i) {
         const auto text = lyrics->absoluteString();
-        if (text) EXPECT_TRUE(*text == a || *text == b);
+        if (text) {
+            EXPECT_TRUE(*text == a || *text == b);
+        }
         EXPECT_LE(lyrics->allTuples().size(), 1u);
         EXPECT_LT(lyrics->state(), 8);
     }
