@@ -208,6 +208,12 @@ bool TRVSong::isEqualToSong(const TRVSong& other) const {
            normalEqual(locked(mutex_, uniformArtist_), locked(other.mutex_, other.uniformArtist_));
 }
 
+std::optional<std::pair<std::string, std::string>> TRVSong::comparisonKey() const {
+    std::lock_guard lock(mutex_);
+    if (!uniformName_ || !uniformArtist_) return std::nullopt;
+    return std::pair(*uniformName_, *uniformArtist_);
+}
+
 bool TRVSong::isSimilarToSong(const TRVSong& other) const {
     return normalContains(locked(mutex_, uniformName_), locked(other.mutex_, other.uniformName_)) &&
            normalContains(locked(mutex_, uniformArtist_), locked(other.mutex_, other.uniformArtist_));

@@ -3,7 +3,6 @@
 
 #include "TFVistaMarkers.h"
 #include "TFVistaPageReading.h"
-#include "trv/HostStringServices.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 #include "trv/TRVSongKeys.h"
@@ -58,15 +57,6 @@ std::shared_ptr<TRVSong> chartSong(const ChartRow& row, std::string_view webBase
     return TRVSong::songWithProperties(properties);
 }
 
-// What containsChild compares of two songs: title and artist, each normalised as isEqualToSong
-// does; none for a song without both, which equals no other.
-std::optional<std::pair<std::string, std::string>> comparedAs(const TRVSong& song) {
-    const auto title = song.name();
-    const auto artist = song.artist();
-    if (!title || !artist) return std::nullopt;
-    return std::pair(quillo::uniform(*title), quillo::uniform(*artist));
-}
-
 // The region's songs as containsChild would find them, looked up at once rather than by asking
 // every child about every new song, which made a long list quadratic.
 class RegionSongs {
@@ -74,13 +64,13 @@ public:
     explicit RegionSongs(const TRVRecommendNode& region) : children_(*region.children()) {
         for (const auto& child : children_) {
             const auto song = child->song();
-            if (const auto key = song ? comparedAs(*song) : std::nullopt) keys_.insert(*key);
+            if (const auto key = song ? song->comparisonKey() : std::nullopt) keys_.insert(*key);
         }
     }
 
     // Adds the node unless a song equal to its own is there already.
     void add(std::shared_ptr<TRVRecommendNode> node) {
-        const auto key = comparedAs(*node->song());
+        const auto key = node->song()->comparisonKey();
         if (key && !keys_.insert(*key).second) return;
         children_.push_back(std::move(node));
         added_.push_back(children_.back());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -82,6 +83,9 @@ public:
     bool isNameEqualToSongName(const TRVSong& other) const;
     // Titles and artists all set and equal once normalised.
     bool isEqualToSong(const TRVSong& other) const;
+    // The normalised title and artist that isEqualToSong compares; none when either is missing,
+    // as such a song equals no other. Lets a caller find equal songs by key.
+    std::optional<std::pair<std::string, std::string>> comparisonKey() const;
     // Whether the object is a TRVSong (or derived) for which isEqualToSong holds. Takes a
     // handle to any object; null and other types answer false.
     template <class T>
