@@ -92,7 +92,9 @@ TEST_P(LyricsParse, GivesTheLinesAndState) {
     EXPECT_EQ(lyrics->state(), c.state);
     EXPECT_DOUBLE_EQ(lyrics->offset(), c.offsetAfter);
     EXPECT_EQ(rendered(lyrics->allTuples()), c.lines);
-    if (c.noSpaceLines) EXPECT_EQ(rendered(lyrics->noSpaceTuples()), *c.noSpaceLines);
+    if (c.noSpaceLines) {
+        EXPECT_EQ(rendered(lyrics->noSpaceTuples()), *c.noSpaceLines);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LyricsParse, testing::ValuesIn(parseCases), [](const auto& info) {
