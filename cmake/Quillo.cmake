@@ -10,20 +10,29 @@ function(quillo_sources var)
   set(${var} ${all} PARENT_SCOPE)
 endfunction()
 
-# quillo_tests(PREFIX LIBS lib... [SUPPORT dir]): one test program per tests/*Test.cpp of the
-# calling module, each registered with CTest. Files in tests/support/ are linked into all of them.
+# quillo_tests(PREFIX [DIR dir] LIBS lib...): one test program per DIR/*Test.cpp of the calling
+# module (DIR is tests unless given), each registered with CTest. Files in DIR/support/ are
+# linked into all of them, as the library PREFIX_test_support (PREFIX_ROOM_test_support for a
+# DIR tests/ROOM).
 function(quillo_tests prefix)
   if(NOT QUILLO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*Test.cpp)
-  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR tests)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*Test.cpp)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/support/*.cpp)
   set(support_lib "")
   if(support)
     set(support_lib ${prefix}_test_support)
+    if(NOT T_DIR STREQUAL "tests")
+      get_filename_component(room ${T_DIR} NAME)
+      set(support_lib ${prefix}_${room}_test_support)
+    endif()
     add_library(${support_lib} STATIC ${support})
-    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/support)
     target_link_libraries(${support_lib} PUBLIC ${T_LIBS} GTest::gtest GTest::gmock)
   endif()
   foreach(src ${tests})

@@ -1,6 +1,6 @@
 #include "cli/ChartReport.h"
 
-#include "cli/TerminalText.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 

@@ -3,7 +3,7 @@
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/HelpText.h"
-#include "cli/VistaLookup.h"
+#include "plugins/VistaLookup.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,9 +1,9 @@
 #include "cli/FindCommand.h"
 
 #include "cli/FindReport.h"
-#include "cli/Greetings.h"
+#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
-#include "cli/MercuryLookup.h"
+#include "plugins/MercuryLookup.h"
 
 #include <CLI/CLI.hpp>
 

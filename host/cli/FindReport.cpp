@@ -1,7 +1,7 @@
 #include "cli/FindReport.h"
 
 #include "cli/LyricsDisplay.h"
-#include "cli/TerminalText.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::cli {

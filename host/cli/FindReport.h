@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/MercuryLookup.h"
+#include "plugins/MercuryLookup.h"
 
 #include <nlohmann/json.hpp>
 

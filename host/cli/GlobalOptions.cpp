@@ -1,6 +1,6 @@
 #include "cli/GlobalOptions.h"
 
-#include "loader/PlugInLoader.h"
+#include "plugins/PlugInLoader.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <CLI/CLI.hpp>

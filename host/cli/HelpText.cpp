@@ -1,6 +1,6 @@
 #include "cli/HelpText.h"
 
-#include "loader/PlugInLoader.h"
+#include "plugins/PlugInLoader.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "cli/LrcCommand.h"
 
-#include "cli/Greetings.h"
+#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
 #include "cli/LyricsDisplay.h"
-#include "cli/LyricsView.h"
-#include "cli/TerminalSession.h"
-#include "cli/TextFile.h"
+#include "view/LyricsView.h"
+#include "terminal/TerminalSession.h"
+#include "lyrics/TextFile.h"
 #include "trv/TRVLyrics.h"
 
 #include <CLI/CLI.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "cli/TextFile.h"
+#include "lyrics/TextFile.h"
 
 #include <cstddef>
 #include <optional>

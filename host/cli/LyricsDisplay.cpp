@@ -1,7 +1,7 @@
 #include "cli/LyricsDisplay.h"
 
-#include "cli/Greetings.h"
-#include "cli/TerminalText.h"
+#include "lyrics/Greetings.h"
+#include "terminal/TerminalText.h"
 #include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyrics.h"
 

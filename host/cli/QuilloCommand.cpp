@@ -4,7 +4,7 @@
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/GlobalOptions.h"
-#include "cli/Greetings.h"
+#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"

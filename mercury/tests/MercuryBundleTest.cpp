@@ -1,4 +1,4 @@
-#include "loader/PlugInLoader.h"
+#include "plugins/PlugInLoader.h"
 
 #include "MercurySiteTest.h"
 #include "RecordingOwner.h"

@@ -1,6 +1,6 @@
 #include "VistaSiteTest.h"
 
-#include "loader/PlugInLoader.h"
+#include "plugins/PlugInLoader.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVRecommending.h"

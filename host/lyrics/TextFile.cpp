@@ -1,4 +1,4 @@
-#include "cli/TextFile.h"
+#include "lyrics/TextFile.h"
 
 #include "trv/HostStringServices.h"
 

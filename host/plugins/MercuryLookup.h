@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/FindingOwner.h"
+#include "plugins/FindingOwner.h"
 #include "trv/TRVSong.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "cli/Greetings.h"
+#include "lyrics/Greetings.h"
 
 #include "trv/TRVSense.h"
 

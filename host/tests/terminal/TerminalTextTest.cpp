@@ -1,5 +1,5 @@
 // Text from pages and files made fit for a terminal.
-#include "cli/TerminalText.h"
+#include "terminal/TerminalText.h"
 
 #include <gtest/gtest.h>
 

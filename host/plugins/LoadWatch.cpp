@@ -1,4 +1,4 @@
-#include "cli/LoadWatch.h"
+#include "plugins/LoadWatch.h"
 
 namespace quillo::cli {
 

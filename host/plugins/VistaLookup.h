@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/RecommendingOwner.h"
+#include "plugins/RecommendingOwner.h"
 
 #include <chrono>
 #include <cstddef>

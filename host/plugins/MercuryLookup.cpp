@@ -1,8 +1,8 @@
-#include "cli/MercuryLookup.h"
+#include "plugins/MercuryLookup.h"
 
-#include "cli/LoadWatch.h"
-#include "cli/TerminalText.h"
-#include "loader/PlugInLoader.h"
+#include "plugins/LoadWatch.h"
+#include "terminal/TerminalText.h"
+#include "plugins/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
 #include "trv/TRVFinding.h"
 

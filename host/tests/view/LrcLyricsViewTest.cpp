@@ -1,5 +1,5 @@
 // The terminal lyrics view's frames and rows, without a terminal.
-#include "cli/LyricsView.h"
+#include "view/LyricsView.h"
 
 #include "trv/TRVLyrics.h"
 

@@ -1,4 +1,4 @@
-#include "loader/PlugInLoader.h"
+#include "plugins/PlugInLoader.h"
 
 #include "LoopbackServer.h"
 #include "TestProbe.h"

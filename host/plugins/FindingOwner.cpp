@@ -1,4 +1,4 @@
-#include "cli/FindingOwner.h"
+#include "plugins/FindingOwner.h"
 
 namespace quillo::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/TerminalText.h"
+#include "terminal/TerminalText.h"
 
 #include <unicode/utf8.h>
 

@@ -1,6 +1,7 @@
-// `quillo charts` and `quillo url` as a user runs them, against the sample site.
-#include "QuilloRun.h"
-#include "VistaSiteTest.h"
+// `quillo charts` and `quillo url` as a user runs them: the built program, against the sample
+// site of this test process.
+#include "QuilloProgram.h"
+#include "SharedSiteTest.h"
 
 #include "cli/ArtworkFiles.h"
 #include "platform/image/Image.h"
@@ -20,12 +21,16 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-class VistaCommands : public VistaSiteTest {
+class VistaCommands : public SharedSiteTest {
 protected:
-    static QuilloRun quillo(std::vector<std::string> arguments, const std::string& language = "en") {
+    void TearDown() override {
+        for (int area = 1; area <= 4; ++area) site().setChartFault(area, sample_site::ChartFault::None);
+        SharedSiteTest::TearDown();
+    }
+    static QuilloProgram quillo(std::vector<std::string> arguments, const std::string& language = "en") {
         arguments.insert(arguments.begin(), {"--set", "VistaWebBase=" + site().chartBase(), "--set",
                                              "VistaImageBase=" + site().imageBase(), "--lang", language});
-        return QuilloRun::run(arguments);
+        return QuilloProgram::run(arguments);
     }
     static std::string base() { return site().chartBase(); }
 };
@@ -141,7 +146,7 @@ TEST_F(VistaCommands, UrlWithoutAnAddress) {
 }
 
 TEST_F(VistaCommands, DemoRunsTheChartAndAddressRoads) {
-    const auto run = QuilloRun::run({"--lang", "en", "--no-greetings", "demo"});
+    const auto run = QuilloProgram::run({"--lang", "en", "demo"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("=== Vista: the top songs of four regions, with the artists' photos ===\n"
                                    "Mainland China: 10 songs\n  1. 晚风 - 林远舟  [artwork]\n"));

@@ -1,4 +1,4 @@
-#include "cli/TerminalSession.h"
+#include "terminal/TerminalSession.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "cli/LyricsView.h"
+#include "view/LyricsView.h"
 
-#include "cli/TerminalSession.h"
-#include "cli/TerminalText.h"
+#include "terminal/TerminalSession.h"
+#include "terminal/TerminalText.h"
 #include "platform/text/CJK.h"
 #include "trv/HostDefaultsServices.h"
 #include "trv/HostStringServices.h"

@@ -1,4 +1,4 @@
-#include "cli/RecommendingOwner.h"
+#include "plugins/RecommendingOwner.h"
 
 namespace quillo::cli {
 

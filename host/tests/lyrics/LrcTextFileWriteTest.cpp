@@ -1,5 +1,5 @@
 // Writing a lyrics file back in the encoding it was read in, replacing it whole.
-#include "cli/TextFile.h"
+#include "lyrics/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -22,7 +22,9 @@ std::string env(const char* name, const std::string& fallback) {
     return value ? value : fallback;
 }
 
-std::string sourceDir() { return env("QUILLO_SOURCE_DIR", fs::path(__FILE__).parent_path().parent_path().parent_path()); }
+std::string sourceDir() {
+    return env("QUILLO_SOURCE_DIR", (fs::path(__FILE__).parent_path() / "../../..").lexically_normal());
+}
 
 class LrcCommand : public testing::Test {
 protected:

@@ -1,8 +1,8 @@
 // `quillo find` and `quillo demo` as a user runs them: the built program, against the sample
 // site of this test process.
 #include "LoopbackServer.h"
-#include "MercurySiteTest.h"
 #include "QuilloProgram.h"
+#include "SharedSiteTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,9 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-class FindCommand : public MercurySiteTest {
+class FindCommand : public SharedSiteTest {
 protected:
+    static std::string base() { return site().lyricsBase(); }
     QuilloProgram find(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find"});
         return QuilloProgram::run(arguments);

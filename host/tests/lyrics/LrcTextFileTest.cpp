@@ -1,5 +1,5 @@
 // Reading a lyrics file's bytes: which encoding is found, and the UTF-8 text it gives.
-#include "cli/TextFile.h"
+#include "lyrics/TextFile.h"
 
 #include <gtest/gtest.h>
 
