@@ -1,6 +1,7 @@
 #include "platform/net/RunLoop.h"
 
 #include "CurlGlobal.h"
+#include "PollWait.h"
 #include "URLTransfer.h"
 
 #include <curl/curl.h>
@@ -36,6 +37,7 @@ RunLoop::RunLoop() {
 }
 
 RunLoop::~RunLoop() {
+    sources_.clear();
     for (const auto& transfer : transfers_) curl_multi_remove_handle(multiOf(multi_), transfer->handle());
     transfers_.clear();
     curl_multi_cleanup(multiOf(multi_));
@@ -78,6 +80,18 @@ void RunLoop::remove(const URLTransfer& transfer) {
     if (found == transfers_.end()) return;
     curl_multi_remove_handle(multiOf(multi_), transfer.handle());
     transfers_.erase(found);
+}
+
+void RunLoop::addSource(std::shared_ptr<PollSource> source) {
+    if (source && !isWatched(*source)) sources_.push_back(std::move(source));
+}
+
+void RunLoop::removeSource(const PollSource& source) {
+    std::erase_if(sources_, [&](const auto& each) { return each.get() == &source; });
+}
+
+bool RunLoop::isWatched(const PollSource& source) const {
+    return std::any_of(sources_.begin(), sources_.end(), [&](const auto& each) { return each.get() == &source; });
 }
 
 bool RunLoop::runPostedTasks(const std::function<bool()>& done) {
@@ -125,12 +139,23 @@ void RunLoop::deliverEvents() {
 }
 
 void RunLoop::waitForActivity(Clock::time_point deadline) {
-    if (hasPostedTasks()) return;
+    if (sources_.empty() && hasPostedTasks()) return;
+    // Sources are asked even when tasks wait, so a stream of tasks cannot starve them.
+    PollWait wait(sources_, deadline);
+    const int timeout = hasPostedTasks() ? 0 : waitTimeout(wait.wakeBy());
+    auto extra = wait.curlFds();
+    int ready = 0;
+    curl_multi_poll(multiOf(multi_), extra.data(), static_cast<unsigned>(extra.size()), timeout, &ready);
+    wait.readReadiness(ready);
+    wait.dispatch(sources_);
+}
+
+int RunLoop::waitTimeout(Clock::time_point deadline) const {
     int timeout = millisecondsUntil(deadline);
     long curlTimeout = -1;
     curl_multi_timeout(multiOf(multi_), &curlTimeout);
     if (curlTimeout >= 0) timeout = std::min(timeout, static_cast<int>(std::min<long>(curlTimeout, INT_MAX)));
-    curl_multi_poll(multiOf(multi_), nullptr, 0, timeout, nullptr);
+    return timeout;
 }
 
 bool RunLoop::hasPostedTasks() {

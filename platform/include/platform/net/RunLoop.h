@@ -9,10 +9,12 @@
 
 namespace platform {
 
+class PollSource;
 class URLTransfer;
 
-// One event loop per thread: runs posted tasks and drives the URL connections created on that
-// thread (libcurl's multi interface). Nothing happens on it unless its own thread runs it.
+// One event loop per thread: runs posted tasks, drives the URL connections created on that
+// thread (libcurl's multi interface) and serves the poll sources added to it, all from one wait.
+// Nothing happens on it unless its own thread runs it.
 class RunLoop {
 public:
     // The calling thread's loop, made on first use. Keep the pointer to post from other threads.
@@ -34,6 +36,12 @@ public:
     // Makes a waiting runUntil look at done() again at once. Any thread.
     void wake();
 
+    // Watches the source's descriptors from the next wait on. Only on this loop's thread.
+    void addSource(std::shared_ptr<PollSource> source);
+    // Stops watching it: no dispatch follows, not even for the wait under way. Only on this
+    // loop's thread; also from inside a dispatch.
+    void removeSource(const PollSource& source);
+
 private:
     friend class URLConnection;
     RunLoop();
@@ -47,12 +55,15 @@ private:
     void performTransfers();
     void deliverEvents();
     void waitForActivity(std::chrono::steady_clock::time_point deadline);
+    int waitTimeout(std::chrono::steady_clock::time_point deadline) const;
     bool hasPostedTasks();
+    bool isWatched(const PollSource& source) const;
 
     void* multi_;  // CURLM
     std::mutex tasksMutex_;
     std::deque<std::function<void()>> tasks_;
     std::vector<std::shared_ptr<URLTransfer>> transfers_;
+    std::vector<std::shared_ptr<PollSource>> sources_;
 };
 
 }  // namespace platform
