@@ -1,5 +1,6 @@
 #include "trv/HostDateServices.h"
 
+#include "ChineseNewYearDays.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <unicode/calendar.h>
@@ -113,6 +114,22 @@ bool isInChineseMonth(const icu::Calendar& chinese, int month, UErrorCode& statu
     return chinese.get(UCAL_MONTH, status) == month - 1 && chinese.get(UCAL_IS_LEAP_MONTH, status) == 0;
 }
 
+// ICU's answer: the last day of the twelfth month is the one whose next day opens the first.
+bool isChineseNewYearsEveByICU(const CivilDate& date) {
+    const auto chinese = chineseCalendarOn(date);
+    if (!chinese) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    if (!isInChineseMonth(*chinese, 12, status)) return false;
+    chinese->add(UCAL_DATE, 1, status);
+    const bool newYearTomorrow = isInChineseMonth(*chinese, 1, status) && chinese->get(UCAL_DATE, status) == 1;
+    return newYearTomorrow && U_SUCCESS(status);
+}
+
+MonthDay nextDay(const CivilDate& date) {
+    if (date.day < daysInMonth(date.year, date.month)) return {date.month, date.day + 1};
+    return {date.month % 12 + 1, 1};
+}
+
 }  // namespace
 
 bool isTodayTheUsersBirthday() {
@@ -128,14 +145,9 @@ bool isTodayTheUsersBirthday() {
 bool isTodayChineseNewYear() {
     const auto date = today();
     if (!date) return false;
-    const auto chinese = chineseCalendarOn(*date);
-    if (!chinese) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    // The last day of the twelfth month is the one whose next day opens the first month.
-    if (!isInChineseMonth(*chinese, 12, status)) return false;
-    chinese->add(UCAL_DATE, 1, status);
-    const bool newYearTomorrow = isInChineseMonth(*chinese, 1, status) && chinese->get(UCAL_DATE, status) == 1;
-    return newYearTomorrow && U_SUCCESS(status);
+    // The new year falls in late January or February, so its eve is in the same year.
+    if (const auto newYear = chineseNewYearDay(date->year)) return nextDay(*date) == *newYear;
+    return isChineseNewYearsEveByICU(*date);
 }
 
 bool isTodayGregorianNewYear() {

@@ -56,7 +56,7 @@ TEST_F(DateServices, BirthdayFromTheMonthAndDaySetting) {
     }
 }
 
-// The eves below are the dates the almanacs give; ICU's Chinese calendar has to agree.
+// The eves below are the dates the almanacs give.
 TEST_F(DateServices, ChineseNewYearIsTheLastDayOfTheTwelfthMonth) {
     const struct {
         const char* today;
@@ -69,6 +69,17 @@ TEST_F(DateServices, ChineseNewYearIsTheLastDayOfTheTwelfthMonth) {
         {"2024-02-10", false},  // the new year's first day
         {"2024-02-08", false},  {"2025-01-29", false}, {"2026-02-15", false},
         {"2025-12-31", false},  {"2026-01-01", false}, {"2024-01-10", false},  // the eleventh month's end
+        // New moons just before midnight in China (1954, 2027) or just after it (2030), where
+        // ICU's calculation is a day off.
+        {"1954-02-02", true},   {"1954-02-03", false},
+        {"2027-02-05", true},   {"2027-02-06", false},
+        {"2030-02-02", true},   {"2030-02-03", false}, {"2030-02-01", false},
+        // The first and last years of the table, and a new year on 1 February.
+        {"1901-02-18", true},   {"1901-02-19", false}, {"2100-02-08", true},   {"2100-02-09", false},
+        {"2003-01-31", true},   {"2003-02-01", false},
+        // Beyond the table, ICU's calendar answers.
+        {"1900-01-30", true},   {"1900-01-31", false}, {"1899-02-09", true},
+        {"2101-01-28", true},   {"2101-01-29", false}, {"2200-02-14", true},   {"2200-02-15", false},
     };
     for (const auto& c : cases) {
         today(c.today);
