@@ -133,9 +133,10 @@ bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exit
     if (!parsed) exitCode = std::max(exitCode, 1);
     if (rectify_ && !parsed) std::cerr << "quillo lrc: " << paths_[index] << " was not changed: its lyrics were refused\n";
     if (rectify_ && parsed && !rectify(lyrics, file, paths_[index])) exitCode = 2;
-    if (parsed) Greetings::bless(lyrics);  // the documents shown, in the order given
+    // Shown as it will be before it is blessed: the greeting is anchored in the lines shown.
     lyrics.setNeedsSpaces(!noSpaces_);
     if (durationOption_->count() > 0) lyrics.setDuration(duration_);
+    if (parsed) Greetings::bless(lyrics);  // the documents shown, in the order given
     return parsed;
 }
 

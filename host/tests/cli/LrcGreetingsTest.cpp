@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,46 @@ TEST_F(LrcGreetings, NoGreetingsLeavesTheLinesAndTheFlagsAlone) {
     ASSERT_EQ(run.exitCode, 0);
     for (const json& document : json::parse(run.out)) EXPECT_TRUE(greetingTexts(document).empty());
     EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
+}
+
+// Without blank lines the shown lines begin with a blank one at the clock zero, so a long
+// introduction anchors the greeting there, not after a blank line that is not shown.
+TEST_F(LrcGreetings, WithoutBlankLinesALongIntroductionTakesTheGreeting) {
+    std::ofstream(folder / "intro.lrc") << "[00:30.00]one\n[00:33.00]two\n[00:36.00]\n[00:50.00]three\n[00:52.00]four\n"
+                                           "[00:54.00]five\n[00:56.00]six\n[00:58.00]seven\n[01:00.00]eight\n";
+    const QuilloProgram run =
+        quillo("2025-05-20", {"--lang", "en", "lrc", "--no-spaces", file("a.lrc"), file("intro.lrc")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto second = run.out.find("==> " + file("intro.lrc") + " <==\n");
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" <==\n[00:00.00]  \n[00:02.00] Hello, ", second), std::string::npos) << run.out.substr(second);
+    EXPECT_NE(run.out.find("\n[00:04.00] Today is your birthday!\n[00:06.00] Happy birthday to you!\n"
+                           "[00:08.00] Yours, Quillo.\n[00:30.00] one\n[00:33.00] two\n[00:50.00] three\n",
+                           second),
+              std::string::npos)
+        << run.out.substr(second);
+}
+
+// The third document shown on the eve of the Chinese New Year gets the greeting.
+TEST_F(LrcGreetings, TheChineseNewYearsEveFollowsTheObservatorysTables) {
+    const struct {
+        const char* today;
+        bool greeted;
+    } days[] = {
+        {"2027-02-05", true}, {"2027-02-06", false}, {"2030-02-02", true}, {"2030-02-03", false},
+        {"2026-02-16", true}, {"2026-02-17", false},
+    };
+    for (const auto& day : days) {
+        const QuilloProgram run =
+            quillo(day.today, {"--lang", "zh-Hans", "lrc", "--json", file("a.lrc"), file("b.lrc"), file("a.lrc")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json documents = json::parse(run.out);
+        EXPECT_TRUE(greetingTexts(documents[1]).empty()) << day.today;
+        const std::vector<std::string> texts = greetingTexts(documents[2]);
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "今天是大年三十！") != texts.end(), day.greeted) << day.today;
+        EXPECT_EQ(texts.size(), day.greeted ? 4u : 0u) << day.today;
+        EXPECT_EQ(defaultsFile()["senseChineseNewYearBlessed"], true) << day.today;
+    }
 }
 
 TEST_F(LrcGreetings, AnUnreadableFileShowsNothingAndArmsNothing) {
