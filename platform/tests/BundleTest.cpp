@@ -103,6 +103,12 @@ TEST_F(BundleFolder, LooksUpTheTableOfTheLanguageTheUserPrefersNow) {
     prefer({"ja"});
     EXPECT_EQ(opened->localizedString("Sample", "Sample"), "Sample") << "Japanese has only another table";
     EXPECT_EQ(opened->localizedString("Sample", "Other"), "サンプル");
+
+    // The languages count up to an entry that is no language.
+    platform::UserDefaults::standard().set("AppleLanguages", nlohmann::json::array({"zh-Hans", 5}));
+    EXPECT_EQ(opened->localizedString("Sample", "Sample"), "样例");
+    platform::UserDefaults::standard().set("AppleLanguages", nlohmann::json::array({"fr", nullptr, "zh-Hans"}));
+    EXPECT_EQ(opened->localizedString("Sample", "Sample"), "Sample");
 }
 
 TEST_F(BundleFolder, WithoutTablesEveryKeyIsItsOwnText) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -118,6 +119,29 @@ TEST_F(UserDefaultsFile, WrongTypesFallBackToDefaultsAndValidKeysStay) {
     EXPECT_EQ(defaults->string("lyricsIdeoFont"), "Noto Sans CJK SC 20");
     EXPECT_EQ(defaults->boolean("senseChineseNewYearBlessed"), true);
     EXPECT_EQ(defaults->value("somethingElse"), json(5));
+}
+
+// Only the first language is read, so only it must be a text; a list that does not begin with
+// one is replaced by the locale's language.
+TEST_F(UserDefaultsFile, OnlyTheFirstLanguageMustBeAText) {
+    const struct {
+        const char* languages;
+        std::optional<std::string> first;
+        bool refused;
+    } cases[] = {
+        {R"(["fr", 5])", "fr", false},       {R"(["zh-Hant", null, {"a": 1}])", "zh-Hant", false},
+        {"[]", std::nullopt, false},         {R"([5, "fr"])", "de-AT", true},
+        {R"([["fr"]])", "de-AT", true},      {R"("fr")", "de-AT", true},
+    };
+    ::setenv("LANGUAGE", "de_AT", 1);
+    for (const auto& c : cases) {
+        write(std::string(R"({"AppleLanguages": )") + c.languages + "}");
+        std::string messages;
+        const auto defaults = open(messages);
+        EXPECT_EQ(defaults->firstString("AppleLanguages"), c.first) << c.languages;
+        EXPECT_EQ(messages.find("\"AppleLanguages\"") != std::string::npos, c.refused) << c.languages << ": " << messages;
+    }
+    ::unsetenv("LANGUAGE");
 }
 
 TEST_F(UserDefaultsFile, PersistKeepsEveryOtherKeyAndReplacesTheFile) {

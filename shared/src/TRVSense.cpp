@@ -4,6 +4,8 @@
 #include "trv/HostStringServices.h"
 
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -33,13 +35,13 @@ TRVSense& TRVSense::sharedInstance() {
 }
 
 int32_t TRVSense::systemCountryCode() const {
-    const std::vector<std::string> languages = platform::UserDefaults::standard().stringArray("AppleLanguages");
-    if (languages.empty()) return 0;
-    const std::string& first = languages.front();
+    // Only the most preferred language counts.
+    const std::optional<std::string> first = platform::UserDefaults::standard().firstString("AppleLanguages");
+    if (!first) return 0;
     for (const ExactLanguage& language : exactLanguages) {
-        if (first == language.identifier) return language.code;
+        if (*first == language.identifier) return language.code;
     }
-    if (quillo::startsWith(first, "de")) return 6;
-    if (quillo::startsWith(first, "fr")) return 5;
+    if (quillo::startsWith(*first, "de")) return 6;
+    if (quillo::startsWith(*first, "fr")) return 5;
     return 0;
 }

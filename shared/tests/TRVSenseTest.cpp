@@ -52,6 +52,9 @@ TEST_F(CountryCode, FromTheFirstPreferredLanguage) {
         {{"de"}, 6},         {{"de-AT"}, 6},         {{"de-CH"}, 6},
         {{"fr"}, 5},         {{"fr-CA"}, 5},         {{"DE"}, 0},
         {{"fr", "zh-Hans"}, 5},                      {{"es", "ja"}, 0},
+        // Later entries are never looked at, whatever they hold.
+        {{"fr", 5}, 5},      {{"zh-Hant", nullptr}, 2},                {{"ja", {"x"}, {{"a", 1}}}, 7},
+        {{5, "fr"}, 0},      {{true}, 0},            {{json::array({"zh-Hans"})}, 0},
         {json::array(), 0},  {{""}, 0},              {"zh-Hans", 0},  // not a list
     };
     for (const auto& c : cases) {

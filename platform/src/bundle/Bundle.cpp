@@ -70,6 +70,18 @@ std::string withoutSuffix(const std::string& text, const std::string& suffix) {
     return endsWith(text, suffix) ? text.substr(0, text.size() - suffix.size()) : text;
 }
 
+// The user's languages, most preferred first, up to the first entry that is no text.
+std::vector<std::string> preferredLanguages() {
+    std::vector<std::string> languages;
+    const auto list = UserDefaults::standard().value("AppleLanguages");
+    if (!list || !list->is_array()) return languages;
+    for (const auto& entry : *list) {
+        if (!entry.is_string()) break;
+        languages.push_back(entry.get<std::string>());
+    }
+    return languages;
+}
+
 }  // namespace
 
 std::shared_ptr<const Bundle> Bundle::open(const fs::path& directory, std::string& error) {
@@ -148,7 +160,7 @@ std::vector<std::string> Bundle::localizations() const {
 }
 
 std::string Bundle::preferredLocalization() const {
-    return localizationForPreferences(localizations(), UserDefaults::standard().stringArray("AppleLanguages"));
+    return localizationForPreferences(localizations(), preferredLanguages());
 }
 
 std::string Bundle::localizedString(const std::string& key, const std::string& table) const {

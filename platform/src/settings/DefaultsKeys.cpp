@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-enum class Kind { Text, Flag, TextList };
+enum class Kind { Text, Flag, TextList, Languages };
 
 struct KnownKey {
     std::string_view name;
@@ -13,7 +13,7 @@ struct KnownKey {
 };
 
 constexpr KnownKey knownKeys[] = {
-    {"AppleLanguages", Kind::TextList},
+    {"AppleLanguages", Kind::Languages},
     {"lyricsFont", Kind::Text},
     {"lyricsIdeoFont", Kind::Text},
     {"senseBirthdayBlessed", Kind::Flag},
@@ -35,6 +35,8 @@ bool hasKind(const nlohmann::json& value, Kind kind) {
             for (const auto& entry : value)
                 if (!entry.is_string()) return false;
             return true;
+        // Only the first language is read; later entries are never looked at.
+        case Kind::Languages: return value.is_array() && (value.empty() || value.front().is_string());
     }
     return false;
 }
@@ -51,6 +53,7 @@ const char* describe(Kind kind) {
         case Kind::Text: return "a string";
         case Kind::Flag: return "true or false";
         case Kind::TextList: return "a list of strings";
+        case Kind::Languages: return "a list of language identifiers";
     }
     return "";
 }

@@ -93,6 +93,12 @@ std::vector<std::string> UserDefaults::stringArray(const std::string& key) const
     return strings;
 }
 
+std::optional<std::string> UserDefaults::firstString(const std::string& key) const {
+    const auto found = value(key);
+    if (!found || !found->is_array() || found->empty() || !found->front().is_string()) return std::nullopt;
+    return found->front().get<std::string>();
+}
+
 void UserDefaults::set(const std::string& key, nlohmann::json value) {
     std::lock_guard lock(mutex_);
     memory_[key] = std::move(value);

@@ -27,6 +27,9 @@ public:
     std::optional<std::string> string(const std::string& key) const;
     std::optional<bool> boolean(const std::string& key) const;
     std::vector<std::string> stringArray(const std::string& key) const;
+    // The first entry of the list under the key when it is a text; later entries are never
+    // looked at, whatever their type.
+    std::optional<std::string> firstString(const std::string& key) const;
 
     // Sets the value for this run only; it wins over the file.
     void set(const std::string& key, nlohmann::json value);
