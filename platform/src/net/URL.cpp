@@ -3,16 +3,52 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace platform {
 namespace {
 
-bool hasForbiddenCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7f;
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// RFC 3986's unreserved, general and sub-delimiter characters: all a URI may hold but escapes.
+bool isURICharacter(char c) {
+    constexpr std::string_view marks = "-._~:/?#[]@!$&'()*+,;=";
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || marks.find(c) != std::string_view::npos;
+}
+
+// Whether the text holds only URI characters, every "%" opening an escape of two hex digits.
+// Spaces, quotes, "<>{}|\^`", control characters and bytes outside ASCII are refused.
+bool hasOnlyURICharacters(std::string_view text) {
+    for (size_t index = 0; index < text.size(); ++index) {
+        if (text[index] != '%') {
+            if (!isURICharacter(text[index])) return false;
+        } else if (index + 2 >= text.size() || !isHexDigit(text[index + 1]) || !isHexDigit(text[index + 2])) {
+            return false;
+        } else {
+            index += 2;
+        }
+    }
+    return true;
+}
+
+// RFC 3986's scheme: a letter, then letters, digits, "+", "-" and "." up to the colon.
+bool startsWithScheme(std::string_view text, size_t schemeLength) {
+    if (schemeLength == 0 || text.size() <= schemeLength || text[schemeLength] != ':') return false;
+    if (std::isalpha(static_cast<unsigned char>(text[0])) == 0) return false;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(schemeLength), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
     });
+}
+
+// Whether path, query and fragment, everything after the authority, are well formed: brackets
+// belong to an IP literal host only, and one "#" at most starts the fragment.
+bool hasWellFormedRest(std::string_view text, size_t schemeLength) {
+    size_t start = schemeLength + 1;
+    if (text.substr(start, 2) == "//") start = std::min(text.find_first_of("/?#", start + 2), text.size());
+    const std::string_view rest = text.substr(start);
+    if (rest.find_first_of("[]") != std::string_view::npos) return false;
+    return rest.find('#') == rest.rfind('#');
 }
 
 std::string lowercased(std::string text) {
@@ -43,7 +79,7 @@ struct UrlHandleDeleter {
 }  // namespace
 
 std::optional<URL> URL::parse(std::string_view text) {
-    if (text.empty() || hasForbiddenCharacter(text)) return std::nullopt;
+    if (text.empty() || !hasOnlyURICharacters(text)) return std::nullopt;
     std::unique_ptr<CURLU, UrlHandleDeleter> handle(curl_url());
     if (!handle) return std::nullopt;
     std::string owned(text);
@@ -51,7 +87,7 @@ std::optional<URL> URL::parse(std::string_view text) {
         return std::nullopt;
     }
     std::string scheme = lowercased(partOf(handle.get(), CURLUPART_SCHEME));
-    if (scheme.empty()) return std::nullopt;
+    if (!startsWithScheme(owned, scheme.size()) || !hasWellFormedRest(owned, scheme.size())) return std::nullopt;
     std::string host;
     if (namesAuthority(owned, scheme.size())) host = lowercased(partOf(handle.get(), CURLUPART_HOST));
     return URL(std::move(owned), std::move(scheme), std::move(host));

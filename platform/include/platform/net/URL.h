@@ -6,8 +6,10 @@
 
 namespace platform {
 
-// An absolute URL. Parsing gives none for a text that is no valid URL (no scheme, no host for a
-// scheme that needs one, spaces or control characters, a malformed authority).
+// An absolute URL. Parsing gives none for a text that is no well-formed URI of RFC 3986: no
+// scheme, no host for a scheme that needs one, a malformed authority, a character a URI cannot
+// hold (spaces, quotes, "<>{}|\^`", control characters, bytes outside ASCII), a "%" without two
+// hex digits, brackets outside the host, a second "#". Nothing is escaped on the caller's behalf.
 class URL {
 public:
     static std::optional<URL> parse(std::string_view text);
