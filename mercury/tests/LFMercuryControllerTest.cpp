@@ -251,9 +251,12 @@ protected:
     }
 
     static std::string row(const std::string& title, const std::string& artist, const std::string& id) {
+        return rowWithLink(title, artist, "<a href=/asp/lrc.asp?id=" + id + " target=_blank>");
+    }
+    static std::string rowWithLink(const std::string& title, const std::string& artist, const std::string& link) {
         return "<tr class=\"album_bg4\" ><td><input></td><td>1</td><td>LRC</td><td class=\"song\"><a href=\"#\">" + title +
                "</a></td><td>album</td><td><span>" + artist + "</span></td><td>9</td><td>user</td>"
-               "<td><a href=/asp/lrc.asp?id=" + id + " target=_blank>get</a></td></tr>\n";
+               "<td>" + link + "get</a></td></tr>\n";
     }
 
     platform::testing::LoopbackServer server;
@@ -276,6 +279,29 @@ TEST_F(MercuryOwnSite, FailingCandidatesAreDroppedAndTheSearchGoesOn) {
     EXPECT_EQ(answer.candidates[0]->lyrics()->url()->absoluteString(), server.urlOnHost("www.qianqian.localhost", "/asp/lrc.asp?id=good"));
     EXPECT_EQ(answer.lyricsText, kGoodLrc);
     EXPECT_EQ(controller->lyricsPopularity, 2);
+}
+
+// The link path runs to the next space; when that text is no URL's, nothing is requested and
+// the row gives no candidate, though it used up its number.
+TEST_F(MercuryOwnSite, RowsWhosePathIsNoURLAreDropped) {
+    const char* links[] = {
+        "<a href=\"/asp/lrc.asp?id=good\" target=_blank>",  // the closing quote is captured
+        "<a href=/asp/lrc.asp?id=%zz target=_blank>",
+        "<a href=/asp/lrc.asp?id=a|b target=_blank>",
+        "<a href=/asp/lrc.asp?id={good} target=_blank>",
+        "<a href=/asp/lrc.asp?id=<good> target=_blank>",
+    };
+    std::string page = "<table>";
+    for (const char* link : links) page += rowWithLink("Song", "Singer", link);
+    serve(page + row("Song", "Singer", "good"), {{"good", kGoodLrc}});
+
+    const auto& answer = search("Song", "Singer");
+
+    ASSERT_EQ(answer.candidates.size(), 1u);
+    EXPECT_EQ(answer.candidates[0]->lyrics()->url()->absoluteString(), server.urlOnHost("www.qianqian.localhost", "/asp/lrc.asp?id=good"));
+    EXPECT_EQ(answer.lyricsText, kGoodLrc);
+    EXPECT_EQ(server.requestCount("/asp/lrc.asp"), 1);
+    EXPECT_EQ(controller->lyricsPopularity, static_cast<int32_t>(std::size(links)));
 }
 
 TEST_F(MercuryOwnSite, FormCarriesTitleAndArtistIntact) {
