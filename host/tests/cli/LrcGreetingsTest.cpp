@@ -101,6 +101,37 @@ TEST_F(LrcGreetings, NoGreetingsLeavesTheLinesAndTheFlagsAlone) {
     EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
 }
 
+// Only the first preferred language picks the wording, whatever follows it, from --set or from
+// the settings file.
+TEST_F(LrcGreetings, TheFirstLanguageAloneSetsTheWording) {
+    const struct {
+        const char* languages;
+        bool inFile;
+        const char* thirdLine;
+    } cases[] = {
+        {R"(["zh-Hans", 5])", false, "Lumo祝您生日快乐！"},
+        {R"(["zh-Hant", null, {"a": 1}])", false, "Lumo祝您生日快樂！"},
+        {R"(["ja", 5])", true, "ハッピーバースデーしてね！"},
+        {R"(["zh-Hant", ["en"]])", true, "Lumo祝您生日快樂！"},
+        {R"(["fr", "zh-Hans"])", true, "Happy birthday to you!"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"lrc", "--json", file("a.lrc"), file("b.lrc")};
+        if (c.inFile) {
+            std::ofstream(defaults()) << R"({"birthday": "05-20", "AppleLanguages": )" << c.languages << "}";
+        } else {
+            std::ofstream(defaults()) << R"({"birthday": "05-20"})";
+            arguments.insert(arguments.begin(), {"--set", std::string("AppleLanguages=") + c.languages});
+        }
+        const QuilloProgram run = quillo("2025-05-20", arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.languages << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.languages;
+        const std::vector<std::string> texts = greetingTexts(json::parse(run.out)[1]);
+        ASSERT_EQ(texts.size(), 4u) << c.languages;
+        EXPECT_EQ(texts[2], c.thirdLine) << c.languages;
+    }
+}
+
 // Without blank lines the shown lines begin with a blank one at the clock zero, so a long
 // introduction anchors the greeting there, not after a blank line that is not shown.
 TEST_F(LrcGreetings, WithoutBlankLinesALongIntroductionTakesTheGreeting) {
