@@ -115,6 +115,12 @@ TEST_F(VistaCommands, UsageErrors) {
     const auto notWeb = quillo({"url", "file:///etc/passwd"});
     EXPECT_EQ(notWeb.exitCode, 2);
     EXPECT_THAT(notWeb.err, HasSubstr("not an http or https address: file:///etc/passwd"));
+    // A song page address is taken as it stands: one that is no URL is refused, not escaped.
+    for (const char* path : {"/yueku/m/晚风.html", "/yueku/m/118001.html\"", "/yueku/m/%zz.html", "/yueku/m/{118001}.html"}) {
+        const auto refused = quillo({"url", base() + path});
+        EXPECT_EQ(refused.exitCode, 2) << path;
+        EXPECT_THAT(refused.err, HasSubstr("not an http or https address: " + base() + path));
+    }
 }
 
 TEST_F(VistaCommands, UrlPrintsThePlayableAddress) {
