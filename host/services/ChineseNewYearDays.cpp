@@ -7,6 +7,9 @@
 namespace quillo {
 namespace {
 
+constexpr int firstYear = 1901;
+constexpr int lastYear = 2100;
+
 struct NewYearDay {
     int16_t year;
     int8_t month;
@@ -19,9 +22,9 @@ constexpr NewYearDay table[] = {
 
 // The lookup indexes by year, so the table must hold every year once, in order.
 constexpr bool holdsEveryYearInOrder() {
-    if (std::size(table) != chineseNewYearTableLast - chineseNewYearTableFirst + 1) return false;
+    if (std::size(table) != lastYear - firstYear + 1) return false;
     for (size_t index = 0; index < std::size(table); ++index) {
-        if (table[index].year != chineseNewYearTableFirst + static_cast<int>(index)) return false;
+        if (table[index].year != firstYear + static_cast<int>(index)) return false;
     }
     return true;
 }
@@ -30,8 +33,8 @@ static_assert(holdsEveryYearInOrder());
 }  // namespace
 
 std::optional<MonthDay> chineseNewYearDay(int year) {
-    if (year < chineseNewYearTableFirst || year > chineseNewYearTableLast) return std::nullopt;
-    const NewYearDay& entry = table[year - chineseNewYearTableFirst];
+    if (year < firstYear || year > lastYear) return std::nullopt;
+    const NewYearDay& entry = table[year - firstYear];
     return MonthDay{entry.month, entry.day};
 }
 

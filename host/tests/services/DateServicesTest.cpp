@@ -3,12 +3,17 @@
 #include "platform/settings/UserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 using platform::UserDefaults;
@@ -85,6 +90,46 @@ TEST_F(DateServices, ChineseNewYearIsTheLastDayOfTheTwelfthMonth) {
         today(c.today);
         EXPECT_EQ(quillo::isTodayChineseNewYear(), c.expected) << c.today;
     }
+}
+
+// The eve of the year by ICU's Chinese calendar, looked up at noon in China: "MM-DD".
+std::string eveByICU(int year) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar gregorian(icu::TimeZone::createTimeZone("GMT+08:00"), status);
+    std::unique_ptr<icu::Calendar> chinese(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("GMT+08:00"), icu::Locale("root@calendar=chinese"), status));
+    for (int day = 1; day <= 60 && U_SUCCESS(status); ++day) {
+        gregorian.clear();
+        gregorian.set(year, UCAL_JANUARY, day, 12, 0, 0);
+        chinese->setTime(gregorian.getTime(status), status);
+        if (chinese->get(UCAL_MONTH, status) == 0 && chinese->get(UCAL_DATE, status) == 1 &&
+            chinese->get(UCAL_IS_LEAP_MONTH, status) == 0) {
+            gregorian.add(UCAL_DATE, -1, status);
+            char text[8];
+            std::snprintf(text, sizeof text, "%02d-%02d", gregorian.get(UCAL_MONTH, status) + 1, gregorian.get(UCAL_DATE, status));
+            return text;
+        }
+    }
+    return "none";
+}
+
+// The days of 1901-2100 greeted as the eve agree with ICU but where a new moon lies within
+// minutes of midnight in China, which ICU's approximation puts on the other side of midnight.
+TEST_F(DateServices, ChineseNewYearsEvesAgreeWithICUButForNewMoonsNearMidnight) {
+    const std::map<int, std::string> evesApartFromICU = {{1954, "02-02"}, {2027, "02-05"}, {2030, "02-02"}};
+    std::map<int, std::string> differing;
+    for (int year = 1901; year <= 2100; ++year) {
+        std::vector<std::string> eves;
+        for (int day = 19; day <= 31 + 20; ++day) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, day <= 31 ? 1 : 2, day <= 31 ? day : day - 31);
+            today(date);
+            if (quillo::isTodayChineseNewYear()) eves.emplace_back(date + 5);
+        }
+        ASSERT_EQ(eves.size(), 1u) << year << ": " << testing::PrintToString(eves);
+        if (eves.front() != eveByICU(year)) differing[year] = eves.front();
+    }
+    EXPECT_EQ(differing, evesApartFromICU);
 }
 
 TEST_F(DateServices, GregorianNewYearIsTheFirstOfJanuary) {
