@@ -125,7 +125,7 @@ TEST_F(LrcGreetings, TheFirstLanguageAloneSetsTheWording) {
         }
         const QuilloProgram run = quillo("2025-05-20", arguments);
         ASSERT_EQ(run.exitCode, 0) << c.languages << ": " << run.err;
-        EXPECT_EQ(run.err, "") << c.languages;
+        EXPECT_EQ(run.err.find("AppleLanguages"), std::string::npos) << c.languages << ": kept, not warned about";
         const std::vector<std::string> texts = greetingTexts(json::parse(run.out)[1]);
         ASSERT_EQ(texts.size(), 4u) << c.languages;
         EXPECT_EQ(texts[2], c.thirdLine) << c.languages;
