@@ -3,14 +3,14 @@
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/FindReport.h"
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
-#include "plugins/MercuryLookup.h"
-#include "terminal/TerminalText.h"
-#include "plugins/VistaLookup.h"
+#include "lyrics/Greetings.h"
 #include "platform/settings/UserDefaults.h"
-#include "trv/TRVSong.h"
+#include "plugins/MercuryLookup.h"
+#include "plugins/VistaLookup.h"
 #include "sample-site/SampleSite.h"
+#include "terminal/TerminalText.h"
+#include "trv/TRVSong.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 #include "cli/FindCommand.h"
 
 #include "cli/FindReport.h"
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
+#include "lyrics/Greetings.h"
 #include "plugins/MercuryLookup.h"
 
 #include <CLI/CLI.hpp>

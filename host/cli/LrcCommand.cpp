@@ -1,11 +1,11 @@
 #include "cli/LrcCommand.h"
 
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
 #include "cli/LyricsDisplay.h"
-#include "view/LyricsView.h"
-#include "terminal/TerminalSession.h"
+#include "lyrics/Greetings.h"
 #include "lyrics/TextFile.h"
+#include "terminal/TerminalLyricsView.h"
+#include "terminal/TerminalSession.h"
 #include "trv/TRVLyrics.h"
 
 #include <CLI/CLI.hpp>
@@ -124,7 +124,7 @@ int LrcCommand::run() {
     if (json_) printJson(documents.size() > 1 ? documents : documents.front());
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
-    return LyricsView(lyrics).play(from_);
+    return TerminalLyricsView(lyrics).play(from_);
 }
 
 bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const {

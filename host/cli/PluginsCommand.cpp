@@ -1,8 +1,8 @@
 #include "cli/PluginsCommand.h"
 
 #include "cli/HelpText.h"
-#include "terminal/TerminalText.h"
 #include "plugins/PlugInLoader.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVQuietOwner.h"
 
 #include <CLI/CLI.hpp>

@@ -4,7 +4,6 @@
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/GlobalOptions.h"
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"
@@ -41,7 +40,6 @@ int run(int argc, char** argv) {
     });
     GlobalOptions globalOptions;
     globalOptions.add(program);
-    Greetings::addOptions(program);
     program.footer(HelpText::programFooter());
 
     const auto commands = allCommands();

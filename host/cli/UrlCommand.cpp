@@ -2,8 +2,8 @@
 
 #include "cli/ChartReport.h"
 #include "cli/HelpText.h"
-#include "terminal/TerminalText.h"
 #include "plugins/VistaLookup.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVSong.h"
 
 #include <CLI/CLI.hpp>

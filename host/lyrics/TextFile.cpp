@@ -20,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
@@ -276,4 +276,4 @@ std::optional<TextFile> TextFile::read(const std::string& path, std::string& err
     return decodedFile;
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

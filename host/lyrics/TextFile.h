@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillo::cli {
+namespace quillo {
 
 // A text file read as bytes and decoded to UTF-8, with the encoding it was written in, so that a
 // command can write it back the same way.
@@ -31,4 +31,4 @@ struct TextFile {
     bool replace(const std::string& path, std::string& error) const;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

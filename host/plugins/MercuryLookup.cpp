@@ -1,14 +1,14 @@
 #include "plugins/MercuryLookup.h"
 
-#include "plugins/LoadWatch.h"
-#include "terminal/TerminalText.h"
-#include "plugins/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
+#include "plugins/LoadWatch.h"
+#include "plugins/PlugInLoader.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVFinding.h"
 
 #include <iostream>
 
-namespace quillo::cli {
+namespace quillo {
 
 MercuryLookup::MercuryLookup(std::shared_ptr<FindingOwner> owner, std::shared_ptr<TRVFinding> finder)
     : owner_(std::move(owner)), finder_(std::move(finder)) {}
@@ -44,4 +44,4 @@ MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::s
     return result;
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -10,7 +10,7 @@
 
 class TRVFinding;
 
-namespace quillo::cli {
+namespace quillo {
 
 // Lyrics lookups through the Mercury plug-in, made the way the application makes them: find()
 // on the plug-in, then the main run loop runs until the owner has both answers. Progress goes
@@ -42,4 +42,4 @@ private:
     std::shared_ptr<TRVFinding> finder_;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

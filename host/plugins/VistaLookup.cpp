@@ -1,9 +1,9 @@
 #include "plugins/VistaLookup.h"
 
-#include "plugins/LoadWatch.h"
-#include "terminal/TerminalText.h"
-#include "plugins/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
+#include "plugins/LoadWatch.h"
+#include "plugins/PlugInLoader.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVRecommending.h"
 #include "trv/TRVSong.h"
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
 // How long dropping a lookup waits for the plug-in's artwork walk.
@@ -156,4 +156,4 @@ VistaLookup::Address VistaLookup::url(const std::shared_ptr<const TRVSong>& song
     return address;
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -11,7 +11,7 @@
 
 class TRVRecommending;
 
-namespace quillo::cli {
+namespace quillo {
 
 // Charts and song addresses through the Vista plug-in, asked for the way the application asks:
 // refresh() or urlForSong() on the plug-in, then the main run loop runs until the owner has the
@@ -72,4 +72,4 @@ private:
     std::unique_ptr<LoadRecorder> loads_;  // from the chart walk to the end of the artwork walk
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

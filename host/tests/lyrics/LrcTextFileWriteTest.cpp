@@ -14,7 +14,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using quillo::cli::TextFile;
+using quillo::TextFile;
 
 namespace {
 
