@@ -1,8 +1,10 @@
 #include "cli/ChartsCommand.h"
 
+#include "TFVistaSettingTable.h"
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/HelpText.h"
+#include "platform/settings/PlatformSettings.h"
 #include "plugins/VistaLookup.h"
 
 #include <CLI/CLI.hpp>
@@ -24,7 +26,7 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
          {"1", "the chart walk failed or could not start, the plug-in could not be loaded, no answer\n"
                "         came in time, or the artworks could not be written"},
          {"2", "a usage error"}},
-        {"VistaWebBase", "VistaImageBase", "AppleLanguages"}));
+        {vista::settings::webBase, vista::settings::imageBase, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the tree as one JSON object");
     auto* noArtwork =
         command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read, without artworks");

@@ -1,9 +1,12 @@
 #include "cli/FindCommand.h"
 
+#include "MercurySettingTable.h"
 #include "cli/FindReport.h"
 #include "cli/HelpText.h"
 #include "lyrics/Greetings.h"
+#include "platform/settings/PlatformSettings.h"
 #include "plugins/MercuryLookup.h"
+#include "services/HostSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,7 +25,8 @@ CLI::App* FindCommand::define(CLI::App& program) {
         {{"0", "the site answered (lyrics found or not)"},
          {"1", "the search could not start, the plug-in could not be loaded, or no answer came in time"},
          {"2", "a usage error"}},
-        {"MercuryURLBase", "MercuryVendorNames", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+        {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::birthdayBlessed,
+         platform::settings::languages}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")

@@ -4,6 +4,8 @@
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/TextFile.h"
+#include "platform/settings/PlatformSettings.h"
+#include "services/HostSettings.h"
 #include "terminal/TerminalLyricsView.h"
 #include "terminal/TerminalSession.h"
 #include "trv/TRVLyrics.h"
@@ -76,7 +78,8 @@ CLI::App* LrcCommand::define(CLI::App& program) {
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
                "         --play without a terminal"},
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
-        {"lyricsFont", "lyricsIdeoFont", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+        {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::birthdayBlessed,
+         platform::settings::languages}));
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(finiteSeconds, ""));

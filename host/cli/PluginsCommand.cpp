@@ -1,6 +1,7 @@
 #include "cli/PluginsCommand.h"
 
 #include "cli/HelpText.h"
+#include "platform/settings/PlatformSettings.h"
 #include "plugins/PlugInLoader.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVQuietOwner.h"
@@ -55,7 +56,7 @@ CLI::App* PluginsCommand::define(CLI::App& program) {
         {{"0", "every bundle loaded"},
          {"1", "a bundle did not load, or there is no plug-in folder"},
          {"2", "a usage error"}},
-        {"AppleLanguages"}));
+        {platform::settings::languages}));
     command->add_flag("--json", json_, "Print the list as JSON");
     return command;
 }

@@ -8,6 +8,7 @@
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"
 #include "cli/UrlCommand.h"
+#include "plugins/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -56,6 +57,7 @@ int run(int argc, char** argv) {
         const int code = program.exit(error);
         return code == 0 ? 0 : 2;
     }
+    declareSettings();
     globalOptions.apply();
     for (const auto& [app, command] : defined) {
         if (app->parsed()) return command->run();
