@@ -153,9 +153,9 @@ bool LrcCommand::rectify(TRVLyrics& lyrics, TextFile& file, const std::string& p
     std::string rectified = asRead->absoluteString().value_or("");
     if (rectified == file.text) return true;  // the tag says so already
     file.text = std::move(rectified);
-    std::string error;
-    if (file.replace(path, error)) return true;
-    std::cerr << "quillo lrc: " << error << "; " << path << " was not changed\n";
+    const auto problem = file.replace(path);
+    if (!problem) return true;
+    std::cerr << "quillo lrc: " << *problem << "; " << path << " was not changed\n";
     return false;
 }
 

@@ -77,8 +77,8 @@ protected:
 };
 
 TEST_F(LrcTextFileReplace, ReplacesTheWholeFileKeepingItsMode) {
-    std::string error;
-    ASSERT_TRUE(TextFile({"[ti:" + moon + "]\n", "GB18030", false}).replace(path, error)) << error;
+    const auto problem = TextFile({"[ti:" + moon + "]\n", "GB18030", false}).replace(path);
+    ASSERT_FALSE(problem) << *problem;
     EXPECT_EQ(contents(path), "[ti:\xD4\xC2\xC1\xC1]\n");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"});
@@ -87,8 +87,8 @@ TEST_F(LrcTextFileReplace, ReplacesTheWholeFileKeepingItsMode) {
 TEST_F(LrcTextFileReplace, ALinkKeepsPointingAtTheReplacedFile) {
     const fs::path link = folder / "link.lrc";
     fs::create_symlink("song.lrc", link);
-    std::string error;
-    ASSERT_TRUE(TextFile({"new\n", "UTF-8", false}).replace(link.string(), error)) << error;
+    const auto problem = TextFile({"new\n", "UTF-8", false}).replace(link.string());
+    ASSERT_FALSE(problem) << *problem;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(contents(path), "new\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"link.lrc", "song.lrc"}));
@@ -106,9 +106,9 @@ TEST_F(LrcTextFileReplace, FailuresLeaveTheOldFile) {
         {"unencodable", path, {"\U0001F600", "Big5", false}, "has no form in it"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(c.file.replace(c.target, error)) << c.name;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        const auto problem = c.file.replace(c.target);
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_NE(problem->find(c.reason), std::string::npos) << c.name << ": " << *problem;
         EXPECT_EQ(contents(path), "[ti:old]\n") << c.name;
         EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"}) << c.name;
     }
@@ -123,9 +123,8 @@ TEST_F(LrcTextFileReplace, AWriteFailingHalfwayLeavesTheOldFile) {
         std::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit {4, 4};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const bool replaced = TextFile({"[ti:a much longer title]\n", "UTF-8", false}).replace(path, error);
-        ::_exit(!replaced && error.find("cannot write") != std::string::npos ? 0 : 1);
+        const auto problem = TextFile({"[ti:a much longer title]\n", "UTF-8", false}).replace(path);
+        ::_exit(problem && problem->find("cannot write") != std::string::npos ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
