@@ -2,46 +2,28 @@
 // cannot be done.
 #include "platform/file/FileReplace.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "TemporaryFolder.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using platform::replaceFile;
 using platform::WhenMissing;
+using platform::testing::TemporaryFolder;
 
 namespace {
 
+// A folder of the test's own; a replacement leaves no temporary file behind in it.
 class FileReplace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quillo-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    static std::string contents(const fs::path& file) { return TemporaryFolder::contents(file); }
+    std::vector<std::string> names() const { return temporary.names(); }
 
-    static std::string contents(const fs::path& file) {
-        std::ostringstream bytes;
-        bytes << std::ifstream(file, std::ios::binary).rdbuf();
-        return bytes.str();
-    }
-    // Every name below the folder: a replacement leaves no temporary file behind.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            found.push_back(fs::relative(entry.path(), folder).string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path folder;
+    TemporaryFolder temporary{"quillo-replace"};
+    const fs::path& folder = temporary.path();
 };
 
 TEST_F(FileReplace, AMissingFileIsMadeWithItsFolderOnlyWhenAskedFor) {

@@ -1,19 +1,20 @@
 // Writing a lyrics file back in the encoding it was read in, replacing it whole.
 #include "lyrics/TextFile.h"
 
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
+using platform::testing::TemporaryFolder;
 using quillo::TextFile;
 
 namespace {
@@ -47,33 +48,20 @@ TEST(LrcTextFileWrite, RefusesACharacterTheEncodingLacks) {
     }
 }
 
+// A lyrics file of the test's own; a failed or finished replacement leaves no temporary file.
 class LrcTextFileReplace : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quillo-textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
-        path = (folder / "song.lrc").string();
         std::ofstream(path, std::ios::binary) << "[ti:old]\n";
         fs::permissions(path, fs::perms(0640));
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    static std::string contents(const fs::path& file) {
-        std::ostringstream bytes;
-        bytes << std::ifstream(file, std::ios::binary).rdbuf();
-        return bytes.str();
-    }
-    // The names in the folder: a failed or finished replacement leaves no temporary file.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    static std::string contents(const fs::path& file) { return TemporaryFolder::contents(file); }
+    std::vector<std::string> names() const { return temporary.names(); }
 
-    fs::path folder;
-    std::string path;
+    TemporaryFolder temporary{"quillo-textfile"};
+    const fs::path& folder = temporary.path();
+    const std::string path = (folder / "song.lrc").string();
 };
 
 TEST_F(LrcTextFileReplace, ReplacesTheWholeFileKeepingItsMode) {
