@@ -4,6 +4,7 @@
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/VistaLookup.h"
 
@@ -49,13 +50,13 @@ int ChartsCommand::run() {
     const std::chrono::seconds limit(timeout_);
     const auto charts = lookup->charts(limit, VistaLookup::reportRegion);
     switch (charts.status) {
-        case VistaLookup::Status::notStarted:
+        case LookupStatus::notStarted:
             std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
             return 1;
-        case VistaLookup::Status::timedOut:
+        case LookupStatus::timedOut:
             std::cerr << "quillo charts: no charts from the chart site within " << timeout_ << " s\n";
             return 1;
-        case VistaLookup::Status::answered: break;
+        case LookupStatus::answered: break;
     }
     if (!charts.root) {
         std::cerr << "quillo charts: the chart walk failed: a chart page could not be read\n";
@@ -68,8 +69,7 @@ int ChartsCommand::run() {
         }
     }
     if (json_) {
-        std::cout << ChartReport::json(*charts.root).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                  << '\n';
+        JsonOutput::print(ChartReport::json(*charts.root), std::cout);
     } else {
         ChartReport::printText(*charts.root, std::cout);
     }

@@ -42,9 +42,8 @@ std::optional<Lookup> opened() {
 }
 
 // Whether the sample site answered in time; says so when it did not.
-template <class Status>
-bool answered(Status status) {
-    if (status == Status::answered) return true;
+bool answered(LookupStatus status) {
+    if (status == LookupStatus::answered) return true;
     std::cout << "No answer from the sample site.\n";
     return false;
 }
@@ -126,7 +125,7 @@ bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
 bool DemoCommand::chartRoad(VistaLookup& lookup) {
     heading("Vista: the top songs of four regions, with the artists' photos");
     const auto charts = lookup.charts(kChartLimit, VistaLookup::reportRegion);
-    if (charts.status != VistaLookup::Status::answered || !charts.root) {
+    if (charts.status != LookupStatus::answered || !charts.root) {
         std::cout << "No charts from the sample site.\n";
         return false;
     }

@@ -3,6 +3,7 @@
 #include "MercurySettingTable.h"
 #include "cli/FindReport.h"
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/MercuryLookup.h"
@@ -45,17 +46,17 @@ int FindCommand::run() {
     }
     const auto result = lookup->find(title_, artist_, std::chrono::seconds(timeout_));
     switch (result.status) {
-        case MercuryLookup::Result::Status::notStarted:
+        case LookupStatus::notStarted:
             std::cerr << "quillo find: the search could not be started (is MercuryURLBase an http or https address?)\n";
             return 1;
-        case MercuryLookup::Result::Status::timedOut:
+        case LookupStatus::timedOut:
             std::cerr << "quillo find: no answer from the lyrics site within " << timeout_ << " s\n";
             return 1;
-        case MercuryLookup::Result::Status::answered: break;
+        case LookupStatus::answered: break;
     }
     Greetings::start();
     if (json_) {
-        std::cout << FindReport::json(result).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        JsonOutput::print(FindReport::json(result), std::cout);
     } else {
         FindReport::printText(result, title_, artist_, std::cout);
     }

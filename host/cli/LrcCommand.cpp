@@ -1,6 +1,7 @@
 #include "cli/LrcCommand.h"
 
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/TextFile.h"
@@ -48,10 +49,6 @@ nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
         {"noSpaceLines", LyricsDisplay::json(lyrics.noSpaceTuples())},
         {"queries", queriesJson(lyrics)},
     };
-}
-
-void printJson(const nlohmann::ordered_json& json) {
-    std::cout << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 std::string finiteSeconds(const std::string& text) {
@@ -124,7 +121,7 @@ int LrcCommand::run() {
             printDocument(*lyrics, parsed, index);
         }
     }
-    if (json_) printJson(documents.size() > 1 ? documents : documents.front());
+    if (json_) JsonOutput::print(documents.size() > 1 ? documents : documents.front(), std::cout);
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
     return TerminalLyricsView(lyrics).play(from_);

@@ -1,6 +1,7 @@
 #include "cli/PluginsCommand.h"
 
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/PlugInLoader.h"
 #include "terminal/TerminalText.h"
@@ -42,7 +43,7 @@ void printJson(const PlugInLoading& loading) {
     }
     const nlohmann::ordered_json document = {
         {"directory", loading.directory.string()}, {"plugins", plugIns}, {"failures", failures}};
-    std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    JsonOutput::print(document, std::cout);
 }
 
 }  // namespace

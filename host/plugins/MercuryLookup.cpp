@@ -35,10 +35,10 @@ MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::s
     const auto deadline = std::chrono::steady_clock::now() + limit;
     if (!platform::RunLoop::current()->runUntil([&] { return owner_->answered(); }, deadline)) {
         finder_->cancel();
-        result.status = Result::Status::timedOut;
+        result.status = LookupStatus::timedOut;
         return result;
     }
-    result.status = Result::Status::answered;
+    result.status = LookupStatus::answered;
     result.lyricsText = owner_->lyricsText();
     result.candidates = owner_->candidates();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/LookupStatus.h"
 #include "plugins/RecommendingOwner.h"
 
 #include <chrono>
@@ -19,17 +20,12 @@ namespace quillo {
 // else holds the plug-in (its artwork walk has ended), so that no walk outlives the host.
 class VistaLookup {
 public:
-    enum class Status {
-        answered,    // the answer came (it may be none)
-        notStarted,  // the plug-in returned false: nothing was sent
-        timedOut,    // no answer before the deadline
-    };
     struct Charts {
-        Status status = Status::notStarted;
+        LookupStatus status = LookupStatus::notStarted;
         std::shared_ptr<TRVRecommendNode> root;  // none: a chart page could not be read
     };
     struct Address {
-        Status status = Status::notStarted;
+        LookupStatus status = LookupStatus::notStarted;
         std::optional<platform::URL> url;  // the playable address, none when none was found
         std::shared_ptr<TRVSong> song;     // the plug-in's copy of the song
     };
