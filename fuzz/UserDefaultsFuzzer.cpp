@@ -3,6 +3,7 @@
 // not a JSON object is never overwritten.
 #include "FuzzCheck.h"
 #include "platform/settings/UserDefaults.h"
+#include "plugins/ProgramSettings.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,12 +17,6 @@ namespace {
 
 using fuzz::require;
 using nlohmann::json;
-
-const char* const keys[] = {
-    "AppleLanguages", "lyricsFont", "lyricsIdeoFont", "senseBirthdayBlessed", "senseChineseNewYearBlessed",
-    "senseGregorianNewYearBlessed", "birthday", "MercuryURLBase", "MercuryVendorNames", "VistaWebBase",
-    "VistaImageBase",
-};
 
 // A folder of this run's own, in memory when the machine has one; removed at exit.
 const std::string& defaultsPath() {
@@ -62,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << written;
 
     platform::UserDefaults defaults(path);
-    for (const char* key : keys) {
-        defaults.value(key);
-        defaults.string(key);
-        defaults.boolean(key);
-        defaults.stringArray(key);
+    for (const auto table : quillo::settingTables()) {
+        defaults.declare(table);
+        for (const platform::Setting& setting : table) {
+            const std::string key(setting.key);
+            defaults.value(key);
+            defaults.string(key);
+            defaults.boolean(key);
+            defaults.stringArray(key);
+        }
     }
 
     bool deep = false;

@@ -1,8 +1,11 @@
 #include "cli/ChartsCommand.h"
 
+#include "TFVistaSettingTable.h"
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
+#include "platform/settings/PlatformSettings.h"
 #include "plugins/VistaLookup.h"
 
 #include <CLI/CLI.hpp>
@@ -24,7 +27,7 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
          {"1", "the chart walk failed or could not start, the plug-in could not be loaded, no answer\n"
                "         came in time, or the artworks could not be written"},
          {"2", "a usage error"}},
-        {"VistaWebBase", "VistaImageBase", "AppleLanguages"}));
+        {vista::settings::webBase, vista::settings::imageBase, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the tree as one JSON object");
     auto* noArtwork =
         command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read, without artworks");
@@ -47,13 +50,13 @@ int ChartsCommand::run() {
     const std::chrono::seconds limit(timeout_);
     const auto charts = lookup->charts(limit, VistaLookup::reportRegion);
     switch (charts.status) {
-        case VistaLookup::Status::notStarted:
+        case LookupStatus::notStarted:
             std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
             return 1;
-        case VistaLookup::Status::timedOut:
+        case LookupStatus::timedOut:
             std::cerr << "quillo charts: no charts from the chart site within " << timeout_ << " s\n";
             return 1;
-        case VistaLookup::Status::answered: break;
+        case LookupStatus::answered: break;
     }
     if (!charts.root) {
         std::cerr << "quillo charts: the chart walk failed: a chart page could not be read\n";
@@ -66,8 +69,7 @@ int ChartsCommand::run() {
         }
     }
     if (json_) {
-        std::cout << ChartReport::json(*charts.root).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                  << '\n';
+        JsonOutput::print(ChartReport::json(*charts.root), std::cout);
     } else {
         ChartReport::printText(*charts.root, std::cout);
     }

@@ -1,16 +1,20 @@
 #include "cli/DemoCommand.h"
 
+#include "MercurySettingTable.h"
+#include "TFVistaSettingTable.h"
 #include "cli/ArtworkFiles.h"
 #include "cli/ChartReport.h"
 #include "cli/FindReport.h"
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
-#include "plugins/MercuryLookup.h"
-#include "terminal/TerminalText.h"
-#include "plugins/VistaLookup.h"
+#include "lyrics/Greetings.h"
+#include "platform/settings/PlatformSettings.h"
 #include "platform/settings/UserDefaults.h"
-#include "trv/TRVSong.h"
+#include "plugins/MercuryLookup.h"
+#include "plugins/VistaLookup.h"
 #include "sample-site/SampleSite.h"
+#include "services/HostSettings.h"
+#include "terminal/TerminalText.h"
+#include "trv/TRVSong.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,9 +42,8 @@ std::optional<Lookup> opened() {
 }
 
 // Whether the sample site answered in time; says so when it did not.
-template <class Status>
-bool answered(Status status) {
-    if (status == Status::answered) return true;
+bool answered(LookupStatus status) {
+    if (status == LookupStatus::answered) return true;
     std::cout << "No answer from the sample site.\n";
     return false;
 }
@@ -66,7 +69,7 @@ CLI::App* DemoCommand::define(CLI::App& program) {
         "directory that it names, and looks up three songs' playable addresses. The site settings\n"
         "point at the sample site for this run only; the settings file keeps its own.",
         {{"0", "every road ran to its end"}, {"1", "one did not, or the sample site could not start"}, {"2", "a usage error"}},
-        {"birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+        {settings::birthday, settings::birthdayBlessed, platform::settings::languages}));
     return command;
 }
 
@@ -81,8 +84,8 @@ int DemoCommand::run() {
     const bool lyrics = lyricsRoad(site);
 
     auto& defaults = platform::UserDefaults::standard();
-    defaults.set("VistaWebBase", site.chartBase());
-    defaults.set("VistaImageBase", site.imageBase());
+    defaults.set(std::string(vista::settings::webBase.key), site.chartBase());
+    defaults.set(std::string(vista::settings::imageBase.key), site.imageBase());
     auto vista = opened<VistaLookup>();
     const bool charts = vista && chartRoad(*vista);
     const bool urls = vista && urlRoad(*vista, site);
@@ -91,8 +94,8 @@ int DemoCommand::run() {
 
 bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
     auto& defaults = platform::UserDefaults::standard();
-    defaults.set("MercuryURLBase", site.lyricsBase());
-    defaults.remove("MercuryVendorNames");  // derived from the base, so the sample site's names are replaced
+    defaults.set(std::string(mercury::settings::urlBase.key), site.lyricsBase());
+    defaults.remove(std::string(mercury::settings::vendorNames.key));  // derived from the base, so the sample site's names are replaced
 
     auto lookup = opened<MercuryLookup>();
     if (!lookup) return false;
@@ -122,7 +125,7 @@ bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
 bool DemoCommand::chartRoad(VistaLookup& lookup) {
     heading("Vista: the top songs of four regions, with the artists' photos");
     const auto charts = lookup.charts(kChartLimit, VistaLookup::reportRegion);
-    if (charts.status != VistaLookup::Status::answered || !charts.root) {
+    if (charts.status != LookupStatus::answered || !charts.root) {
         std::cout << "No charts from the sample site.\n";
         return false;
     }

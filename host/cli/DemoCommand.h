@@ -6,9 +6,11 @@ namespace sample_site {
 class SampleSite;
 }
 
-namespace quillo::cli {
-
+namespace quillo {
 class VistaLookup;
+}
+
+namespace quillo::cli {
 
 // `quillo demo`: starts the sample site in this process on a free loopback port, points the
 // settings at it for this run only, and runs each plug-in's road against it with readable

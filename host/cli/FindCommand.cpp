@@ -1,9 +1,13 @@
 #include "cli/FindCommand.h"
 
+#include "MercurySettingTable.h"
 #include "cli/FindReport.h"
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
+#include "lyrics/Greetings.h"
+#include "platform/settings/PlatformSettings.h"
 #include "plugins/MercuryLookup.h"
+#include "services/HostSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,7 +26,8 @@ CLI::App* FindCommand::define(CLI::App& program) {
         {{"0", "the site answered (lyrics found or not)"},
          {"1", "the search could not start, the plug-in could not be loaded, or no answer came in time"},
          {"2", "a usage error"}},
-        {"MercuryURLBase", "MercuryVendorNames", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+        {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::birthdayBlessed,
+         platform::settings::languages}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
@@ -41,17 +46,17 @@ int FindCommand::run() {
     }
     const auto result = lookup->find(title_, artist_, std::chrono::seconds(timeout_));
     switch (result.status) {
-        case MercuryLookup::Result::Status::notStarted:
+        case LookupStatus::notStarted:
             std::cerr << "quillo find: the search could not be started (is MercuryURLBase an http or https address?)\n";
             return 1;
-        case MercuryLookup::Result::Status::timedOut:
+        case LookupStatus::timedOut:
             std::cerr << "quillo find: no answer from the lyrics site within " << timeout_ << " s\n";
             return 1;
-        case MercuryLookup::Result::Status::answered: break;
+        case LookupStatus::answered: break;
     }
     Greetings::start();
     if (json_) {
-        std::cout << FindReport::json(result).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        JsonOutput::print(FindReport::json(result), std::cout);
     } else {
         FindReport::printText(result, title_, artist_, std::cout);
     }

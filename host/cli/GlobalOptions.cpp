@@ -1,7 +1,8 @@
 #include "cli/GlobalOptions.h"
 
-#include "plugins/PlugInLoader.h"
+#include "lyrics/Greetings.h"
 #include "platform/settings/UserDefaults.h"
+#include "plugins/PlugInLoader.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -39,6 +40,9 @@ void GlobalOptions::add(CLI::App& program) {
     program.add_option("--lang", language_, "Short for --set AppleLanguages='[\"ID\"]'")->type_name("ID");
     program.add_option("--plugins", plugInDirectory_, "Loads the plug-in bundles from DIR instead of the usual place")
         ->type_name("DIR");
+    // HelpText tells of QUILLO_TODAY.
+    program.add_flag("--no-greetings", noGreetings_,
+                     "Adds no birthday or new-year greeting lines to the lyrics shown in this run");
 }
 
 void GlobalOptions::apply() const {
@@ -50,6 +54,7 @@ void GlobalOptions::apply() const {
     }
     if (!language_.empty()) defaults.set("AppleLanguages", nlohmann::json::array({language_}));
     if (!plugInDirectory_.empty()) PlugInLoader::useDirectory(plugInDirectory_);
+    Greetings::setEnabled(!noGreetings_);
 }
 
 }  // namespace quillo::cli

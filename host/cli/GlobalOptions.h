@@ -10,15 +10,16 @@ class App;
 namespace quillo::cli {
 
 // The options every command shares, given before or after the command name: --set KEY=VALUE,
-// --defaults FILE, --lang ID and --plugins DIR (--help and --version come with the program).
+// --defaults FILE, --lang ID, --plugins DIR and --no-greetings (--help and --version come with
+// the program).
 class GlobalOptions {
 public:
     // Adds the options to the program.
     void add(CLI::App& program);
 
     // Puts them into platform::UserDefaults::standard() for this run: the file first, then each
-    // --set in order, then --lang; and --plugins to the plug-in loader. The values were checked
-    // while the command line was parsed.
+    // --set in order, then --lang; --plugins to the plug-in loader and --no-greetings to the
+    // greetings. The values were checked while the command line was parsed.
     void apply() const;
 
 private:
@@ -26,6 +27,7 @@ private:
     std::vector<std::string> settings_;
     std::string language_;
     std::string plugInDirectory_;
+    bool noGreetings_ = false;
 };
 
 }  // namespace quillo::cli

@@ -1,33 +1,38 @@
 #include "cli/HelpText.h"
 
 #include "plugins/PlugInLoader.h"
+#include "plugins/ProgramSettings.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillo::cli {
 namespace {
 
-struct Setting {
+// One setting's row of the help: its key, or the keys told together, and what it means.
+struct SettingRow {
     std::string_view key;
-    std::string_view meaning;
-    std::string_view shown = {};  // how the key is named, when not by itself
+    std::string shown;
+    std::string meaning;
 };
 
-// Every user-defaults key the program and its plug-ins read, with its default.
-constexpr Setting kSettings[] = {
-    {"AppleLanguages", "the languages of the plug-ins' wording and the greetings, e.g. [\"zh-Hans\"]\n"
-                       "(default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)"},
-    {"lyricsFont", "the font the lines are measured in (default \"DejaVu Sans 24\")"},
-    {"lyricsIdeoFont", "the font for Chinese and Japanese characters (default \"WenQuanYi Micro Hei 24\")"},
-    {"birthday", "the user's birthday as \"MM-DD\", greeted in the lyrics (default none)"},
-    {"senseBirthdayBlessed", "whether that greeting is done with for today; written by each run that shows lyrics",
-     "senseBirthdayBlessed, senseChineseNewYearBlessed, senseGregorianNewYearBlessed"},
-    {"MercuryURLBase", "the lyrics site (default \"http://www.qianqianlrc.com\")"},
-    {"MercuryVendorNames", "the six site names taken out of the lyrics found (default \"千千歌词\",\n"
-                           "\"歌词千千\" and four made from MercuryURLBase)"},
-    {"VistaWebBase", "the chart site (default \"http://music.yueku.com\")"},
-    {"VistaImageBase", "the artist photos' host (default \"http://img.yueku.com\")"},
-};
+// Every setting of the program, a row each; a setting without a help line of its own joins the
+// row before it.
+std::vector<SettingRow> settingRows() {
+    std::vector<SettingRow> rows;
+    for (const auto table : settingTables()) {
+        for (const platform::Setting& setting : table) {
+            if (setting.help.empty() && !rows.empty()) {
+                rows.back().shown.append(", ").append(setting.key);
+                continue;
+            }
+            std::string meaning(setting.help);
+            if (!setting.fallback.empty()) meaning.append(" (default \"").append(setting.fallback).append("\")");
+            rows.push_back({setting.key, std::string(setting.key), std::move(meaning)});
+        }
+    }
+    return rows;
+}
 
 constexpr std::string_view kKeyColumn = "                      ";  // the meanings start here
 
@@ -48,8 +53,8 @@ constexpr std::string_view kGreetings =
     "third; --no-greetings leaves them out.";
 
 // "  KEY   meaning", the meaning's later lines under its first (and all of it under a long key).
-std::string settingLine(const Setting& setting) {
-    std::string line = "  " + std::string(setting.shown.empty() ? setting.key : setting.shown);
+std::string settingLine(const SettingRow& setting) {
+    std::string line = "  " + setting.shown;
     if (line.size() < kKeyColumn.size()) {
         line.append(kKeyColumn.size() - line.size(), ' ');
     } else {
@@ -62,10 +67,13 @@ std::string settingLine(const Setting& setting) {
     return line + "\n";
 }
 
-std::string settingLines(std::initializer_list<std::string_view> keys) {
+std::string settingLines(std::initializer_list<platform::Setting> settings) {
+    const auto listed = [&](const SettingRow& row) {
+        return std::any_of(settings.begin(), settings.end(), [&](const auto& setting) { return setting.key == row.key; });
+    };
     std::string lines;
-    for (const Setting& setting : kSettings) {
-        if (std::find(keys.begin(), keys.end(), setting.key) != keys.end()) lines += settingLine(setting);
+    for (const SettingRow& row : settingRows()) {
+        if (listed(row)) lines += settingLine(row);
     }
     return lines;
 }
@@ -90,7 +98,7 @@ std::string plugInFolders() {
 }  // namespace
 
 std::string HelpText::commandFooter(std::string_view about, std::initializer_list<ExitCode> exitCodes,
-                                    std::initializer_list<std::string_view> settings) {
+                                    std::initializer_list<platform::Setting> settings) {
     std::string text(about);
     text += "\n\n" + exitCodeLines(exitCodes) + "\n";
     text += settings.size() == 0 ? "Settings it reads: none.\n\n"
@@ -106,7 +114,7 @@ std::string HelpText::programFooter() {
                                       {"1", "it could not (see the command's --help)"},
                                       {"2", "a usage error, or a file that cannot be read or written"}}) +
                        "\n" + std::string(kEnvironment) + "\n\nSettings (in the settings file, or --defaults FILE; --set KEY=VALUE for one run):\n";
-    for (const Setting& setting : kSettings) text += settingLine(setting);
+    for (const SettingRow& row : settingRows()) text += settingLine(row);
     text.pop_back();  // the help ends the footer's last line itself
     return text;
 }

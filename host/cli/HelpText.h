@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/settings/Setting.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace quillo::cli {
 
-// The parts of the help that the program and its commands share: exit codes, the settings
-// keys with their defaults, the environment and where the plug-ins are found.
+// The parts of the help that the program and its commands share: exit codes, the settings with
+// their defaults (from the setting tables), the environment and where the plug-ins are found.
 class HelpText {
 public:
     struct ExitCode {
@@ -15,10 +17,10 @@ public:
         std::string_view meaning;
     };
 
-    // A command's footer: `about`, its exit codes, the settings it reads (keys as in
-    // `quillo --help`), a word on the global options, and the environment.
+    // A command's footer: `about`, its exit codes, the settings it reads (from the setting
+    // tables, told as in `quillo --help`), a word on the global options, and the environment.
     static std::string commandFooter(std::string_view about, std::initializer_list<ExitCode> exitCodes,
-                                     std::initializer_list<std::string_view> settings);
+                                     std::initializer_list<platform::Setting> settings);
 
     // The program's footer: greetings, plug-in folders, exit codes, the environment and every setting.
     static std::string programFooter();

@@ -1,11 +1,14 @@
 #include "cli/LrcCommand.h"
 
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
 #include "cli/LyricsDisplay.h"
-#include "view/LyricsView.h"
-#include "terminal/TerminalSession.h"
+#include "lyrics/Greetings.h"
 #include "lyrics/TextFile.h"
+#include "platform/settings/PlatformSettings.h"
+#include "services/HostSettings.h"
+#include "terminal/TerminalLyricsView.h"
+#include "terminal/TerminalSession.h"
 #include "trv/TRVLyrics.h"
 
 #include <CLI/CLI.hpp>
@@ -48,10 +51,6 @@ nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
     };
 }
 
-void printJson(const nlohmann::ordered_json& json) {
-    std::cout << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
 std::string finiteSeconds(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -76,7 +75,8 @@ CLI::App* LrcCommand::define(CLI::App& program) {
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
                "         --play without a terminal"},
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
-        {"lyricsFont", "lyricsIdeoFont", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+        {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::birthdayBlessed,
+         platform::settings::languages}));
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(finiteSeconds, ""));
@@ -121,10 +121,10 @@ int LrcCommand::run() {
             printDocument(*lyrics, parsed, index);
         }
     }
-    if (json_) printJson(documents.size() > 1 ? documents : documents.front());
+    if (json_) JsonOutput::print(documents.size() > 1 ? documents : documents.front(), std::cout);
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
-    return LyricsView(lyrics).play(from_);
+    return TerminalLyricsView(lyrics).play(from_);
 }
 
 bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const {
@@ -151,9 +151,9 @@ bool LrcCommand::rectify(TRVLyrics& lyrics, TextFile& file, const std::string& p
     std::string rectified = asRead->absoluteString().value_or("");
     if (rectified == file.text) return true;  // the tag says so already
     file.text = std::move(rectified);
-    std::string error;
-    if (file.replace(path, error)) return true;
-    std::cerr << "quillo lrc: " << error << "; " << path << " was not changed\n";
+    const auto problem = file.replace(path);
+    if (!problem) return true;
+    std::cerr << "quillo lrc: " << *problem << "; " << path << " was not changed\n";
     return false;
 }
 

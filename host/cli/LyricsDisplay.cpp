@@ -1,8 +1,8 @@
 #include "cli/LyricsDisplay.h"
 
 #include "lyrics/Greetings.h"
-#include "terminal/TerminalText.h"
 #include "platform/clock/ClockFormatter.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::cli {

@@ -1,8 +1,10 @@
 #include "cli/PluginsCommand.h"
 
 #include "cli/HelpText.h"
-#include "terminal/TerminalText.h"
+#include "cli/JsonOutput.h"
+#include "platform/settings/PlatformSettings.h"
 #include "plugins/PlugInLoader.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVQuietOwner.h"
 
 #include <CLI/CLI.hpp>
@@ -41,7 +43,7 @@ void printJson(const PlugInLoading& loading) {
     }
     const nlohmann::ordered_json document = {
         {"directory", loading.directory.string()}, {"plugins", plugIns}, {"failures", failures}};
-    std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    JsonOutput::print(document, std::cout);
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ CLI::App* PluginsCommand::define(CLI::App& program) {
         {{"0", "every bundle loaded"},
          {"1", "a bundle did not load, or there is no plug-in folder"},
          {"2", "a usage error"}},
-        {"AppleLanguages"}));
+        {platform::settings::languages}));
     command->add_flag("--json", json_, "Print the list as JSON");
     return command;
 }

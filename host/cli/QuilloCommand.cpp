@@ -4,11 +4,11 @@
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/GlobalOptions.h"
-#include "lyrics/Greetings.h"
 #include "cli/HelpText.h"
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"
 #include "cli/UrlCommand.h"
+#include "plugins/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,7 +41,6 @@ int run(int argc, char** argv) {
     });
     GlobalOptions globalOptions;
     globalOptions.add(program);
-    Greetings::addOptions(program);
     program.footer(HelpText::programFooter());
 
     const auto commands = allCommands();
@@ -58,6 +57,7 @@ int run(int argc, char** argv) {
         const int code = program.exit(error);
         return code == 0 ? 0 : 2;
     }
+    declareSettings();
     globalOptions.apply();
     for (const auto& [app, command] : defined) {
         if (app->parsed()) return command->run();

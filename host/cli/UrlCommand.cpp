@@ -2,8 +2,9 @@
 
 #include "cli/ChartReport.h"
 #include "cli/HelpText.h"
-#include "terminal/TerminalText.h"
+#include "cli/JsonOutput.h"
 #include "plugins/VistaLookup.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVSong.h"
 
 #include <CLI/CLI.hpp>
@@ -56,19 +57,19 @@ int UrlCommand::run() {
     std::cerr << "looking up " << songPage_ << " ..." << std::endl;
     const auto address = lookup->url(song, std::chrono::seconds(timeout_));
     switch (address.status) {
-        case VistaLookup::Status::notStarted:
+        case LookupStatus::notStarted:
             std::cerr << "quillo url: the lookup could not be started\n";
             return 1;
-        case VistaLookup::Status::timedOut:
+        case LookupStatus::timedOut:
             std::cerr << "quillo url: no answer from the chart site within " << timeout_ << " s\n";
             return 1;
-        case VistaLookup::Status::answered: break;
+        case LookupStatus::answered: break;
     }
     if (json_) {
         const nlohmann::ordered_json answer = {
             {"url", address.url ? nlohmann::ordered_json(address.url->absoluteString()) : nullptr},
             {"song", address.song ? ChartReport::songJson(*address.song) : nullptr}};
-        std::cout << answer.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        JsonOutput::print(answer, std::cout);
     } else if (address.url) {
         std::cout << TerminalText::shown(address.url->absoluteString()) << '\n';
     }

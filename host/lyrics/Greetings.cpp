@@ -2,21 +2,15 @@
 
 #include "trv/TRVSense.h"
 
-#include <CLI/CLI.hpp>
-
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
-bool greetingsOff = false;  // --no-greetings
+bool greetingsOff = false;
 bool started = false;
 
 }  // namespace
 
-void Greetings::addOptions(CLI::App& program) {
-    greetingsOff = false;
-    program.add_flag("--no-greetings", greetingsOff,
-                     "Adds no birthday or new-year greeting lines to the lyrics shown in this run");
-}
+void Greetings::setEnabled(bool enabled) { greetingsOff = !enabled; }
 
 void Greetings::start() {
     if (greetingsOff || started) return;
@@ -29,4 +23,4 @@ void Greetings::bless(TRVLyrics& lyrics) {
     TRVSense::sharedInstance().bless(lyrics);
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

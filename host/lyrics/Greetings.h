@@ -2,19 +2,16 @@
 
 class TRVLyrics;
 
-namespace CLI {
-class App;
-}
+namespace quillo {
 
-namespace quillo::cli {
-
-// The greeting lines in the lyrics that the commands show, driven the way the application drives
-// them: armed once per process when the first command that shows lyrics starts, then every
-// document shown is handed over in the order shown. `--no-greetings` turns both off for the run.
+// The greeting lines in the lyrics shown: armed once per process when the first lyrics are about
+// to be shown, then every document shown is handed over in the order shown, since which
+// document a greeting lands in depends on that order.
 class Greetings {
 public:
-    // Adds --no-greetings to the program (HelpText tells of QUILLO_TODAY).
-    static void addOptions(CLI::App& program);
+    // Whether the greetings take part in this run (--no-greetings turns them off); they do
+    // unless told otherwise.
+    static void setEnabled(bool enabled);
 
     // Arms the greetings for today; only the first call of the process does anything.
     static void start();
@@ -23,4 +20,4 @@ public:
     static void bless(TRVLyrics& lyrics);
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -1,11 +1,12 @@
 #include "lyrics/TextFile.h"
 
+#include "platform/file/FileReplace.h"
+#include "platform/text/UTF8.h"
 #include "trv/HostStringServices.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,13 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
@@ -28,31 +27,6 @@ constexpr std::string_view utf16LEMark = "\xFF\xFE";
 constexpr std::string_view utf16BEMark = "\xFE\xFF";
 constexpr int32_t sureConfidence = 30;  // ICU gives 10 to a mere possibility
 constexpr size_t detectionWindow = 1 << 20;
-
-bool isValidUTF8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    size_t at = 0;
-    while (at < text.size()) {
-        uint64_t word = 0;
-        if (text.size() - at >= sizeof word) {
-            std::memcpy(&word, bytes + at, sizeof word);
-            if ((word & 0x8080808080808080ull) == 0) {
-                at += sizeof word;
-                continue;
-            }
-        }
-        if (bytes[at] < 0x80) {
-            ++at;
-            continue;
-        }
-        int32_t length = 0;
-        UChar32 c = 0;
-        U8_NEXT(bytes + at, length, static_cast<int32_t>(std::min<size_t>(text.size() - at, 4)), c);
-        if (c < 0) return false;
-        at += static_cast<size_t>(length);
-    }
-    return true;
-}
 
 struct CloseConverter {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
@@ -119,93 +93,6 @@ std::optional<std::string> encodeStrictly(std::string_view utf8, const char* enc
     return bytes;
 }
 
-std::string withReason(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// A new file beside the one it replaces. Until commit() succeeds it is removed again, so the
-// old file is never touched by a failure.
-class ReplacementFile {
-public:
-    ReplacementFile(const std::string& target, std::string& error) : target_(target), error_(error) {
-        const std::filesystem::path place(target);
-        std::string name = ".";  // hidden, named after the file it replaces
-        name.append(place.filename().string()).append(".XXXXXX");
-        path_ = (place.parent_path() / name).string();
-        file_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        created_ = file_ >= 0;
-        if (!created_) error_ = withReason("cannot create a temporary file in " + place.parent_path().string());
-    }
-    ~ReplacementFile() {
-        if (file_ >= 0) ::close(file_);
-        if (created_ && !committed_) ::unlink(path_.c_str());
-    }
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
-
-    bool isOpen() const { return created_; }
-
-    bool write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t wrote = ::write(file_, bytes.data(), bytes.size());
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote < 0) return fail("cannot write " + path_);
-            bytes.remove_prefix(static_cast<size_t>(wrote));
-        }
-        return true;
-    }
-
-    // Takes over the old file's mode (and, where allowed, its owner), flushes the bytes to disk
-    // and renames the new file over the old one.
-    bool commit(const struct stat& old) {
-        if (::fchmod(file_, old.st_mode & 07777) != 0) return fail("cannot set the permissions of " + path_);
-        (void)!::fchown(file_, old.st_uid, old.st_gid);  // only permitted to some; the mode is what matters
-        if (::fsync(file_) != 0) return fail("cannot flush " + path_);
-        if (::close(std::exchange(file_, -1)) != 0) return fail("cannot write " + path_);
-        if (::rename(path_.c_str(), target_.c_str()) != 0) return fail("cannot rename " + path_ + " to " + target_);
-        committed_ = true;
-        syncDirectory();
-        return true;
-    }
-
-private:
-    bool fail(const std::string& what) {
-        error_ = withReason(what);
-        return false;
-    }
-
-    // Makes the rename itself durable; the file is already replaced, so a failure here is moot.
-    void syncDirectory() const {
-        const int directory = ::open(std::filesystem::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (directory < 0) return;
-        ::fsync(directory);
-        ::close(directory);
-    }
-
-    std::string target_;
-    std::string& error_;
-    std::string path_;
-    int file_ = -1;
-    bool created_ = false;
-    bool committed_ = false;
-};
-
-// The file a path names, following links, when it is a regular file.
-std::optional<std::string> regularFileTarget(const std::string& path, struct stat& info, std::string& error) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved) {
-        error = withReason("cannot find " + path);
-        return std::nullopt;
-    }
-    if (::stat(resolved.get(), &info) != 0) {
-        error = withReason("cannot inspect " + path);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = path + " is not a regular file";
-        return std::nullopt;
-    }
-    return std::string(resolved.get());
-}
-
 }  // namespace
 
 std::optional<std::string> TextFile::encode() const {
@@ -217,26 +104,19 @@ std::optional<std::string> TextFile::encode() const {
     return bytes;
 }
 
-bool TextFile::replace(const std::string& path, std::string& error) const {
+std::optional<std::string> TextFile::replace(const std::string& path) const {
     const auto bytes = encode();
-    if (!bytes) {
-        error = "cannot write " + path + " in " + encoding + ": a character of the new text has no form in it";
-        return false;
-    }
-    struct stat info {};
-    const auto target = regularFileTarget(path, info, error);
-    if (!target) return false;
-    ReplacementFile replacement(*target, error);
-    return replacement.isOpen() && replacement.write(*bytes) && replacement.commit(info);
+    if (!bytes) return "cannot write " + path + " in " + encoding + ": a character of the new text has no form in it";
+    return platform::replaceFile(path, *bytes, platform::WhenMissing::refuse);
 }
 
 std::optional<TextFile> TextFile::decode(std::string bytes) {
     const std::string_view view(bytes);
-    if (view.starts_with(utf8Mark) && isValidUTF8(view.substr(utf8Mark.size()))) {
+    if (view.starts_with(utf8Mark) && platform::isValidUTF8(view.substr(utf8Mark.size()))) {
         bytes.erase(0, utf8Mark.size());
         return TextFile{std::move(bytes), "UTF-8", true};
     }
-    if (isValidUTF8(view)) return TextFile{std::move(bytes), "UTF-8", false};
+    if (platform::isValidUTF8(view)) return TextFile{std::move(bytes), "UTF-8", false};
     for (const auto& [mark, encoding] : {std::pair{utf16LEMark, "UTF-16LE"}, std::pair{utf16BEMark, "UTF-16BE"}}) {
         if (!view.starts_with(mark)) continue;
         auto text = decodeStrictly(view.substr(mark.size()), encoding);
@@ -276,4 +156,4 @@ std::optional<TextFile> TextFile::read(const std::string& path, std::string& err
     return decodedFile;
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillo::cli {
+namespace quillo {
 
 // A text file read as bytes and decoded to UTF-8, with the encoding it was written in, so that a
 // command can write it back the same way.
@@ -25,10 +25,9 @@ struct TextFile {
     // character has no form in that encoding.
     std::optional<std::string> encode() const;
 
-    // Replaces the file at the path (a link's target) with encode(): written to a temporary
-    // file beside it, flushed to disk and renamed over it, with the old file's permissions.
-    // False, the old file untouched and the reason in `error`, when any step fails.
-    bool replace(const std::string& path, std::string& error) const;
+    // Replaces the existing file at the path (a link's target) with encode(), atomically
+    // (platform::replaceFile). None when done; else the reason, with the old file untouched.
+    std::optional<std::string> replace(const std::string& path) const;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -1,6 +1,6 @@
 #include "plugins/FindingOwner.h"
 
-namespace quillo::cli {
+namespace quillo {
 
 void FindingOwner::clear() {
     found_ = recommended_ = false;
@@ -19,4 +19,4 @@ void FindingOwner::didFinishRecommending(const std::shared_ptr<const TRVSongList
     candidates_ = candidates ? *candidates : TRVSongList{};
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace quillo::cli {
+namespace quillo {
 
 // The owner of a lyrics finder for one lookup at a time: keeps the two answers of a search.
 // Main thread only.
@@ -33,4 +33,4 @@ private:
     TRVSongList candidates_;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -1,6 +1,6 @@
 #include "plugins/LoadWatch.h"
 
-namespace quillo::cli {
+namespace quillo {
 
 LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver observer) {
     platform::URLLoader::setActivityObserver(std::move(observer));
@@ -8,4 +8,4 @@ LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver observer) {
 
 LoadWatch::~LoadWatch() { platform::URLLoader::setActivityObserver(nullptr); }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -2,7 +2,7 @@
 
 #include "platform/net/URLLoader.h"
 
-namespace quillo::cli {
+namespace quillo {
 
 // While alive, every request a blocking load is about to send is handed to the observer, on
 // the loading thread (URLLoader's activity observer, which is process-wide).
@@ -14,4 +14,4 @@ public:
     LoadWatch& operator=(const LoadWatch&) = delete;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -1,14 +1,14 @@
 #include "plugins/MercuryLookup.h"
 
-#include "plugins/LoadWatch.h"
-#include "terminal/TerminalText.h"
-#include "plugins/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
+#include "plugins/LoadWatch.h"
+#include "plugins/PlugInLoader.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVFinding.h"
 
 #include <iostream>
 
-namespace quillo::cli {
+namespace quillo {
 
 MercuryLookup::MercuryLookup(std::shared_ptr<FindingOwner> owner, std::shared_ptr<TRVFinding> finder)
     : owner_(std::move(owner)), finder_(std::move(finder)) {}
@@ -35,13 +35,13 @@ MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::s
     const auto deadline = std::chrono::steady_clock::now() + limit;
     if (!platform::RunLoop::current()->runUntil([&] { return owner_->answered(); }, deadline)) {
         finder_->cancel();
-        result.status = Result::Status::timedOut;
+        result.status = LookupStatus::timedOut;
         return result;
     }
-    result.status = Result::Status::answered;
+    result.status = LookupStatus::answered;
     result.lyricsText = owner_->lyricsText();
     result.candidates = owner_->candidates();
     return result;
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

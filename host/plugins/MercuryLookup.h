@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/FindingOwner.h"
+#include "plugins/LookupStatus.h"
 #include "trv/TRVSong.h"
 
 #include <chrono>
@@ -10,7 +11,7 @@
 
 class TRVFinding;
 
-namespace quillo::cli {
+namespace quillo {
 
 // Lyrics lookups through the Mercury plug-in, made the way the application makes them: find()
 // on the plug-in, then the main run loop runs until the owner has both answers. Progress goes
@@ -18,12 +19,7 @@ namespace quillo::cli {
 class MercuryLookup {
 public:
     struct Result {
-        enum class Status {
-            answered,    // both answers came
-            notStarted,  // find() returned false: no search was sent
-            timedOut,    // no answer before the deadline; the search was cancelled
-        };
-        Status status = Status::notStarted;
+        LookupStatus status = LookupStatus::notStarted;  // answered: both answers came
         std::optional<std::string> lyricsText;  // the text found for the song itself
         TRVSongList candidates;                 // songs whose lyrics parsed, in page order
     };
@@ -42,4 +38,4 @@ private:
     std::shared_ptr<TRVFinding> finder_;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -1,6 +1,6 @@
 #include "plugins/RecommendingOwner.h"
 
-namespace quillo::cli {
+namespace quillo {
 
 void RecommendingOwner::setCategoryObserver(std::function<void(const std::string&)> observer) {
     std::lock_guard lock(mutex_);
@@ -49,4 +49,4 @@ void RecommendingOwner::didFinishStrippingUrl(const std::optional<platform::URL>
     stripping_ = Stripping{url, song};
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace quillo::cli {
+namespace quillo {
 
 // The owner of a recommender: keeps what its refresh and address lookups hand over. A tree may
 // be handed over from a plug-in's own thread, so every call may come on any thread.
@@ -44,4 +44,4 @@ private:
     std::optional<Stripping> stripping_;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

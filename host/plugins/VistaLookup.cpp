@@ -1,9 +1,9 @@
 #include "plugins/VistaLookup.h"
 
-#include "plugins/LoadWatch.h"
-#include "terminal/TerminalText.h"
-#include "plugins/PlugInLoader.h"
 #include "platform/net/RunLoop.h"
+#include "plugins/LoadWatch.h"
+#include "plugins/PlugInLoader.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVRecommending.h"
 #include "trv/TRVSong.h"
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
 // How long dropping a lookup waits for the plug-in's artwork walk.
@@ -108,7 +108,7 @@ VistaLookup::Charts VistaLookup::charts(std::chrono::seconds limit,
     Charts charts;
     if (recommender_->refresh()) {
         const bool came = runUntil([&] { return owner_->handovers() > before; }, limit);
-        charts.status = came ? Status::answered : Status::timedOut;
+        charts.status = came ? LookupStatus::answered : LookupStatus::timedOut;
         if (came) {
             treeHandover_ = before + 1;
             charts.root = owner_->latestRoot();
@@ -146,14 +146,14 @@ VistaLookup::Address VistaLookup::url(const std::shared_ptr<const TRVSong>& song
     if (!recommender_->urlForSong(song)) return address;
     if (!runUntil([&] { return owner_->stripping().has_value(); }, limit)) {
         recommender_->cancel();
-        address.status = Status::timedOut;
+        address.status = LookupStatus::timedOut;
         return address;
     }
     const auto answer = owner_->stripping();
-    address.status = Status::answered;
+    address.status = LookupStatus::answered;
     address.url = answer->url;
     address.song = answer->song;
     return address;
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/LookupStatus.h"
 #include "plugins/RecommendingOwner.h"
 
 #include <chrono>
@@ -11,7 +12,7 @@
 
 class TRVRecommending;
 
-namespace quillo::cli {
+namespace quillo {
 
 // Charts and song addresses through the Vista plug-in, asked for the way the application asks:
 // refresh() or urlForSong() on the plug-in, then the main run loop runs until the owner has the
@@ -19,17 +20,12 @@ namespace quillo::cli {
 // else holds the plug-in (its artwork walk has ended), so that no walk outlives the host.
 class VistaLookup {
 public:
-    enum class Status {
-        answered,    // the answer came (it may be none)
-        notStarted,  // the plug-in returned false: nothing was sent
-        timedOut,    // no answer before the deadline
-    };
     struct Charts {
-        Status status = Status::notStarted;
+        LookupStatus status = LookupStatus::notStarted;
         std::shared_ptr<TRVRecommendNode> root;  // none: a chart page could not be read
     };
     struct Address {
-        Status status = Status::notStarted;
+        LookupStatus status = LookupStatus::notStarted;
         std::optional<platform::URL> url;  // the playable address, none when none was found
         std::shared_ptr<TRVSong> song;     // the plug-in's copy of the song
     };
@@ -72,4 +68,4 @@ private:
     std::unique_ptr<LoadRecorder> loads_;  // from the chart walk to the end of the artwork walk
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

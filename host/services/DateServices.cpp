@@ -1,6 +1,7 @@
 #include "trv/HostDateServices.h"
 
 #include "ChineseNewYearDays.h"
+#include "HostSettings.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <unicode/calendar.h>
@@ -133,7 +134,8 @@ MonthDay nextDay(const CivilDate& date) {
 }  // namespace
 
 bool isTodayTheUsersBirthday() {
-    const auto birthday = parseMonthDay(platform::UserDefaults::standard().string("birthday").value_or(""));
+    const auto& defaults = platform::UserDefaults::standard();
+    const auto birthday = parseMonthDay(defaults.string(std::string(settings::birthday.key)).value_or(""));
     const auto date = today();
     if (!birthday || !date) return false;
     if (birthday->month == 2 && birthday->day == 29 && !isLeapYear(date->year)) {

@@ -1,33 +1,34 @@
 #include "trv/HostDefaultsServices.h"
 
+#include "HostSettings.h"
 #include "platform/settings/UserDefaults.h"
 
 namespace quillo {
 namespace {
 
-std::string font(const char* key, const char* builtIn) {
-    const auto chosen = platform::UserDefaults::standard().string(key);
-    return chosen && !chosen->empty() ? *chosen : builtIn;
+std::string font(const platform::Setting& setting) {
+    const auto chosen = platform::UserDefaults::standard().string(std::string(setting.key));
+    return chosen && !chosen->empty() ? *chosen : std::string(setting.fallback);
 }
 
-bool flag(const char* key) {
-    return platform::UserDefaults::standard().boolean(key).value_or(false);
+bool flag(const platform::Setting& setting) {
+    return platform::UserDefaults::standard().boolean(std::string(setting.key)).value_or(false);
 }
 
-void setFlag(const char* key, bool value) {
-    platform::UserDefaults::standard().persist(key, value);
+void setFlag(const platform::Setting& setting, bool value) {
+    platform::UserDefaults::standard().persist(std::string(setting.key), value);
 }
 
 }  // namespace
 
-std::string lyricsFont() { return font("lyricsFont", "DejaVu Sans 24"); }
-std::string lyricsIdeoFont() { return font("lyricsIdeoFont", "WenQuanYi Micro Hei 24"); }
+std::string lyricsFont() { return font(settings::lyricsFont); }
+std::string lyricsIdeoFont() { return font(settings::lyricsIdeoFont); }
 
-bool senseBirthdayBlessed() { return flag("senseBirthdayBlessed"); }
-void setSenseBirthdayBlessed(bool blessed) { setFlag("senseBirthdayBlessed", blessed); }
-bool senseChineseNewYearBlessed() { return flag("senseChineseNewYearBlessed"); }
-void setSenseChineseNewYearBlessed(bool blessed) { setFlag("senseChineseNewYearBlessed", blessed); }
-bool senseGregorianNewYearBlessed() { return flag("senseGregorianNewYearBlessed"); }
-void setSenseGregorianNewYearBlessed(bool blessed) { setFlag("senseGregorianNewYearBlessed", blessed); }
+bool senseBirthdayBlessed() { return flag(settings::birthdayBlessed); }
+void setSenseBirthdayBlessed(bool blessed) { setFlag(settings::birthdayBlessed, blessed); }
+bool senseChineseNewYearBlessed() { return flag(settings::chineseNewYearBlessed); }
+void setSenseChineseNewYearBlessed(bool blessed) { setFlag(settings::chineseNewYearBlessed, blessed); }
+bool senseGregorianNewYearBlessed() { return flag(settings::gregorianNewYearBlessed); }
+void setSenseGregorianNewYearBlessed(bool blessed) { setFlag(settings::gregorianNewYearBlessed, blessed); }
 
 }  // namespace quillo

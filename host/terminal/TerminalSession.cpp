@@ -1,21 +1,19 @@
 #include "terminal/TerminalSession.h"
 
+#include "terminal/TerminalEscapes.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
 volatile std::sig_atomic_t requestedStop = 0;
 
 extern "C" void requestStop(int signal) { requestedStop = signal; }
-
-constexpr std::string_view hideCursor = "\x1b[?25l";
-constexpr std::string_view showCursor = "\x1b[?25h";
-constexpr std::string_view resetAttributes = "\x1b[0m";
 
 void catchSignal(int signal, struct sigaction& previous) {
     struct sigaction action {};
@@ -36,12 +34,12 @@ TerminalSession::TerminalSession() {
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);  // typed keys would tear the view
         restoreInput_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
     }
-    write(hideCursor);
+    write(escapes::hideCursor);
 }
 
 TerminalSession::~TerminalSession() {
-    write(resetAttributes);
-    write(showCursor);
+    write(escapes::plain);
+    write(escapes::showCursor);
     if (restoreInput_) ::tcsetattr(STDIN_FILENO, TCSANOW, &input_);
     ::sigaction(SIGINT, &previousInterrupt_, nullptr);
     ::sigaction(SIGTERM, &previousTerminate_, nullptr);
@@ -71,4 +69,4 @@ void TerminalSession::pause(int milliseconds) {
     ::nanosleep(&span, nullptr);
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <termios.h>
 
-namespace quillo::cli {
+namespace quillo {
 
 // The terminal on standard output taken over by a live view: cursor hidden, typed keys not
 // echoed, SIGINT and SIGTERM turned into a stop request. The destructor gives all of it back,
@@ -35,4 +35,4 @@ private:
     struct sigaction previousTerminate_ {};
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace quillo::cli {
+namespace quillo {
 namespace {
 
 constexpr std::string_view replacement = "\uFFFD";
@@ -68,4 +68,4 @@ std::string TerminalText::shown(const std::optional<platform::URL>& url, std::st
     return url ? shown(url->absoluteString()) : std::string(absent);
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillo::cli {
+namespace quillo {
 
 // Text that came from pages, files or bundles, made fit to print on a terminal: every C0 and
 // C1 control character (the ESC of an escape sequence, CR, TAB, DEL included) becomes a space,
@@ -24,4 +24,4 @@ public:
     static std::string shown(const std::optional<platform::URL>& url, std::string_view absent);
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

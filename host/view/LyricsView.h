@@ -8,10 +8,10 @@
 
 class TRVLyrics;
 
-namespace quillo::cli {
+namespace quillo {
 
-// The lyrics view in a terminal: the line being sung highlighted and, on the row below, as
-// many of the next lines as fit the terminal's width, advancing in real time.
+// What the lyrics show at a moment: the line being sung and as many of the next lines as fit a
+// strip of a given width. Every view (the terminal's, the window's) draws these frames.
 class LyricsView {
 public:
     struct Frame {
@@ -25,20 +25,12 @@ public:
     // the regular lyrics font wide: the last line begun, and the lines that fit after it.
     Frame frameAt(double position, float width) const;
 
-    // The frame as two terminal rows of at most `columns` cells each, the current line
-    // highlighted and the next ones dimmed; control characters of the lines become spaces.
-    static std::string render(const Frame& frame, unsigned short columns);
-
-    // Where playing stops: one second before the song's end when the document has a duration,
+    // Where showing stops: one second before the song's end when the document has a duration,
     // else the start of its last line.
     double end() const;
-
-    // Plays on the terminal from `from` seconds until end(), or until SIGINT or SIGTERM.
-    // 0 when played to the end, 128 + the signal when stopped by one.
-    int play(double from) const;
 
 private:
     std::shared_ptr<const TRVLyrics> lyrics_;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo

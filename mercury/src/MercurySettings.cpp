@@ -1,14 +1,12 @@
 #include "MercurySettings.h"
 
 #include "MercuryConstants.h"
+#include "MercurySettingTable.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr const char* kURLBaseKey = "MercuryURLBase";
-constexpr const char* kVendorNamesKey = "MercuryVendorNames";
 
 // "www.site.com:8080" from "http://www.site.com:8080/...".
 std::string_view hostOf(std::string_view base) {
@@ -40,14 +38,14 @@ std::string_view domainOf(std::string_view host) {
 }  // namespace
 
 std::string MercurySettings::urlBase() {
-    return platform::UserDefaults::standard().string(kURLBaseKey).value_or(std::string(TRV_MERCURY_URL_BASE_DEFAULT));
+    const auto& setting = mercury::settings::urlBase;
+    return platform::UserDefaults::standard().string(std::string(setting.key)).value_or(std::string(setting.fallback));
 }
 
 std::vector<std::string> MercurySettings::vendorNames() {
     const auto& defaults = platform::UserDefaults::standard();
-    if (const auto names = defaults.value(kVendorNamesKey); names && names->is_array()) {
-        return defaults.stringArray(kVendorNamesKey);
-    }
+    const std::string key(mercury::settings::vendorNames.key);
+    if (const auto names = defaults.value(key); names && names->is_array()) return defaults.stringArray(key);
     std::vector<std::string> names{std::string(TRV_MERCURY_VENDOR_ZH_0), std::string(TRV_MERCURY_VENDOR_ZH_1)};
     for (std::string& name : addressNames(urlBase())) names.push_back(std::move(name));
     return names;

@@ -19,6 +19,18 @@ using platform::UserDefaults;
 
 namespace {
 
+using platform::Setting;
+using platform::SettingKind;
+
+// Settings of a program, as its parts would declare them.
+constexpr Setting kSettings[] = {
+    {"lyricsFont", SettingKind::text, "", "a font"},
+    {"lyricsIdeoFont", SettingKind::text, "", "another font"},
+    {"senseBirthdayBlessed", SettingKind::flag, "", "a flag"},
+    {"senseChineseNewYearBlessed", SettingKind::flag, "", ""},
+    {"MercuryVendorNames", SettingKind::textList, "", "some names"},
+};
+
 class UserDefaultsFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,10 +52,12 @@ protected:
 
     json contentsAsJSON() const { return json::parse(contents()); }
 
-    // A defaults object made on the file, with what it wrote on standard error.
+    // A defaults object made on the file with kSettings declared, with what it wrote on
+    // standard error.
     std::unique_ptr<UserDefaults> open(std::string& messages) const {
         ::testing::internal::CaptureStderr();
         auto defaults = std::make_unique<UserDefaults>(path);
+        defaults->declare(kSettings);
         messages = ::testing::internal::GetCapturedStderr();
         return defaults;
     }
@@ -142,6 +156,42 @@ TEST_F(UserDefaultsFile, OnlyTheFirstLanguageMustBeAText) {
         EXPECT_EQ(messages.find("\"AppleLanguages\"") != std::string::npos, c.refused) << c.languages << ": " << messages;
     }
     ::unsetenv("LANGUAGE");
+}
+
+TEST_F(UserDefaultsFile, OnlyDeclaredKindsAreCheckedInTheFileReadAndEveryLaterRead) {
+    write(R"({"size": "big", "name": 5, "list": ["a"]})");
+    ::testing::internal::CaptureStderr();
+    UserDefaults defaults(path);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing declared beyond the platform's own";
+    EXPECT_EQ(defaults.value("size"), json("big"));
+
+    const Setting declared[] = {
+        {"size", SettingKind::flag, "", "a flag"},
+        {"name", SettingKind::text, "", "a text"},
+        {"list", SettingKind::textList, "", "a list"},
+    };
+    ::testing::internal::CaptureStderr();
+    defaults.declare(declared);
+    std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("\"size\" should be true or false, not \"big\""), std::string::npos) << messages;
+    EXPECT_NE(messages.find("\"name\" should be a string, not 5"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("\"list\""), std::string::npos) << messages;
+    EXPECT_FALSE(defaults.value("size"));
+    EXPECT_EQ(defaults.stringArray("list"), std::vector<std::string>{"a"});
+
+    const Setting again[] = {{"list", SettingKind::flag, "", "stated twice"}};
+    ::testing::internal::CaptureStderr();
+    defaults.declare(again);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the first statement holds";
+
+    write(R"({"size": true, "name": 7, "list": ["b"]})");
+    ::testing::internal::CaptureStderr();
+    defaults.loadFile(path);
+    messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("\"name\" should be a string, not 7"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("\"size\""), std::string::npos) << messages;
+    EXPECT_EQ(defaults.boolean("size"), true);
+    EXPECT_EQ(defaults.stringArray("list"), std::vector<std::string>{"b"});
 }
 
 TEST_F(UserDefaultsFile, PersistKeepsEveryOtherKeyAndReplacesTheFile) {

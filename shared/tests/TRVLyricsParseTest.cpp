@@ -1,20 +1,12 @@
 #include "trv/TRVLyrics.h"
 
-#include <gtest/gtest.h>
+#include "TestData.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string fixture(const std::string& name) { return platform::testing::sourceBytes("shared/tests/data/" + name); }
 
 // "mm:ss.ff|text" for each line, so a table row reads like the lines it expects.
 std::vector<std::string> rendered(const TRVLyricsTupleList& tuples) {

@@ -1,18 +1,18 @@
 #include "TFVistaSettings.h"
 
-#include "TFVistaMarkers.h"
+#include "TFVistaSettingTable.h"
 #include "platform/settings/UserDefaults.h"
 
 namespace {
 
-std::string setting(const std::string& key, std::string_view fallback) {
-    return platform::UserDefaults::standard().string(key).value_or(std::string(fallback));
+std::string text(const platform::Setting& setting) {
+    return platform::UserDefaults::standard().string(std::string(setting.key)).value_or(std::string(setting.fallback));
 }
 
 }  // namespace
 
-std::string TFVistaSettings::webBase() { return setting("VistaWebBase", TRV_VISTA_WEB_BASE_DEFAULT); }
+std::string TFVistaSettings::webBase() { return text(vista::settings::webBase); }
 
-std::string TFVistaSettings::imageBase() { return setting("VistaImageBase", TRV_VISTA_IMAGE_BASE_DEFAULT); }
+std::string TFVistaSettings::imageBase() { return text(vista::settings::imageBase); }
 
 std::string TFVistaSettings::artistPhotoBegin() { return "<a href=\"" + imageBase() + "/"; }

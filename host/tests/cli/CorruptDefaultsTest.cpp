@@ -2,13 +2,12 @@
 // itself: it says so clearly, shows the lyrics with the built-in defaults, and never writes the
 // file with less than it held. Every run that shows lyrics writes the greeting flags (arming the
 // greetings for the day); --set values are for the run only and never reach the file.
+#include "QuilloProgram.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,18 +29,6 @@ constexpr const char* kNewYear = "2025-01-01";
 
 constexpr const char* kFlags[] = {"senseBirthdayBlessed", "senseChineseNewYearBlessed", "senseGregorianNewYearBlessed"};
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -57,38 +44,24 @@ protected:
         folder = name;
         defaults = folder / "defaults.json";
         for (const char* file : {"a.lrc", "b.lrc"}) std::ofstream(folder / file) << kSong;
-        const char* build = std::getenv("QUILLO_BUILD_DIR");
-        ASSERT_NE(build, nullptr) << "run through CTest, which names the build folder";
-        program = (fs::path(build) / "bin" / "quillo").string();
     }
     void TearDown() override { fs::remove_all(folder); }
 
     void write(const std::string& text) const { std::ofstream(defaults, std::ios::binary) << text; }
 
     // Runs quillo on New Year's Day with the arguments, the defaults file named by QUILLO_DEFAULTS.
-    ProgramRun quillo(const std::vector<std::string>& arguments) const {
-        const fs::path errors = folder / "stderr.txt";
-        std::string command = "env QUILLO_DEFAULTS=" + quoted(defaults.string()) + " QUILLO_TODAY=" + kNewYear + " " +
-                              quoted(program) + " --lang en";
-        for (const std::string& argument : arguments) command += " " + quoted(argument);
-        command += " 2>" + quoted(errors.string());
-        ProgramRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = contents(errors);
-        return run;
+    QuilloProgram quillo(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"--lang", "en"});
+        const std::vector<std::string> environment = {"QUILLO_DEFAULTS=" + defaults.string(),
+                                                      std::string("QUILLO_TODAY=") + kNewYear};
+        return QuilloProgram::run(arguments, environment, QuilloProgram::Greetings::on);
     }
 
     // Shows both songs, which arms the greetings and so writes the flags.
-    ProgramRun showBoth() const { return quillo({"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()}); }
+    QuilloProgram showBoth() const { return quillo({"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()}); }
 
     fs::path folder;
     fs::path defaults;
-    std::string program;
 };
 
 struct Unreadable {
@@ -110,7 +83,7 @@ TEST_F(CorruptDefaults, AnUnreadableFileIsReportedUsedAsEmptyAndNeverWritten) {
         for (const auto& arguments : {std::vector<std::string>{"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()},
                                       std::vector<std::string>{"--set", "senseGregorianNewYearBlessed=true", "--set",
                                                                "lyricsFont=Serif 12", "lrc", (folder / "a.lrc").string()}}) {
-            const ProgramRun run = quillo(arguments);
+            const QuilloProgram run = quillo(arguments);
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
             EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;
@@ -125,7 +98,7 @@ TEST_F(CorruptDefaults, WrongTypesAreReportedAndAWriteKeepsEveryKey) {
     const json held = {{"lyricsFont", 12}, {"birthday", true}, {"AppleLanguages", "en"},
                        {"senseBirthdayBlessed", "no"}, {"somebodyElses", {{"nested", {1, 2, 3}}}}};
     write(held.dump());
-    const ProgramRun run = showBoth();
+    const QuilloProgram run = showBoth();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("\"lyricsFont\""), std::string::npos) << run.err;
@@ -142,7 +115,7 @@ TEST_F(CorruptDefaults, WrongTypesAreReportedAndAWriteKeepsEveryKey) {
 
 TEST_F(CorruptDefaults, SetValuesNeverReachTheFile) {
     write(R"({"birthday": "05-20", "lyricsFont": "DejaVu Sans 20"})");
-    const ProgramRun run = quillo({"--set", "birthday=\"01-01\"", "--set", "lyricsFont=Serif 12", "lrc",
+    const QuilloProgram run = quillo({"--set", "birthday=\"01-01\"", "--set", "lyricsFont=Serif 12", "lrc",
                                    (folder / "a.lrc").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const json now = json::parse(contents(defaults));
@@ -153,7 +126,7 @@ TEST_F(CorruptDefaults, SetValuesNeverReachTheFile) {
 TEST_F(CorruptDefaults, AnUnwritablePlaceIsReportedAndTheLyricsStillShown) {
     std::ofstream(folder / "quillo") << "a file where the settings folder should be";
     defaults = folder / "quillo" / "defaults.json";
-    const ProgramRun run = showBoth();
+    const QuilloProgram run = showBoth();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;

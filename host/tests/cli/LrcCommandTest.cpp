@@ -1,12 +1,12 @@
 // `quillo lrc` as a user runs it: the built binary, its output and its exit codes.
 #include "QuilloProgram.h"
+#include "TestData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,15 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string env(const char* name, const std::string& fallback) {
-    const char* value = std::getenv(name);
-    return value ? value : fallback;
-}
-
-std::string sourceDir() {
-    return env("QUILLO_SOURCE_DIR", (fs::path(__FILE__).parent_path() / "../../..").lexically_normal());
-}
 
 class LrcCommand : public testing::Test {
 protected:
@@ -43,8 +34,8 @@ protected:
     fs::path directory_;
 };
 
-const std::string sample = sourceDir() + "/samples/lrc/sample.lrc";
-const std::string fixtures = sourceDir() + "/shared/tests/data/";
+const std::string sample = platform::testing::sourcePath("samples/lrc/sample.lrc");
+const std::string fixtures = platform::testing::sourcePath("shared/tests/data/");
 
 TEST_F(LrcCommand, PrintsTheActiveLinesWithTheOffsetTag) {
     const QuilloProgram run = QuilloProgram::run({"lrc", sample});

@@ -1,19 +1,13 @@
 // `quillo lrc` with the layout queries, the offset written back and the terminal view, run as
 // the program itself (on a pseudo-terminal where the view needs one).
+#include "QuilloProgram.h"
 #include "trv/TRVLyricsTuple.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -32,34 +26,10 @@ constexpr const char* song =
     "[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n[00:26.00]\n"
     "[00:28.00]six\n[00:30.00]seven\n[00:32.00]eight\n[01:30.00]nine\n[01:32.00]ten ten ten\n";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;  // with a terminal: everything the terminal received
-    std::string err;
-    bool echoRestored = false;  // with a terminal: whether echo was on again after the run
-};
-
 std::string contents(const fs::path& file) {
     std::ostringstream bytes;
     bytes << std::ifstream(file, std::ios::binary).rdbuf();
     return bytes.str();
-}
-
-std::string readAll(int from) {
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got > 0) bytes.append(buffer, static_cast<size_t>(got));
-        else if (got < 0 && errno == EINTR) continue;
-        else return bytes;  // end of file, or EIO once a terminal's last user has gone
-    }
-}
-
-int exitCodeOf(pid_t child) {
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class LrcLayoutCommand : public ::testing::Test {
@@ -68,9 +38,6 @@ protected:
         std::string name = (fs::temp_directory_path() / "quillo-lrc-layout-XXXXXX").string();
         ASSERT_NE(::mkdtemp(name.data()), nullptr);
         folder = name;
-        const char* build = std::getenv("QUILLO_BUILD_DIR");
-        ASSERT_NE(build, nullptr) << "run through CTest, which names the build folder";
-        program = (fs::path(build) / "bin" / "quillo").string();
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -81,97 +48,26 @@ protected:
         return path.string();
     }
 
-    std::vector<std::string> commandLine(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> all = {program, "--no-greetings", "lrc"};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        return all;
-    }
-
-    [[noreturn]] static void exec(const std::vector<std::string>& arguments) {
-        std::vector<char*> argv;
-        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-
-    // Runs `quillo lrc ARGUMENTS` with pipes for its output; a size limit on the files it
-    // writes stands in for a full disk.
-    Outcome quillo(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) const {
-        const auto line = commandLine(arguments);
-        int out[2];
-        int err[2];
-        if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(err[1], STDERR_FILENO);
-            for (int end : {out[0], out[1], err[0], err[1]}) ::close(end);
-            std::signal(SIGXFSZ, SIG_IGN);
-            const struct rlimit limit {fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            exec(line);
-        }
-        ::close(out[1]);
-        ::close(err[1]);
-        Outcome run;
-        readBoth(out[0], run.out, err[0], run.err);
-        run.exitCode = exitCodeOf(child);
-        return run;
-    }
-
-    // Reads both pipes to their ends, whichever has something, and closes them.
-    static void readBoth(int out, std::string& outBytes, int err, std::string& errBytes) {
-        struct pollfd ends[] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-        std::string* bytes[] = {&outBytes, &errBytes};
-        int open = 2;
-        while (open > 0 && ::poll(ends, 2, -1) >= 0) {
-            for (int i = 0; i < 2; ++i) {
-                if (ends[i].fd < 0 || ends[i].revents == 0) continue;
-                char buffer[4096];
-                const ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
-                if (got > 0) {
-                    bytes[i]->append(buffer, static_cast<size_t>(got));
-                } else if (got == 0 || errno != EINTR) {
-                    ::close(ends[i].fd);
-                    ends[i].fd = -1;
-                    --open;
-                }
-            }
-        }
+    // Runs `quillo lrc ARGUMENTS`; a size limit on the files it writes stands in for a full disk.
+    static QuilloProgram quillo(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+        QuilloProgram::Options options;
+        options.fileSizeLimit = fileSizeLimit;
+        return QuilloProgram::run(lrc(arguments), options);
     }
 
     // Runs `quillo lrc ARGUMENTS` on a terminal 60 columns wide; with `interrupt`, sends SIGINT
     // once the view has drawn its first frame.
-    Outcome onTerminal(const std::vector<std::string>& arguments, bool interrupt = false) const {
-        const auto line = commandLine(arguments);
-        struct winsize size {};
-        size.ws_col = 60;
-        size.ws_row = 20;
-        int terminal = -1;
-        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
-        if (child == 0) exec(line);
-        if (child < 0) return {};
-        Outcome run;
-        if (interrupt) {
-            while (run.out.find("\x1b[1;7m") == std::string::npos) {
-                char buffer[256];
-                const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-                if (got <= 0) break;
-                run.out.append(buffer, static_cast<size_t>(got));
-            }
-            ::kill(child, SIGINT);
-        }
-        run.out += readAll(terminal);
-        run.exitCode = exitCodeOf(child);
-        struct termios settings {};
-        run.echoRestored = ::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
-        ::close(terminal);
-        return run;
+    static QuilloProgram onTerminal(const std::vector<std::string>& arguments, bool interrupt = false) {
+        const std::optional<std::string> firstFrame = "\x1b[1;7m";
+        return QuilloProgram::onTerminal(lrc(arguments), 60, interrupt ? firstFrame : std::nullopt);
+    }
+
+    static std::vector<std::string> lrc(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "lrc");
+        return arguments;
     }
 
     fs::path folder;
-    std::string program;
 };
 
 float widestMeasuredHere() {
@@ -198,7 +94,7 @@ TEST_F(LrcLayoutCommand, JsonCarriesTheQueries) {
     for (const auto& c : cases) {
         auto arguments = c.options;
         arguments.insert(arguments.end(), {"--json", "--offset", "0", path});
-        const Outcome run = quillo(arguments);
+        const QuilloProgram run = quillo(arguments);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
         const json queries = json::parse(run.out).at("queries");
         EXPECT_EQ(queries.at("indexBeforeLongestInterval"), c.longestAfter) << c.name;
@@ -211,7 +107,7 @@ TEST_F(LrcLayoutCommand, JsonCarriesTheQueries) {
 }
 
 TEST_F(LrcLayoutCommand, NoSpacesListsTheActiveLines) {
-    const Outcome run = quillo({"--no-spaces", "--offset", "0", file("song.lrc", song)});
+    const QuilloProgram run = quillo({"--no-spaces", "--offset", "0", file("song.lrc", song)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("[00:04.00]")), "[00:00.00]  \n[00:01.00] one\n");
     EXPECT_EQ(run.out.find("[00:26.00]"), std::string::npos) << "the blank line is not active";
@@ -250,7 +146,7 @@ TEST_F(LrcLayoutCommand, RectifyRewritesTheOffsetTagInTheFilesOwnEncoding) {
         const std::string path = file("song.lrc", c.before, fs::perms(0600));
         auto arguments = c.options;
         arguments.insert(arguments.end(), {"--rectify", path});
-        const Outcome run = quillo(arguments);
+        const QuilloProgram run = quillo(arguments);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
         EXPECT_EQ(contents(path), c.after) << c.name;
         EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600)) << c.name;
@@ -272,7 +168,7 @@ TEST_F(LrcLayoutCommand, RectifyFailuresLeaveTheFile) {
     };
     for (const auto& c : cases) {
         const std::string path = file("song.lrc", c.before);
-        const Outcome run = quillo({"--offset", "2", "--rectify", path}, c.fileSizeLimit);
+        const QuilloProgram run = quillo({"--offset", "2", "--rectify", path}, c.fileSizeLimit);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(contents(path), c.before) << c.name;
@@ -282,7 +178,7 @@ TEST_F(LrcLayoutCommand, RectifyFailuresLeaveTheFile) {
 
 TEST_F(LrcLayoutCommand, PlayRefusesWithoutATerminal) {
     const std::string path = file("song.lrc", song);
-    const Outcome run = quillo({"--play", "--rectify", "--offset", "3", path});
+    const QuilloProgram run = quillo({"--play", "--rectify", "--offset", "3", path});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -292,7 +188,7 @@ TEST_F(LrcLayoutCommand, PlayRefusesWithoutATerminal) {
 TEST_F(LrcLayoutCommand, PlayShowsTheLinesInTurnAndGivesTheTerminalBack) {
     const std::string path = file("song.lrc", "[ti:a][ar:b][al:c][by:d][re:e]\n"
                                               "[00:00.00]zero\n[00:01.00]one\n[00:01.50]two\n[00:02.00]three\n");
-    const Outcome run = onTerminal({"--play", "--offset", "0", "--from", "0.8", path});
+    const QuilloProgram run = onTerminal({"--play", "--offset", "0", "--from", "0.8", path});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const size_t hidden = run.out.find("\x1b[?25l");
     const size_t zero = run.out.find("\x1b[1;7mzero\x1b[0m");
@@ -313,7 +209,7 @@ TEST_F(LrcLayoutCommand, PlayShowsTheLinesInTurnAndGivesTheTerminalBack) {
 
 TEST_F(LrcLayoutCommand, InterruptedPlayGivesTheTerminalBack) {
     const std::string path = file("song.lrc", song);
-    const Outcome run = onTerminal({"--play", path}, true);
+    const QuilloProgram run = onTerminal({"--play", path}, true);
     EXPECT_EQ(run.exitCode, 128 + SIGINT) << run.out;
     const size_t hidden = run.out.find("\x1b[?25l");
     ASSERT_NE(hidden, std::string::npos) << run.out;

@@ -5,7 +5,7 @@
 
 namespace {
 
-using quillo::cli::TextFile;
+using quillo::TextFile;
 
 struct DecodeCase {
     const char* name;

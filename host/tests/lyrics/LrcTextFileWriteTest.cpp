@@ -1,20 +1,21 @@
 // Writing a lyrics file back in the encoding it was read in, replacing it whole.
 #include "lyrics/TextFile.h"
 
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
-using quillo::cli::TextFile;
+using platform::testing::TemporaryFolder;
+using quillo::TextFile;
 
 namespace {
 
@@ -47,38 +48,25 @@ TEST(LrcTextFileWrite, RefusesACharacterTheEncodingLacks) {
     }
 }
 
+// A lyrics file of the test's own; a failed or finished replacement leaves no temporary file.
 class LrcTextFileReplace : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quillo-textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
-        path = (folder / "song.lrc").string();
         std::ofstream(path, std::ios::binary) << "[ti:old]\n";
         fs::permissions(path, fs::perms(0640));
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    static std::string contents(const fs::path& file) {
-        std::ostringstream bytes;
-        bytes << std::ifstream(file, std::ios::binary).rdbuf();
-        return bytes.str();
-    }
-    // The names in the folder: a failed or finished replacement leaves no temporary file.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    static std::string contents(const fs::path& file) { return TemporaryFolder::contents(file); }
+    std::vector<std::string> names() const { return temporary.names(); }
 
-    fs::path folder;
-    std::string path;
+    TemporaryFolder temporary{"quillo-textfile"};
+    const fs::path& folder = temporary.path();
+    const std::string path = (folder / "song.lrc").string();
 };
 
 TEST_F(LrcTextFileReplace, ReplacesTheWholeFileKeepingItsMode) {
-    std::string error;
-    ASSERT_TRUE(TextFile({"[ti:" + moon + "]\n", "GB18030", false}).replace(path, error)) << error;
+    const auto problem = TextFile({"[ti:" + moon + "]\n", "GB18030", false}).replace(path);
+    ASSERT_FALSE(problem) << *problem;
     EXPECT_EQ(contents(path), "[ti:\xD4\xC2\xC1\xC1]\n");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"});
@@ -87,8 +75,8 @@ TEST_F(LrcTextFileReplace, ReplacesTheWholeFileKeepingItsMode) {
 TEST_F(LrcTextFileReplace, ALinkKeepsPointingAtTheReplacedFile) {
     const fs::path link = folder / "link.lrc";
     fs::create_symlink("song.lrc", link);
-    std::string error;
-    ASSERT_TRUE(TextFile({"new\n", "UTF-8", false}).replace(link.string(), error)) << error;
+    const auto problem = TextFile({"new\n", "UTF-8", false}).replace(link.string());
+    ASSERT_FALSE(problem) << *problem;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(contents(path), "new\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"link.lrc", "song.lrc"}));
@@ -106,9 +94,9 @@ TEST_F(LrcTextFileReplace, FailuresLeaveTheOldFile) {
         {"unencodable", path, {"\U0001F600", "Big5", false}, "has no form in it"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(c.file.replace(c.target, error)) << c.name;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        const auto problem = c.file.replace(c.target);
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_NE(problem->find(c.reason), std::string::npos) << c.name << ": " << *problem;
         EXPECT_EQ(contents(path), "[ti:old]\n") << c.name;
         EXPECT_EQ(names(), std::vector<std::string>{"song.lrc"}) << c.name;
     }
@@ -123,9 +111,8 @@ TEST_F(LrcTextFileReplace, AWriteFailingHalfwayLeavesTheOldFile) {
         std::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit {4, 4};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const bool replaced = TextFile({"[ti:a much longer title]\n", "UTF-8", false}).replace(path, error);
-        ::_exit(!replaced && error.find("cannot write") != std::string::npos ? 0 : 1);
+        const auto problem = TextFile({"[ti:a much longer title]\n", "UTF-8", false}).replace(path);
+        ::_exit(problem && problem->find("cannot write") != std::string::npos ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,6 +1,7 @@
 #include "trv/HostDefaultsServices.h"
 
 #include "platform/settings/UserDefaults.h"
+#include "services/HostSettings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,10 +15,12 @@ using platform::UserDefaults;
 
 namespace {
 
-// The standard defaults on a file of their own, given back at the end.
+// The standard defaults on a file of their own, with the host's settings declared as the
+// program declares them; given back at the end.
 class DefaultsServices : public ::testing::Test {
 protected:
     void SetUp() override {
+        UserDefaults::standard().declare(quillo::settings::table);
         std::string name = (fs::temp_directory_path() / "quillo-services-XXXXXX").string();
         ASSERT_NE(::mkdtemp(name.data()), nullptr);
         folder = name;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using quillo::cli::TerminalText;
+using quillo::TerminalText;
 
 constexpr const char* fffd = "\xEF\xBF\xBD";
 

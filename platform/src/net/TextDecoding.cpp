@@ -1,8 +1,9 @@
 #include "TextDecoding.h"
 
+#include "platform/text/UTF8.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 #include <memory>
@@ -32,17 +33,6 @@ std::optional<std::string> convert(std::string_view bytes, UConverter* converter
     std::string utf8;
     text.toUTF8String(utf8);
     return utf8;
-}
-
-bool isValidUTF8(std::string_view bytes) {
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const auto length = static_cast<int32_t>(bytes.size());
-    for (int32_t offset = 0; offset < length;) {
-        UChar32 c = 0;
-        U8_NEXT(data, offset, length, c);
-        if (c < 0) return false;
-    }
-    return true;
 }
 
 }  // namespace

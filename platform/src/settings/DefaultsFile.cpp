@@ -1,13 +1,13 @@
 #include "DefaultsFile.h"
 
+#include "platform/file/FileReplace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -27,39 +27,11 @@ std::optional<std::string> readAll(int fd, std::string& text) {
     }
 }
 
-std::optional<std::string> writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return systemError("cannot write the new file");
-        done += static_cast<size_t>(put);
-    }
-    return std::nullopt;
-}
-
 DefaultsFileContent unreadable(std::string problem) {
     DefaultsFileContent content;
     content.readable = false;
     content.problem = std::move(problem);
     return content;
-}
-
-// The file that a write replaces: a symbolic link's target, so the link stays.
-std::filesystem::path writeTarget(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const auto target = std::filesystem::weakly_canonical(path, error);
-        if (!error) return target;
-    }
-    return path;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Settings are a few levels deep. Copying and writing a value recurse once per level, so a
@@ -100,32 +72,8 @@ DefaultsFileContent readDefaultsFile(const std::string& path) {
 }
 
 std::optional<std::string> writeDefaultsFile(const std::string& path, const nlohmann::json& object) {
-    const std::filesystem::path target = writeTarget(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return "cannot make the folder " + folder.string() + ": " + error.message();
-
-    std::string name = (folder / (target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> temporary(name.begin(), name.end());
-    temporary.push_back('\0');
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return systemError(("cannot make a file in " + folder.string()).c_str());
-
-    struct stat old {};
-    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::optional<std::string> problem = writeAll(fd, text);
-    if (!problem && ::fsync(fd) != 0) problem = systemError("cannot sync the new file");
-    if (::close(fd) != 0 && !problem) problem = systemError("cannot close the new file");
-    if (!problem && ::rename(temporary.data(), target.c_str()) != 0) problem = systemError("cannot replace it");
-    if (problem) {
-        ::unlink(temporary.data());
-        return problem;
-    }
-    syncFolder(folder);
-    return std::nullopt;
+    return replaceFile(path, text, WhenMissing::create);
 }
 
 }  // namespace platform

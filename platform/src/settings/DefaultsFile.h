@@ -17,8 +17,8 @@ struct DefaultsFileContent {
 // Reads the file; a missing or empty file is an empty object.
 DefaultsFileContent readDefaultsFile(const std::string& path);
 
-// Replaces the file with the object: a temporary file in the same folder, synced, then renamed
-// over it. The reason when it could not be written, else none.
+// Replaces the file with the object, atomically (replaceFile), making it and its folder when
+// missing. The reason when it could not be written, else none.
 std::optional<std::string> writeDefaultsFile(const std::string& path, const nlohmann::json& object);
 
 }  // namespace platform

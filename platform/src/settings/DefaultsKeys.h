@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/settings/Setting.h"
+
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Removes from the settings object every known key whose value has the wrong type, so that the
-// key's built-in default applies; a problem description per removed key.
-std::vector<std::string> removeWrongTypes(nlohmann::json& object);
+// Removes from the settings object every value of those settings that is of the wrong kind, so
+// that the setting's default applies; a problem description per removed key.
+std::vector<std::string> removeWrongKinds(nlohmann::json& object, std::span<const Setting> settings);
 
 }  // namespace platform

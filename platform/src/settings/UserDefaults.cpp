@@ -3,15 +3,15 @@
 #include "DefaultsFile.h"
 #include "DefaultsKeys.h"
 #include "platform/settings/LocaleLanguage.h"
+#include "platform/settings/PlatformSettings.h"
 #include "platform/system/UserAccount.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform {
 namespace {
-
-const char* const languagesKey = "AppleLanguages";
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -47,15 +47,30 @@ UserDefaults& UserDefaults::standard() {
     return *defaults;
 }
 
-UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
+UserDefaults::UserDefaults(std::string path)
+    : path_(std::move(path)), declared_(std::begin(settings::table), std::end(settings::table)) {
     readFile();
+}
+
+void UserDefaults::declare(std::span<const Setting> settings) {
+    std::lock_guard lock(mutex_);
+    std::vector<Setting> added;
+    for (const Setting& setting : settings) {
+        const auto known = [&](const Setting& other) { return other.key == setting.key; };
+        if (std::none_of(declared_.begin(), declared_.end(), known)) added.push_back(setting);
+    }
+    declared_.insert(declared_.end(), added.begin(), added.end());
+    for (const std::string& problem : removeWrongKinds(file_, added)) {
+        complain(path_, problem + "; its default is used");
+    }
 }
 
 void UserDefaults::readFile() {
     DefaultsFileContent content = readDefaultsFile(path_);
     if (!content.readable) complain(path_, content.problem + "; the built-in defaults are used");
-    for (const std::string& problem : removeWrongTypes(content.object))
+    for (const std::string& problem : removeWrongKinds(content.object, declared_)) {
         complain(path_, problem + "; its default is used");
+    }
     file_ = std::move(content.object);
 }
 
@@ -66,7 +81,7 @@ std::optional<nlohmann::json> UserDefaults::value(const std::string& key) const 
         return *found;
     }
     if (const auto found = file_.find(key); found != file_.end()) return *found;
-    if (key == languagesKey) return nlohmann::json::array({environmentLanguage()});
+    if (key == settings::languages.key) return nlohmann::json::array({environmentLanguage()});
     return std::nullopt;
 }
 
@@ -132,7 +147,7 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
     // Greeting flags are written on every start; a value already on disk costs no write.
     const auto stored = content.object.find(key);
     if (stored != content.object.end() && *stored == value) {
-        removeWrongTypes(content.object);
+        removeWrongKinds(content.object, declared_);
         file_ = std::move(content.object);
         return true;
     }
@@ -141,7 +156,7 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
         complain(path_, *problem + "; \"" + key + "\" is kept for this run only");
         return false;
     }
-    removeWrongTypes(content.object);
+    removeWrongKinds(content.object, declared_);
     file_ = std::move(content.object);
     return true;
 }

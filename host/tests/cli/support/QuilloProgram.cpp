@@ -1,45 +1,166 @@
 #include "QuilloProgram.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
+// A command line or environment as exec wants it, made before fork: the child may only call
+// what is safe after fork in a process with threads.
+class Strings {
+public:
+    explicit Strings(std::vector<std::string> strings) : strings_(std::move(strings)) {
+        for (auto& string : strings_) pointers_.push_back(string.data());
+        pointers_.push_back(nullptr);
+    }
+    char** get() { return pointers_.data(); }
 
-std::string quoted(const std::string& argument) {
-    std::string result = "'";
-    for (char c : argument) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
+};
+
+Strings commandLine(const std::vector<std::string>& arguments, QuilloProgram::Greetings greetings) {
+    std::vector<std::string> line = {QUILLO_EXECUTABLE};
+    if (greetings == QuilloProgram::Greetings::off) line.emplace_back("--no-greetings");
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return Strings(std::move(line));
 }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+Strings environmentWith(const std::vector<std::string>& entries) {
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        const std::string name(*entry, equals ? static_cast<size_t>(equals - *entry) : std::strlen(*entry));
+        bool replaced = false;
+        for (const auto& added : entries) replaced = replaced || added.compare(0, name.size() + 1, name + "=") == 0;
+        if (!replaced) all.emplace_back(*entry);
+    }
+    all.insert(all.end(), entries.begin(), entries.end());
+    return Strings(std::move(all));
+}
+
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Appends what one read gives; false at the end (or EIO, once a terminal's last user has gone).
+bool readSome(int from, std::string& bytes) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<size_t>(got));
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+// Reads both pipes to their ends, whichever has something, and closes them.
+void readBoth(int out, std::string& outBytes, int err, std::string& errBytes) {
+    struct pollfd ends[] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* bytes[] = {&outBytes, &errBytes};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+            if (readSome(ends[i].fd, *bytes[i])) continue;
+            ::close(ends[i].fd);
+            ends[i].fd = -1;
+            --open;
+        }
+    }
+}
+
+// In the child after fork: only calls that are safe there.
+[[noreturn]] void execute(char** argv, char** envp, rlim_t fileSizeLimit) {
+    if (fileSizeLimit != RLIM_INFINITY) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);  // a write past the limit fails instead of killing
+        const struct rlimit limit {fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::execve(argv[0], argv, envp);
+    ::_exit(127);
 }
 
 }  // namespace
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  Greetings greetings) {
-    const fs::path directory = fs::temp_directory_path() / ("quillo-program-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
-    const fs::path out = directory / "out", err = directory / "err";
-    std::string command;
-    for (const auto& entry : environment) command += quoted(entry) + " ";
-    command = (command.empty() ? "" : "env " + command) + quoted(QUILLO_EXECUTABLE) +
-              (greetings == Greetings::off ? " --no-greetings" : "");
-    for (const auto& argument : arguments) command += " " + quoted(argument);
-    command += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
-    const int status = std::system(command.c_str());
-    QuilloProgram result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
-    fs::remove_all(directory);
+    return run(arguments, Options{environment, greetings});
+}
+
+QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const Options& options) {
+    Strings argv = commandLine(arguments, options.greetings);
+    Strings envp = environmentWith(options.environment);
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::dup2(input, STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        execute(argv.get(), envp.get(), options.fileSizeLimit);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    QuilloProgram result;
+    readBoth(out[0], result.out, err[0], result.err);
+    if (child > 0) result.exitCode = exitCodeOf(child);
+    return result;
+}
+
+QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& arguments, unsigned short columns,
+                                        const std::optional<std::string>& interruptAt) {
+    Strings argv = commandLine(arguments, Greetings::off);
+    Strings envp = environmentWith({});
+    struct winsize size {};
+    size.ws_col = columns;
+    size.ws_row = 20;
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) execute(argv.get(), envp.get(), RLIM_INFINITY);
+    if (child < 0) return {};
+    QuilloProgram result;
+    if (interruptAt) {
+        while (result.out.find(*interruptAt) == std::string::npos) {
+            if (!readSome(terminal, result.out)) break;
+        }
+        ::kill(child, SIGINT);
+    }
+    while (readSome(terminal, result.out)) continue;
+    result.exitCode = exitCodeOf(child);
+    struct termios settings {};
+    result.echoRestored = ::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    ::close(terminal);
     return result;
 }

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <sys/resource.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 // The built `quillo` program run as a user runs it, by default without greeting lines so that
-// the output does not depend on the day.
+// the output does not depend on the day. The one way the tests run it.
 struct QuilloProgram {
     enum class Greetings { off, on };
 
-    int exitCode = -1;
-    std::string out;
-    std::string err;
+    struct Options {
+        std::vector<std::string> environment;  // NAME=VALUE entries added to this process's
+        Greetings greetings = Greetings::off;
+        rlim_t fileSizeLimit = RLIM_INFINITY;  // a limit on the files it writes stands in for a full disk
+    };
 
-    // Runs it with the arguments and the environment of this process plus the given
-    // NAME=VALUE entries, and waits for it.
+    int exitCode = -1;  // 128 + the signal when a signal ended it
+    std::string out;    // on a terminal: everything the terminal received
+    std::string err;    // on a terminal: empty, the terminal had it
+    bool echoRestored = false;  // on a terminal: whether echo was on again after the run
+
+    // Runs it with the arguments, standard input empty, and waits for it.
     static QuilloProgram run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
                              Greetings greetings = Greetings::off);
+    static QuilloProgram run(const std::vector<std::string>& arguments, const Options& options);
+
+    // Runs it on a pseudo-terminal `columns` wide; with `interruptAt`, sends SIGINT once the
+    // terminal has received that text.
+    static QuilloProgram onTerminal(const std::vector<std::string>& arguments, unsigned short columns,
+                                    const std::optional<std::string>& interruptAt = std::nullopt);
 };

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "platform/settings/Setting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 // The user's settings: a JSON object in a file, with values set in memory for this run on top.
+// A value in the file of a declared setting (the platform's own always are) that is of the
+// wrong kind is reported on standard error and left out, so that the setting's default applies.
 // Safe to use from several threads.
 class UserDefaults {
 public:
@@ -19,6 +24,10 @@ public:
 
     // Defaults kept in the given file (a missing file is simply empty).
     explicit UserDefaults(std::string path);
+
+    // Checks the kinds of these settings from now on, in the file read already and in every
+    // later read; a key declared before keeps its first statement.
+    void declare(std::span<const Setting> settings);
 
     // The value under the key: in memory, else in the file; "AppleLanguages", when neither has
     // it, is derived from the locale environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
@@ -55,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     bool isStandard_ = false;
     std::string path_;
+    std::vector<Setting> declared_;
     nlohmann::json file_ = nlohmann::json::object();    // the file's keys of the right type
     nlohmann::json memory_ = nlohmann::json::object();  // null marks a removed key
 };

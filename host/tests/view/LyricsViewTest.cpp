@@ -1,4 +1,4 @@
-// The terminal lyrics view's frames and rows, without a terminal.
+// What the lyrics view shows at a moment.
 #include "view/LyricsView.h"
 
 #include "trv/TRVLyrics.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using quillo::cli::LyricsView;
+using quillo::LyricsView;
 using Lines = std::vector<std::string>;
 
 std::shared_ptr<TRVLyrics> documentAt(const std::vector<std::pair<double, std::string>>& lines) {
@@ -26,7 +26,7 @@ float widthOf(const std::string& text) {
     return TRVLyricsTuple::tupleWithTime(platform::ClockPoint::zero(), text)->size().width;
 }
 
-TEST(LrcLyricsView, FrameShowsTheLineBegunAndTheLinesThatFitAfterIt) {
+TEST(LyricsView, FrameShowsTheLineBegunAndTheLinesThatFitAfterIt) {
     const auto lyrics = documentAt({{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}});
     const float oneLine = widthOf("two") + TRV_LYRICS_TUPLE_PADDING;  // exactly "two" and its gap
     const float wide = 1e6f;
@@ -53,7 +53,7 @@ TEST(LrcLyricsView, FrameShowsTheLineBegunAndTheLinesThatFitAfterIt) {
     }
 }
 
-TEST(LrcLyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
+TEST(LyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
     const auto lyrics = documentAt({{1, "one"}, {2, " "}, {3, "three"}});
     lyrics->setNeedsSpaces(false);
     const LyricsView view(lyrics);
@@ -63,47 +63,12 @@ TEST(LrcLyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
     EXPECT_EQ(view.frameAt(2.5, 1e6f).current, "one");
 }
 
-TEST(LrcLyricsView, EndIsOneSecondBeforeTheSongsEndOrTheLastLine) {
+TEST(LyricsView, EndIsOneSecondBeforeTheSongsEndOrTheLastLine) {
     const auto lyrics = documentAt({{1, "one"}, {42.5, "last"}});
     EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 42.5);
     lyrics->setDuration(240.0);
     EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 239.0);
     EXPECT_DOUBLE_EQ(LyricsView(TRVLyrics::lyrics()).end(), 0.0);
-}
-
-TEST(LrcLyricsView, RendersTwoRowsInPlace) {
-    EXPECT_EQ(LyricsView::render({"Hello", {"a", "b"}}, 40),
-              "\r\x1b[2K\x1b[1;7mHello\x1b[0m\r\n\x1b[2K\x1b[2ma  b\x1b[0m\x1b[1A\r");
-    EXPECT_EQ(LyricsView::render({std::nullopt, {}}, 40), "\r\x1b[2K\r\n\x1b[2K\x1b[1A\r");
-}
-
-// The highlighted text of the first row.
-std::string shownCurrent(const std::string& line, unsigned short columns) {
-    const std::string screen = LyricsView::render({line, {}}, columns);
-    const std::string open = "\x1b[1;7m";
-    const size_t start = screen.find(open) + open.size();
-    return screen.substr(start, screen.find("\x1b[0m", start) - start);
-}
-
-TEST(LrcLyricsView, RowsAreCutToTheColumnsAndCleanedOfControls) {
-    const struct {
-        const char* name;
-        std::string line;
-        unsigned short columns;
-        std::string shown;
-    } cases[] = {
-        {"fits exactly", "abcde", 5, "abcde"},
-        {"cut with an ellipsis", "abcdefghij", 5, "abcd\u2026"},
-        {"ideographs take two cells", "\u6708\u4EAE\u4EE3\u8868\u6211", 6, "\u6708\u4EAE\u2026"},
-        {"ideographs that fit", "\u6708\u4EAE\u4EE3", 6, "\u6708\u4EAE\u4EE3"},
-        {"a combining mark takes none", "cafe\u0301", 4, "cafe\u0301"},
-        {"escape sequences are defused", "a\x1b[2Jb\x07", 10, "a [2Jb "},
-        {"carriage return and tab", "a\rb\tc", 10, "a b c"},
-        {"C1 controls too", "a\u009bb", 10, "a b"},
-        {"malformed bytes", "a\xff" "b", 10, "a\uFFFD" "b"},
-        {"no columns", "abc", 0, ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(shownCurrent(c.line, c.columns), c.shown) << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quillo {
+
+// How a lookup through a plug-in ended.
+enum class LookupStatus {
+    answered,    // the answer came (it may be none)
+    notStarted,  // the plug-in returned false: nothing was sent
+    timedOut,    // no answer before the deadline; the request was cancelled
+};
+
+}  // namespace quillo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "MercuryConstants.h"
+#include "platform/settings/Setting.h"
+
+// Mercury's settings, which its host also reads for the kind check of the settings file and for
+// its help.
+namespace mercury::settings {
+
+using platform::Setting;
+using platform::SettingKind;
+
+inline constexpr Setting urlBase{"MercuryURLBase", SettingKind::text, TRV_MERCURY_URL_BASE_DEFAULT,
+                                 "the lyrics site"};
+inline constexpr Setting vendorNames{"MercuryVendorNames", SettingKind::textList, "",
+                                     "the six site names taken out of the lyrics found (default \"千千歌词\",\n"
+                                     "\"歌词千千\" and four made from MercuryURLBase)"};
+
+inline constexpr Setting table[] = {urlBase, vendorNames};
+
+}  // namespace mercury::settings

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "TFVistaMarkers.h"
+#include "platform/settings/Setting.h"
+
+// Vista's settings, which its host also reads for the kind check of the settings file and for
+// its help.
+namespace vista::settings {
+
+using platform::Setting;
+using platform::SettingKind;
+
+inline constexpr Setting webBase{"VistaWebBase", SettingKind::text, TRV_VISTA_WEB_BASE_DEFAULT, "the chart site"};
+inline constexpr Setting imageBase{"VistaImageBase", SettingKind::text, TRV_VISTA_IMAGE_BASE_DEFAULT,
+                                   "the artist photos' host"};
+
+inline constexpr Setting table[] = {webBase, imageBase};
+
+}  // namespace vista::settings
