@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
+// Found through the source folder CTest names: a compiler cache may make __FILE__ relative to
+// a build folder the test does not run in.
 std::string fixture(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
-    std::ifstream in(path, std::ios::binary);
+    const char* source = std::getenv("QUILLO_SOURCE_DIR");
+    const std::filesystem::path folder =
+        source ? std::filesystem::path(source) / "shared" / "tests" : std::filesystem::path(__FILE__).parent_path();
+    std::ifstream in(folder / "data" / name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
