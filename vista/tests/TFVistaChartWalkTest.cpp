@@ -172,7 +172,7 @@ TEST_F(TFVistaChartWalk, CancelStallsTheWalkSilently) {
     auto vista = makeController();
     ASSERT_TRUE(vista->refresh());
     vista->cancel();
-    runUntil([] { return false; }, std::chrono::seconds(1));
+    settle();
     EXPECT_EQ(owner->categories(), std::vector<std::string>{"Mainland China"});
     EXPECT_EQ(owner->count(Kind::recommending), 0u);
 
