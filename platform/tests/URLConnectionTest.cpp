@@ -212,12 +212,14 @@ TEST_P(URLConnectionStopTest, NoEventFollowsTheStop) {
     };
     connection = URLConnection::connectionWithRequest(requestFor(site_.url(stop.path)), delegate);
     ASSERT_TRUE(connection);
-    if (!stop.inEvent) {
-        RunLoop::current()->runUntil([&] { return !delegate.events().empty(); },
-                                     std::chrono::steady_clock::now() + 1min);
+    const auto limit = std::chrono::steady_clock::now() + 1min;
+    if (stop.inEvent) {
+        RunLoop::current()->runUntil([&] { return eventsAtStop > 0; }, limit);
+    } else {
+        RunLoop::current()->runUntil([&] { return !delegate.events().empty(); }, limit);
         halt();
     }
-    // The rest of the drip, were the load still going, would come before a later drip ends.
+    // The rest of the drip, were the load still going, would come before a drip started now ends.
     runThroughALoadOf("/drip");
 
     EXPECT_GT(eventsAtStop, 0u);
