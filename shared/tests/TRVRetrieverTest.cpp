@@ -191,6 +191,7 @@ protected:
         ASSERT_TRUE(runUntil([&] { return deliveries.size() >= count; })) << deliveries.size() << " of " << count;
         settle();
     }
+    // Runs this thread's loop through a whole request of a controller of its own.
     void settle() {
         const size_t before = witnessed_.size();
         ASSERT_TRUE(witness_.get(url("/second"), nullptr));
