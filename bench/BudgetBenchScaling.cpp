@@ -109,5 +109,3 @@ BENCHMARK(indexBeforeLongestInterval)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(eachLineAndItsPause)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(vistaListScanning)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(mercuryRowReading)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -33,5 +33,3 @@ void BM_TextSizeMixedLines(benchmark::State& state) {
 BENCHMARK(BM_TextSizeMixedLines);
 
 }  // namespace
-
-BENCHMARK_MAIN();

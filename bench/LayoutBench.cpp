@@ -46,5 +46,3 @@ void linesToFitEachLine(benchmark::State& state) {
 
 BENCHMARK(widestLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(linesToFitEachLine)->Arg(800)->Arg(4000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

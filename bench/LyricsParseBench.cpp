@@ -25,5 +25,3 @@ void parseLrc(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(parseLrc)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

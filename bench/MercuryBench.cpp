@@ -87,5 +87,3 @@ void BM_MercurySearchResultPage(benchmark::State& state) {
 BENCHMARK(BM_MercurySearchResultPage)->Arg(2000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

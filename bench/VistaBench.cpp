@@ -87,5 +87,3 @@ BENCHMARK(BM_VistaScanChartPages)->Arg(500)->Arg(100)->Unit(benchmark::kMillisec
 BENCHMARK(BM_VistaDecodeAndScanChartPages)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

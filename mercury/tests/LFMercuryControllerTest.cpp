@@ -174,10 +174,14 @@ TEST_F(MercuryFind, OnlyTheSecondOfTwoQuickSearchesAnswers) {
     ASSERT_TRUE(controller->find(TRVSong::songWithTitle("一万次日落", "陈默", std::nullopt)));
     ASSERT_TRUE(controller->find(TRVSong::songWithTitle("旧城", "陈默", std::nullopt)));
     ASSERT_TRUE(owner->waitForAnswers(1));
-    platform::RunLoop::current()->runFor(300ms);  // room for a stray answer to the first search
+    // A stray answer to the first search would come before the answer to a later one.
+    ASSERT_TRUE(controller->find(TRVSong::songWithTitle("无人知晓的歌", "佚名", std::nullopt)));
+    ASSERT_TRUE(owner->waitForAnswers(2));
 
-    EXPECT_THAT(owner->calls, ElementsAre("didFinishFinding", "didFinishRecommending"));
+    EXPECT_THAT(owner->calls, ElementsAre("didFinishFinding", "didFinishRecommending", "didFinishFinding",
+                                          "didFinishRecommending"));
     EXPECT_EQ(owner->answers[0].song->name(), "旧城");
+    EXPECT_EQ(owner->answers[1].song->name(), "无人知晓的歌");
     EXPECT_THAT(blockingLoads(), ElementsAre(lrcUrl("108")));
 }
 
@@ -218,8 +222,14 @@ TEST_F(MercuryFind, UnusableBaseStartsNoSearch) {
     EXPECT_FALSE(controller->find(TRVSong::songWithTitle("一万次日落", "陈默", std::nullopt)));
     platform::UserDefaults::standard().set("MercuryURLBase", "no address");
     EXPECT_FALSE(controller->find(TRVSong::songWithTitle("一万次日落", "陈默", std::nullopt)));
-    platform::RunLoop::current()->runFor(100ms);
     EXPECT_THAT(owner->calls, IsEmpty());
+
+    // Any answer to the refused searches would come before the answer to a search that starts.
+    platform::UserDefaults::standard().set("MercuryURLBase", base());
+    ASSERT_TRUE(controller->find(TRVSong::songWithTitle("无人知晓的歌", "佚名", std::nullopt)));
+    ASSERT_TRUE(owner->waitForAnswers(1));
+    EXPECT_THAT(owner->calls, ElementsAre("didFinishFinding", "didFinishRecommending"));
+    EXPECT_EQ(owner->answers[0].song->name(), "无人知晓的歌");
 }
 
 // A site of the test's own for the form as it is sent and for pages the sample site has not.

@@ -62,6 +62,15 @@ protected:
         site_.start();
     }
 
+    // Runs this thread's loop through a whole load of the path with a delegate of its own, for
+    // events that must not come: those of a load started before it would have come by then.
+    void runThroughALoadOf(const std::string& path) {
+        RecordingDelegate witness;
+        auto connection = URLConnection::connectionWithRequest(requestFor(site_.url(path)), witness);
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(runUntilEnded(witness));
+    }
+
     LoopbackServer site_;
 };
 
@@ -104,7 +113,7 @@ TEST_F(URLConnectionTest, RequestsThatCannotBeSentGiveNoConnection) {
         SCOPED_TRACE(request.url.absoluteString() + " " + request.method);
         EXPECT_FALSE(URLConnection::connectionWithRequest(request, delegate));
     }
-    RunLoop::current()->runFor(50ms);
+    runThroughALoadOf("/hello");
     EXPECT_TRUE(delegate.events().empty());
     EXPECT_EQ(site_.requestCount("/echo"), 0);
 }
@@ -142,8 +151,8 @@ TEST_F(URLConnectionTest, EventsComeOnlyFromTheCreatingThreadsLoopAfterCreationR
     auto connection = URLConnection::connectionWithRequest(requestFor(site_.url("/hello")), delegate);
     created = true;
 
-    // Another thread's loop never delivers this thread's events.
-    std::thread([] { RunLoop::current()->runFor(300ms); }).join();
+    // Another thread's loop, run through a load of its own, never delivers this thread's events.
+    std::thread([this] { runThroughALoadOf("/final"); }).join();
     EXPECT_TRUE(delegate.events().empty());
 
     ASSERT_TRUE(runUntilEnded(delegate));
@@ -203,13 +212,15 @@ TEST_P(URLConnectionStopTest, NoEventFollowsTheStop) {
     };
     connection = URLConnection::connectionWithRequest(requestFor(site_.url(stop.path)), delegate);
     ASSERT_TRUE(connection);
-    if (!stop.inEvent) {
-        RunLoop::current()->runUntil([&] { return !delegate.events().empty(); },
-                                     std::chrono::steady_clock::now() + 1min);
+    const auto limit = std::chrono::steady_clock::now() + 1min;
+    if (stop.inEvent) {
+        RunLoop::current()->runUntil([&] { return eventsAtStop > 0; }, limit);
+    } else {
+        RunLoop::current()->runUntil([&] { return !delegate.events().empty(); }, limit);
         halt();
     }
-    // Long enough for the rest of the drip to arrive, were the load still going.
-    RunLoop::current()->runFor(1500ms);
+    // The rest of the drip, were the load still going, would come before a drip started now ends.
+    runThroughALoadOf("/drip");
 
     EXPECT_GT(eventsAtStop, 0u);
     EXPECT_EQ(delegate.events().size(), eventsAtStop);
@@ -230,7 +241,7 @@ TEST_F(URLConnectionTest, CancelBeforeTheLoopRunsMeansNoEventAndNoRequest) {
     RecordingDelegate delegate;
     auto connection = URLConnection::connectionWithRequest(requestFor(site_.url("/hello")), delegate);
     connection->cancel();
-    RunLoop::current()->runFor(300ms);
+    runThroughALoadOf("/final");
     EXPECT_TRUE(delegate.events().empty());
     EXPECT_EQ(site_.requestCount("/hello"), 0);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -291,11 +292,94 @@ TEST_F(UserDefaultsFile, ReadersOnOtherThreadsSeeWholeValues) {
     EXPECT_EQ(torn, 0);
 }
 
-TEST(UserDefaultsStandard, UsesTheFileTheEnvironmentNames) {
+TEST(UserDefaultsStandard, TheTestRunnerNamesTheFileSoNoTestReadsTheUsersOwn) {
     const char* named = std::getenv("QUILLO_DEFAULTS");
     ASSERT_NE(named, nullptr) << "the test runner names a defaults file for the tests";
     EXPECT_EQ(UserDefaults::standard().path(), named);
-    EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
+
+// An environment variable set or removed for one test, given back afterwards.
+class EnvironmentEntry {
+public:
+    explicit EnvironmentEntry(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) saved_ = value;
+    }
+    ~EnvironmentEntry() { restore(); }
+    void set(const std::optional<std::string>& value) const {
+        value ? ::setenv(name_, value->c_str(), 1) : ::unsetenv(name_);
+    }
+    void restore() const { set(saved_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// Where the standard defaults live when the environment says less than the test runner does:
+// a throw-away home, a file at every place the settings could be looked for, each with its own
+// birthday, so the one read shows which place was taken.
+class StandardLocation : public UserDefaultsFile {
+protected:
+    void TearDown() override {
+        for (const EnvironmentEntry* entry : {&named_, &config_, &home_}) entry->restore();
+        UserDefaults::standard().reset();
+        UserDefaultsFile::TearDown();
+    }
+
+    // The places, each holding a file with its name as the birthday.
+    std::map<std::string, fs::path> places() const {
+        return {{"named", folder / "named.json"},
+                {"xdg", folder / "xdg" / "quillo" / "defaults.json"},
+                {"xdg-without-folder", folder / "xdg" / "defaults.json"},
+                {"home", folder / "home" / ".config" / "quillo" / "defaults.json"},
+                {"home-without-folder", folder / "home" / ".config" / "defaults.json"}};
+    }
+    void writePlaces() const {
+        for (const auto& [name, file] : places()) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << json({{"birthday", name}}).dump();
+        }
+    }
+
+    EnvironmentEntry named_{"QUILLO_DEFAULTS"};
+    EnvironmentEntry config_{"XDG_CONFIG_HOME"};
+    EnvironmentEntry home_{"HOME"};
+};
+
+TEST_F(StandardLocation, FollowsTheEnvironment) {
+    writePlaces();
+    const std::string named = (folder / "named.json").string();
+    const std::string xdg = (folder / "xdg").string();
+    const struct {
+        const char* what;
+        std::optional<std::string> named;
+        std::optional<std::string> config;
+        const char* place;
+    } cases[] = {
+        {"XDG_CONFIG_HOME set", std::nullopt, xdg, "xdg"},
+        {"XDG_CONFIG_HOME unset", std::nullopt, std::nullopt, "home"},
+        {"XDG_CONFIG_HOME empty", std::nullopt, "", "home"},
+        {"QUILLO_DEFAULTS empty", "", xdg, "xdg"},
+        {"QUILLO_DEFAULTS wins", named, xdg, "named"},
+    };
+    home_.set((folder / "home").string());
+    for (const auto& c : cases) {
+        named_.set(c.named);
+        config_.set(c.config);
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.reset();
+        EXPECT_EQ(defaults.string("birthday"), c.place) << c.what;
+        EXPECT_EQ(fs::path(defaults.path()), places().at(c.place)) << c.what;
+    }
+}
+
+TEST_F(StandardLocation, AFirstWriteMakesTheFolders) {
+    home_.set((folder / "home").string());
+    named_.set(std::nullopt);
+    config_.set(std::nullopt);
+    UserDefaults::standard().reset();
+    ASSERT_TRUE(UserDefaults::standard().persist("senseBirthdayBlessed", true));
+    EXPECT_EQ(json::parse(std::ifstream(places().at("home"))), json({{"senseBirthdayBlessed", true}}));
 }
 
 }  // namespace

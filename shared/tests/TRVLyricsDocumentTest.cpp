@@ -85,6 +85,37 @@ TEST(LyricsDocument, AddingLinesSortsStablyAndRebuildsTheNoSpaceList) {
     }
 }
 
+// Small lists come out of an unstable sort in order anyway; a song's worth of lines does not.
+TEST(LyricsDocument, EqualTimesKeepTheirOrderInALongSong) {
+    const struct {
+        const char* name;
+        int seconds;     // one song line at each whole second from 0
+        int perSecond;   // lines added later at each of those seconds
+    } cases[] = {
+        {"a second voice at every line", 150, 1},
+        {"three added lines at every line", 100, 3},
+        {"a long song, one added line each", 400, 1},
+    };
+    for (const auto& c : cases) {
+        TRVLyricsTupleList song;
+        TRVLyricsTupleList added;
+        std::vector<std::string> expected;
+        for (int second = 0; second < c.seconds; ++second) {
+            song.push_back(at(second, "song " + std::to_string(second)));
+            expected.push_back("song " + std::to_string(second));
+            for (int extra = 0; extra < c.perSecond; ++extra) {
+                const std::string text = "added " + std::to_string(second) + "." + std::to_string(extra);
+                added.push_back(at(second, text));
+                expected.push_back(text);
+            }
+        }
+        auto lyrics = TRVLyrics::lyrics();
+        lyrics->setTuples(song);
+        lyrics->addTuplesAndResort(added);
+        EXPECT_EQ(texts(lyrics->allTuples()), expected) << c.name;
+    }
+}
+
 TEST(LyricsDocument, ListsShareTheLineObjects) {
     auto lyrics = TRVLyrics::lyrics();
     const auto line = at(1, "shared");

@@ -104,6 +104,37 @@ TEST(LyricsTiming, IndexBeforeLongestInterval) {
     EXPECT_EQ(TRVLyrics::lyrics()->indexBeforeLongestInterval(), 0u);
 }
 
+// Lines one second apart, a pause of 5 s after line 10 and one of 30 s after line `longAfter`:
+// the long pause wins only while it lies below the bound, 66 % of the lines rounded down.
+TEST(LyricsTiming, LongestIntervalBoundIsTwoThirdsOfTheLinesRoundedDown) {
+    const struct {
+        size_t lines;
+        uint32_t longAfter;
+        uint32_t expected;
+    } cases[] = {
+        {100, 65, 65},  // bound 66: the last index searched
+        {100, 66, 10},  // the first index left out
+        {99, 64, 64},   // 65.34: bound 65
+        {99, 65, 10},
+        {98, 63, 63},   // 64.68: bound 64
+        {98, 64, 10},
+        {50, 32, 32},   // 33 exactly
+        {50, 33, 10},
+        {200, 131, 131},
+        {200, 132, 10},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> seconds;
+        double now = 0.0;
+        for (uint32_t index = 0; index < c.lines; ++index) {
+            seconds.push_back(now);
+            now += index == c.longAfter ? 30.0 : index == 10 ? 5.0 : 1.0;
+        }
+        const auto lyrics = documentAt(seconds);
+        EXPECT_EQ(lyrics->indexBeforeLongestInterval(), c.expected) << c.lines << " lines, long pause after " << c.longAfter;
+    }
+}
+
 TEST(LyricsTiming, LongestIntervalBoundComesFromAllLines) {
     // The search bound counts `tuples`; the intervals come from the no-space list.
     const TRVLyricsTupleList active = documentAt({0, 1, 2, 30, 31})->allTuples();

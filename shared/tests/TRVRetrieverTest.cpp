@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 #include "platform/net/RunLoop.h"
 #include "platform/net/URLLimits.h"
+#include "platform/net/URLLoader.h"
 #include "trv/TRVQuietOwner.h"
 #include "trv/TRVSong.h"
 
@@ -14,8 +15,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <variant>
 
 namespace {
 
@@ -56,6 +60,21 @@ public:
     void first(std::shared_ptr<const std::string> data, std::shared_ptr<TRVSong> song) { record(1, data, song); }
     void second(std::shared_ptr<const std::string> data, std::shared_ptr<TRVSong> song) { record(2, data, song); }
 
+    // Hands the retriever a load's events the way its connection does: each entry a response
+    // head or a piece of the body, then the end of the load.
+    void deliver(const std::vector<std::variant<platform::URLResponse, std::string>>& events) {
+        const auto connection = urlConnection;  // the retriever lets it go at the end
+        platform::URLConnectionDelegate& delegate = *this;
+        for (const auto& event : events) {
+            if (const auto* response = std::get_if<platform::URLResponse>(&event)) {
+                delegate.didReceiveResponse(*connection, *response);
+            } else {
+                delegate.didReceiveData(*connection, std::get<std::string>(event));
+            }
+        }
+        delegate.didFinishLoading(*connection);
+    }
+
     bool isLoading() const { return urlConnection != nullptr; }
     std::shared_ptr<std::string> received() const { return receivedData; }
     std::shared_ptr<TRVSong> track() const { return processingTrack; }
@@ -93,17 +112,46 @@ private:
     uint16_t port_ = 0;
 };
 
+// Holds back the reply of /slow until opened, and tells when that reply has been written out.
+class HeldReply {
+public:
+    void open() { raise(opened_); }
+    void waitUntilOpen() { waitFor(opened_); }
+    void markWritten() { raise(written_); }
+    bool waitUntilWritten() { return waitFor(written_); }
+
+private:
+    void raise(bool& flag) {
+        {
+            std::lock_guard lock(mutex_);
+            flag = true;
+        }
+        changed_.notify_all();
+    }
+    bool waitFor(bool& flag) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 20s, [&] { return flag; });
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool opened_ = false;
+    bool written_ = false;
+};
+
 class Retriever : public testing::Test {
 protected:
-    static constexpr auto kSlowReply = 300ms;
-
     void SetUp() override {
         auto& routes = server_.server();
         routes.Get("/first", [](const auto&, auto& response) { response.set_content("first body", "text/plain"); });
         routes.Get("/second", [](const auto&, auto& response) { response.set_content("second body", "text/plain"); });
-        routes.Get("/slow", [](const auto&, auto& response) {
-            std::this_thread::sleep_for(kSlowReply);
-            response.set_content("slow body", "text/plain");
+        routes.Get("/slow", [this](const auto&, auto& response) {
+            slowReply_.waitUntilOpen();
+            response.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                sink.write("slow body", 9);
+                sink.done();
+                slowReply_.markWritten();
+                return true;
+            });
         });
         routes.Get("/redirect", [](const auto&, auto& response) {
             response.status = 302;
@@ -133,19 +181,32 @@ protected:
         server_.start();
     }
 
+    void TearDown() override { slowReply_.open(); }
+
     std::string url(const std::string& path) const { return server_.url(path); }
 
-    // Runs this thread's loop until the count of deliveries is reached, then a moment longer,
-    // so that a stray callback would show.
+    // Runs this thread's loop until the count of deliveries is reached, then through a whole
+    // request of another controller, so that a stray callback already on its way would show.
     void runUntilDelivered(size_t count) {
-        runUntil([&] { return deliveries.size() >= count; });
-        platform::RunLoop::current()->runFor(50ms);
+        ASSERT_TRUE(runUntil([&] { return deliveries.size() >= count; })) << deliveries.size() << " of " << count;
+        settle();
+    }
+    // Runs this thread's loop through a whole request of a controller of its own.
+    void settle() {
+        const size_t before = witnessed_.size();
+        ASSERT_TRUE(witness_.get(url("/second"), nullptr));
+        ASSERT_TRUE(runUntil([&] { return witnessed_.size() > before; }));
     }
     // Runs this thread's loop until the server is working on the request, so that it is on the wire.
     void runUntilReceived(const std::string& path) {
         ASSERT_TRUE(runUntil([&] { return server_.requestCount(path) > 0; })) << path;
     }
-    void runPastTheSlowReply() { platform::RunLoop::current()->runFor(kSlowReply + 200ms); }
+    // Lets /slow answer, and runs this thread's loop until its reply would have been delivered.
+    void runPastTheSlowReply() {
+        slowReply_.open();
+        ASSERT_TRUE(slowReply_.waitUntilWritten());
+        settle();
+    }
     static bool runUntil(std::function<bool()> done) {
         return platform::RunLoop::current()->runUntil(std::move(done), std::chrono::steady_clock::now() + 20s);
     }
@@ -154,9 +215,12 @@ protected:
         return TRVSong::songWithTitle(title, std::string("Artist"), std::nullopt);
     }
 
+    HeldReply slowReply_;
     LoopbackServer server_;
     std::vector<Delivery> deliveries;
     TestController controller{deliveries};
+    std::vector<Delivery> witnessed_;
+    TestController witness_{witnessed_};
 };
 
 TEST_F(Retriever, ASecondRequestReplacesTheFirstWhichNeverCallsBack) {
@@ -309,11 +373,72 @@ TEST_F(Retriever, AnAddressTheLoaderCannotHandleIsRefusedAndTheRequestInFlightGo
     EXPECT_TRUE(controller.isLoading());
     EXPECT_EQ(controller.track()->name(), "In flight");
 
+    slowReply_.open();
     runUntilDelivered(1);
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].callback, 1) << "the refused request did not replace the callback";
     EXPECT_EQ(deliveries[0].data, "slow body");
     EXPECT_EQ(deliveries[0].song->name(), "In flight");
+}
+
+// A load may yield several responses (a multipart stream, answers before the final one); the
+// events are handed over here as the connection would hand them.
+TEST_F(Retriever, EveryResponseStartsTheBodyAfresh) {
+    using Events = std::vector<std::variant<platform::URLResponse, std::string>>;
+    const platform::URLResponse head{200, url("/"), {}};
+    const struct {
+        const char* what;
+        Events events;
+        const char* body;
+    } cases[] = {
+        {"two responses", {head, "first part", head, "second part"}, "second part"},
+        {"data in pieces after the last", {head, "a", "b", head, "c", "d"}, "cd"},
+        {"three responses", {head, "x", head, "y", head, "z"}, "z"},
+        {"a last response without data", {head, "dropped", head}, ""},
+        {"one response", {head, "only", " this"}, "only this"},
+    };
+    for (const auto& c : cases) {
+        deliveries.clear();
+        SilentListener neverAnswers;  // a real connection in flight, whose own events never come
+        ASSERT_TRUE(controller.get(neverAnswers.url(), song(c.what)));
+        controller.deliver(c.events);
+        ASSERT_EQ(deliveries.size(), 1u) << c.what;
+        EXPECT_EQ(deliveries[0].data, c.body) << c.what;
+        EXPECT_EQ(deliveries[0].song->name(), c.what);
+        EXPECT_FALSE(controller.isLoading()) << c.what;
+    }
+}
+
+// The loader can handle the address, yet no connection can be made for the request (here a
+// header that would break the request's lines).
+TEST_F(Retriever, NoConnectionKeepsTheOldBodyAndStoresTheNewSong) {
+    platform::URLRequest broken(*platform::URL::parse(url("/unsent")));
+    broken.headers.emplace_back("X-Note", "one\r\nInjected: two");
+    ASSERT_TRUE(platform::URLLoader::canHandleRequest(broken));
+    const auto sendBroken = [&] {
+        return controller.searchWithRequest(broken, song("Unsent"), &controller, &TestController::second);
+    };
+
+    ASSERT_TRUE(controller.get(url("/first"), song("Earlier")));
+    runUntilDelivered(1);
+    const auto earlierBody = controller.received();
+    EXPECT_FALSE(sendBroken());
+    EXPECT_FALSE(controller.isLoading());
+    ASSERT_TRUE(controller.track());
+    EXPECT_EQ(controller.track()->name(), "Unsent") << "the song copy is stored";
+    EXPECT_EQ(controller.received(), earlierBody) << "the body of the earlier request is kept";
+    ASSERT_TRUE(controller.received());
+    EXPECT_EQ(*controller.received(), "first body");
+
+    ASSERT_TRUE(controller.get(url("/slow"), song("In flight")));
+    runUntilReceived("/slow");
+    const int cancels = controller.cancels;
+    EXPECT_FALSE(sendBroken());
+    EXPECT_EQ(controller.cancels, cancels + 1) << "the request in flight is cancelled first";
+    EXPECT_FALSE(controller.isLoading());
+    runPastTheSlowReply();
+    EXPECT_EQ(deliveries.size(), 1u) << "neither the cancelled request nor the unsent one calls back";
+    EXPECT_EQ(server_.requestCount("/unsent"), 0);
 }
 
 TEST_F(Retriever, TheCallbackMayStartTheNextRequestAndKeepsItsBodyAndSong) {

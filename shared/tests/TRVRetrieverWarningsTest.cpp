@@ -22,10 +22,7 @@ TEST_F(Warnings, ListsTheThreeTextsInOrderWhateverTheLanguage) {
     const std::vector<std::string> expected = {simplified, traditional, english};
     for (const char* language : {"zh-Hans", "zh-Hant", "ja", "en"}) {
         UserDefaults::standard().set("AppleLanguages", {language});
-        std::vector<std::string> list = TRVRetriever::warnningStrings();
-        EXPECT_EQ(list, expected) << language;
-        list.clear();
-        EXPECT_EQ(TRVRetriever::warnningStrings(), expected) << "a new list every call";
+        EXPECT_EQ(TRVRetriever::warnningStrings(), expected) << language;
     }
 }
 

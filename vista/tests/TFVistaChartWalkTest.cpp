@@ -112,7 +112,7 @@ TEST_F(TFVistaChartWalk, PagesThatStayEmptyEndTheWalkWithNoTree) {
         auto vista = makeController();
         ASSERT_TRUE(vista->refresh());
         ASSERT_TRUE(runUntilCalls(Kind::recommending, 1));
-        runUntil([] { return false; }, std::chrono::seconds(0));
+        settle();
 
         // The first walk and three restarts, then the owner hears that no tree came.
         const std::vector<std::string> walk(kRegionNames.begin(), kRegionNames.begin() + c.regionsPerWalk);
@@ -172,7 +172,7 @@ TEST_F(TFVistaChartWalk, CancelStallsTheWalkSilently) {
     auto vista = makeController();
     ASSERT_TRUE(vista->refresh());
     vista->cancel();
-    runUntil([] { return false; }, std::chrono::seconds(1));
+    settle();
     EXPECT_EQ(owner->categories(), std::vector<std::string>{"Mainland China"});
     EXPECT_EQ(owner->count(Kind::recommending), 0u);
 

@@ -22,8 +22,6 @@ protected:
     static std::shared_ptr<TRVSong> chartSong(std::string_view id, const std::string& title) {
         return hostSong("/yueku/m/" + std::string(id) + ".html", title);
     }
-    // Runs the loop a little longer, for calls that must not come.
-    static void settle() { runUntil([] { return false; }, std::chrono::seconds(1)); }
 };
 
 TEST_F(TFVistaSongAddress, AddressOnACopyOfTheSong) {

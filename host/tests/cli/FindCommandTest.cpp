@@ -146,12 +146,16 @@ TEST_F(FindCommand, TheSecondDocumentShownOnTheBirthdayHasTheGreeting) {
     std::filesystem::remove(defaults);
 }
 
-TEST_F(FindCommand, DemoRunsTheLyricsRoadWithoutTouchingTheSettingsFile) {
+// A bare `quillo demo`, greetings on: it shows lyrics, so it arms the greetings of the day and
+// writes their flags like any such run; the sample site it points at stays out of the file.
+TEST_F(FindCommand, DemoRunsTheLyricsRoadAndKeepsTheSiteSettingsOfTheFile) {
     const std::filesystem::path defaults = ::testing::TempDir() + "demo-defaults-" + std::to_string(::getpid()) + ".json";
-    const std::string saved = R"({"MercuryURLBase": "http://www.qianqianlrc.com", "MercuryVendorNames": ["x"]})";
-    std::ofstream(defaults) << saved;
+    const nlohmann::json saved = {{"MercuryURLBase", "http://www.qianqianlrc.com"}, {"MercuryVendorNames", {"x"}},
+                                  {"VistaWebBase", "http://music.yueku.com"}, {"birthday", "05-20"}};
+    std::ofstream(defaults) << saved.dump();
 
-    const QuilloProgram run = QuilloProgram::run({"demo"}, {"QUILLO_DEFAULTS=" + defaults.string()});
+    const QuilloProgram run = QuilloProgram::run({"demo"}, {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-03-10"},
+                                                 QuilloProgram::Greetings::on);
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("=== Mercury: 晚风 - 林远舟"));
@@ -160,8 +164,11 @@ TEST_F(FindCommand, DemoRunsTheLyricsRoadWithoutTouchingTheSettingsFile) {
     EXPECT_THAT(run.out, HasSubstr("No lyrics found for 旧城 - 陈默.\n\nCandidates (1):\n  1. 旧城南 - 陈默 & 白露\n"));
     EXPECT_THAT(run.out, HasSubstr("No lyrics found for 无人知晓的歌 - 佚名.\n\nNo candidates.\n"));
     EXPECT_THAT(run.out, Not(HasSubstr("千千")));  // the sample site's brand names were replaced
-    std::ifstream file(defaults);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), saved);
+    nlohmann::json written = saved;
+    for (const char* flag : {"senseBirthdayBlessed", "senseChineseNewYearBlessed", "senseGregorianNewYearBlessed"}) {
+        written[flag] = true;  // no occasion on that day
+    }
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults)), written);
     std::filesystem::remove(defaults);
 }
 

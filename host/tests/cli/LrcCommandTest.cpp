@@ -83,11 +83,11 @@ TEST_F(LrcCommand, ExitCodes) {
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
-        const char* errorHas;
+        const char* errorHas;  // none: nothing at all on standard error
     } cases[] = {
-        {{"lrc", sample}, 0, ""},
-        {{"lrc", "--offset=-1.5", sample}, 0, ""},
-        {{"--lang", "en", "lrc", sample, "--set", "birthday=\"01-01\""}, 0, ""},
+        {{"lrc", sample}, 0, nullptr},
+        {{"lrc", "--offset=-1.5", sample}, 0, nullptr},
+        {{"--lang", "en", "lrc", sample, "--set", "birthday=\"01-01\""}, 0, nullptr},
         {{"lrc", fixtures + "eight-brackets.lrc"}, 1, "lyrics.statue.invalid"},
         {{"lrc", fixtures + "invalid-time-format.lrc"}, 1, "lyrics.statue.invalid.time.format"},
         {{"lrc", fixtures + "no-such-file.lrc"}, 2, "cannot open"},
@@ -99,16 +99,20 @@ TEST_F(LrcCommand, ExitCodes) {
         {{"--set", "novalue", "lrc", sample}, 2, "expected KEY=VALUE"},
         {{"--defaults", fixtures + "none.json", "lrc", sample}, 2, "cannot read"},
         {{}, 2, "A subcommand is required"},
-        {{"--help"}, 0, ""},
-        {{"lrc", "--help"}, 0, ""},
-        {{"--version"}, 0, ""},
+        {{"--help"}, 0, nullptr},
+        {{"lrc", "--help"}, 0, nullptr},
+        {{"--version"}, 0, nullptr},
     };
     for (const auto& c : cases) {
         std::string shown;
         for (const auto& argument : c.arguments) shown += argument + " ";
         const QuilloProgram run = QuilloProgram::run(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << shown << run.err;
-        EXPECT_NE(run.err.find(c.errorHas), std::string::npos) << shown << run.err;
+        if (c.errorHas) {
+            EXPECT_NE(run.err.find(c.errorHas), std::string::npos) << shown << run.err;
+        } else {
+            EXPECT_EQ(run.err, "") << shown;
+        }
     }
 }
 

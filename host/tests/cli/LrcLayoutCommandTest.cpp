@@ -1,7 +1,6 @@
 // `quillo lrc` with the layout queries, the offset written back and the terminal view, run as
 // the program itself (on a pseudo-terminal where the view needs one).
 #include "QuilloProgram.h"
-#include "trv/TRVLyricsTuple.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -70,13 +69,14 @@ protected:
     fs::path folder;
 };
 
-float widestMeasuredHere() {
-    float widest = 0.0f;
-    for (const char* text : {"one", "two", "three", "four", " ", "six", "seven", "eight", "nine", "ten ten ten"}) {
-        widest = std::max(widest, TRVLyricsTuple::tupleWithTime(platform::ClockPoint::zero(), text)->size().width);
-    }
-    return widest;
-}
+// The fonts pinned for the sizes below. DejaVu Sans has 2048 units to the em, ascender 1901
+// and descender -483; it advances t by 803, e by 1260, n by 1298 and the space by 651.
+const std::vector<std::string> pinnedFonts = {"--set", "lyricsFont=\"DejaVu Sans 24\"", "--set",
+                                              "lyricsIdeoFont=\"WenQuanYi Micro Hei 24\""};
+// "ten ten ten", each advance at 24 points set in 1/64 point: t 602, e 945, n 974, space 488.
+constexpr float widestAt24 = (3 * (602 + 945 + 974) + 2 * 488) / 64.0f;
+// Twice the line height of the Latin lines: 2 * 2384 * 24 / 2048.
+constexpr float highestAt24 = 55.875f;
 
 TEST_F(LrcLayoutCommand, JsonCarriesTheQueries) {
     const std::string path = file("song.lrc", song);
@@ -90,9 +90,9 @@ TEST_F(LrcLayoutCommand, JsonCarriesTheQueries) {
         {"all lines", {}, 2, -1.0, {3, 8, 12, 2, 2, 2, 2, 58, 2, -1}},
         {"no spaces, with a duration", {"--no-spaces", "--duration", "240"}, 3, 239.0, {1, 3, 8, 12, 4, 2, 2, 58, 2, -1}},
     };
-    const float widest = widestMeasuredHere();
     for (const auto& c : cases) {
-        auto arguments = c.options;
+        auto arguments = pinnedFonts;
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.insert(arguments.end(), {"--json", "--offset", "0", path});
         const QuilloProgram run = quillo(arguments);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
@@ -100,8 +100,8 @@ TEST_F(LrcLayoutCommand, JsonCarriesTheQueries) {
         EXPECT_EQ(queries.at("indexBeforeLongestInterval"), c.longestAfter) << c.name;
         EXPECT_DOUBLE_EQ(queries.at("totalTime").get<double>(), c.totalTime) << c.name;
         EXPECT_EQ(queries.at("intervals").get<std::vector<double>>(), c.intervals) << c.name;
-        EXPECT_FLOAT_EQ(queries.at("widestLine").get<float>(), widest) << c.name;
-        EXPECT_GT(queries.at("highestLine").get<float>(), 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(queries.at("widestLine").get<float>(), widestAt24) << c.name;
+        EXPECT_FLOAT_EQ(queries.at("highestLine").get<float>(), highestAt24) << c.name;
         EXPECT_EQ(queries.at("thickestLine"), queries.at("highestLine")) << c.name;
     }
 }

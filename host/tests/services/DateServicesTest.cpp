@@ -7,8 +7,10 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,19 +162,35 @@ TEST_F(DateServices, DaysAreTakenInTheLocalTimeZone) {
     icu::TimeZone::setDefault(*saved);
 }
 
-TEST_F(DateServices, AMalformedTodayIsReportedAndIgnored) {
-    ::unsetenv("QUILLO_TODAY");
-    const bool realNewYear = quillo::isTodayGregorianNewYear();
+// The local day as the C library sees it, as "MM-DD", moved on by whole months (the day kept
+// below 29 then, so that every month has it).
+std::string localMonthDay(int monthsLater) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    const int day = monthsLater == 0 ? local.tm_mday : std::min(local.tm_mday, 28);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d", (local.tm_mon + monthsLater) % 12 + 1, day);
+    return text;
+}
+
+TEST_F(DateServices, AMalformedTodayIsReportedAndTheRealDayTaken) {
+    const std::string realDay = localMonthDay(0);
+    const std::string halfAYearAway = localMonthDay(6);
     for (const char* malformed : {"2025-1-1", "2025-01-01x", "20250101", "2025-13-01", "2023-02-29", "0000-01-01", "tomorrow"}) {
         today(malformed);
         testing::internal::CaptureStderr();
-        const bool newYear = quillo::isTodayGregorianNewYear();
-        quillo::isTodayGregorianNewYear();
+        UserDefaults::standard().set("birthday", realDay);
+        const bool onTheRealDay = quillo::isTodayTheUsersBirthday();
+        UserDefaults::standard().set("birthday", halfAYearAway);
+        const bool awayFromIt = quillo::isTodayTheUsersBirthday();
         const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(newYear, realNewYear) << malformed;
+        EXPECT_TRUE(onTheRealDay) << malformed << ", birthday " << realDay;
+        EXPECT_FALSE(awayFromIt) << malformed << ", birthday " << halfAYearAway;
         EXPECT_NE(message.find(std::string("QUILLO_TODAY='") + malformed + "'"), std::string::npos) << message;
         EXPECT_EQ(message.find("QUILLO_TODAY"), message.rfind("QUILLO_TODAY")) << "said once: " << message;
     }
+    if (localMonthDay(0) != realDay) GTEST_SKIP() << "the day changed while the test ran";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ class TRVSong;
 // The base of both plug-in controllers: keeps the owner, and runs one asynchronous HTTP request
 // at a time on the calling thread's run loop, handing the body and its own copy of the request's
 // song to an operation of the controller. Use it from one thread only (the host's main thread).
-class TRVRetriever : public virtual TRVRetrieving, private platform::URLConnectionDelegate {
+// It is its connection's delegate; a derived class may hand it a load's events itself.
+class TRVRetriever : public virtual TRVRetrieving, protected platform::URLConnectionDelegate {
 public:
     // The operation called when a request ends: the body (none after a failure) and the
     // retriever's song copy. Both stay valid for the whole call, even when it starts the next

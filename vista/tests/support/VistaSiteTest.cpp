@@ -43,6 +43,16 @@ bool VistaSiteTest::runUntilCalls(OwnerCall::Kind kind, size_t count) {
     return runUntil([this, kind, count] { return owner->count(kind) >= count; });
 }
 
+void VistaSiteTest::settle() {
+    const auto witnessOwner = std::make_shared<RecordingOwner>();
+    const auto witness = std::make_shared<TFVistaController>(witnessOwner, nullptr);
+    watch(witness);
+    const auto song = TRVSong::songWithTitle("a witness");
+    song->setContainedUrl(platform::URL::parse(site().chartBase() + "/yueku/m/118003.html"));
+    ASSERT_TRUE(witness->urlForSong(song));
+    ASSERT_TRUE(runUntil([&] { return witnessOwner->count(OwnerCall::Kind::stripping) > 0; }));
+}
+
 std::vector<std::string> childTitles(const TRVRecommendNode& node) {
     std::vector<std::string> titles;
     for (const auto& child : *node.children()) titles.push_back(child->song()->name().value_or("(none)"));

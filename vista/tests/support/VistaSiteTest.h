@@ -30,6 +30,9 @@ protected:
     static bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30));
     // Runs the run loop until the owner has had that many calls of the kind.
     bool runUntilCalls(OwnerCall::Kind kind, size_t count);
+    // Runs the run loop through a whole song-address lookup of a controller of its own, for
+    // calls that must not come: one already on its way to owner has come by then.
+    void settle();
 
     std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
 
