@@ -58,6 +58,14 @@ std::string finiteSeconds(const std::string& text) {
     return {};
 }
 
+// An offset the [offset:] tag can hold as whole milliseconds.
+std::string writableOffset(const std::string& text) {
+    std::string error = finiteSeconds(text);
+    if (!error.empty() || TRVLyrics::isWritableOffset(std::strtod(text.c_str(), nullptr))) return error;
+    return "an offset must lie within " + std::to_string(static_cast<int64_t>(TRV_LYRICS_OFFSET_MAXIMUM_MILLISECONDS)) +
+           " ms, got '" + text + "'";
+}
+
 }  // namespace
 
 CLI::App* LrcCommand::define(CLI::App& program) {
@@ -79,7 +87,7 @@ CLI::App* LrcCommand::define(CLI::App& program) {
          platform::settings::languages}));
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
                         ->type_name("SECONDS")
-                        ->check(CLI::Validator(finiteSeconds, ""));
+                        ->check(CLI::Validator(writableOffset, ""));
     command->add_flag("--no-spaces", noSpaces_,
                       "Leave the blank lines out; the lines then start with a blank one at 00:00.00");
     durationOption_ = command->add_option("--duration", duration_, "The song lasts SECONDS (totalTime; where --play stops)")

@@ -4,6 +4,7 @@
 #include "platform/text/CJK.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -80,6 +81,10 @@ std::string TRVLyrics::describeState(int32_t state) {
 }
 
 std::string TRVLyrics::describeState() const { return describeState(state()); }
+
+bool TRVLyrics::isWritableOffset(double seconds) {
+    return std::fabs(std::nearbyint(seconds * 1000.0)) <= TRV_LYRICS_OFFSET_MAXIMUM_MILLISECONDS;
+}
 
 std::shared_ptr<TRVLyrics> TRVLyrics::copy() const {
     auto copy = lyrics();

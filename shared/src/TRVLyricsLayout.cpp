@@ -30,7 +30,7 @@ float twiceGreatestOfBothKinds(const TRVLyricsTupleList& tuples, float (*extent)
 
 // The value with no decimals, as "%.0f" writes it.
 std::string wholeNumber(double value) {
-    char text[400];  // the widest double written without an exponent fits
+    char text[32];  // a writable offset has at most 16 digits
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
 }
@@ -122,6 +122,7 @@ uint32_t TRVLyrics::linesToFitWithinRectHeight(uint32_t index, float height) con
 }
 
 void TRVLyrics::updateRectifiedLyrics() {
+    if (!isWritableOffset(offset())) return;
     const std::string value = wholeNumber(offset() * 1000.0);
     const Text old = text();
     const std::string_view lrc = old ? std::string_view(*old) : std::string_view();

@@ -94,6 +94,8 @@ private:
         }
         const std::string_view line = TRVLyricsTuple::trimmedPart(text);
         for (const ClockPoint time : times_) {
+            // Moved beyond what the clock can write: dropped like a tag it cannot read.
+            if (!ClockFormatter::isWithinRange(time)) continue;
             found.push_back(line.empty() ? TRVLyricsTuple::tupleWithTime(time, quillo::spaceString())
                                          : TRVLyricsTuple::tupleWithTime(time, text_, line));
         }
@@ -138,7 +140,8 @@ double TRVLyrics::parseOffset() const {
     if (!scanner.take(TRV_LYRICS_OFFSET_START_TAG)) return 0.0;
     const auto value = scanner.captureUpTo(TRV_LYRICS_END_TAG);
     if (!value) return 0.0;
-    return leadingNumber(quillo::trim(*value)) / 1000.0;
+    const double seconds = leadingNumber(quillo::trim(*value)) / 1000.0;
+    return isWritableOffset(seconds) ? seconds : 0.0;
 }
 
 TRVLyrics::Text TRVLyrics::tidiedText() const {

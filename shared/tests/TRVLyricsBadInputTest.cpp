@@ -54,7 +54,9 @@ std::vector<BadCase> badCases() {
         {"many whole-second tags", header + repeated("[00:01]a\n", 200000), true, 0, 200000},
         {"a million ] to rewrite", header + "[00:01]a" + repeated("]", 1000000), true, 0, 1},
         {"nine-digit minutes", header + "[00:01.00]a\n[123456789:59.99]far\n[999999999:00.00]farther", true, 0, 3},
-        {"minutes beyond any number", header + "[0" + repeated("9", 400) + ":00.00]x", true, 0, 1},
+        // Beyond what the clock can write: no time tag, so as the first tag it decides the format.
+        {"minutes beyond any number", header + "[00:01.00]a\n[0" + repeated("9", 400) + ":00.00]x", true, 0, 1},
+        {"minutes beyond any number first", header + "[0" + repeated("9", 400) + ":00.00]x", false, 6, 0},
         {"a hundred thousand warnings",
          header + "[00:01.00]" + repeated(TRVRetriever::warnningStrings()[0], 100000), true, 0, 1},
         {"only brackets and line breaks", repeated("[\n]\r\n", 100000), true, 7, 0},

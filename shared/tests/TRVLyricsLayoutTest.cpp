@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -347,6 +348,12 @@ TEST(LyricsRectify, OffsetWrittenIntoTheText) {
         {"other case is no tag", "[OFFSET:100]\n", 1.0, "[offset:1000]\n[OFFSET:100]\n"},
         {"tag never closed", "[00:01.00]a\n[offset:500\nend", 0.2, "[00:01.00]a\n[offset:200]500\nend"},
         {"tag never closed at end", "[00:01.00]a[offset:", -0.2, "[00:01.00]a[offset:-200]"},
+        {"largest offset", "[offset:0]", -9007199254740.992, "[offset:-9007199254740992]"},
+        // No tag can hold these as whole milliseconds ("%.0f" gave "inf"): the text stays.
+        {"beyond any number", "[offset:7]", 1e306, "[offset:7]"},
+        {"not a number", "[offset:7]", std::nan(""), "[offset:7]"},
+        {"beyond the largest", "[offset:7]", 9007199254741.0, "[offset:7]"},
+        {"beyond the largest, no tag", "[00:01.00]a", -1e20, "[00:01.00]a"},
     };
     for (const auto& c : cases) {
         auto lyrics = TRVLyrics::lyrics();
@@ -358,7 +365,7 @@ TEST(LyricsRectify, OffsetWrittenIntoTheText) {
 }
 
 TEST(LyricsRectify, LinesOffsetAndStateStayAndTheTagReadsBack) {
-    for (double offset : {0.0, 0.25, -1.5, 12.3456, -0.001}) {
+    for (double offset : {0.0, 0.25, -1.5, 12.3456, -0.001, 9007199254740.0}) {
         auto lyrics = TRVLyrics::lyrics();
         lyrics->setAbsoluteString("[ti:y]\n[ar:x]\n[al:z]\n[by:w]\n[offset:-100]\n[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n");
         ASSERT_TRUE(lyrics->parse());

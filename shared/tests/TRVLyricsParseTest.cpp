@@ -68,6 +68,9 @@ const ParseCase parseCases[] = {
     {"eight-brackets.lrc", 1.0, false, 2, 0.0, {}, Lines{}},
     {"nine-brackets-one-in-a-line.lrc", {}, true, 0, 0.0,
      {"00:01.00|One", "00:02.00|Two", "00:03.00|Three", "00:04.00|Four", "00:05.00|Five"}, {}},
+    // Times the clock cannot write are no time tags, also once the offset has moved them there.
+    {"times-beyond-the-clock.lrc", {}, true, 0, 0.0, {"00:01.00|One", "00:02.00|Two", "1501199875790:09.00|Edge"}, {}},
+    {"times-beyond-the-clock.lrc", 90071992547408.0, true, 0, 90071992547408.0, {"1501199875790:09.00|One"}, {}},
     {"crlf-line-ends.lrc", {}, true, 0, 0.0,
      {"00:01.00|One", "00:02.00| ", "00:03.00|中文歌词", "00:04.00|Four"},
      Lines{"00:00.00| ", "00:01.00|One", "00:03.00|中文歌词", "00:04.00|Four"}},

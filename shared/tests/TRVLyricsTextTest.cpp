@@ -60,6 +60,10 @@ TEST(LyricsText, OffsetTagGivesSeconds) {
          "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000]",
          0.0},
+        // Beyond the 2^53 ms a tag holds exactly: no offset, rather than lines thrown off the clock.
+        {"[offset:9007199254740992]", 9007199254740.992},
+        {"[offset:-9007199254740994]", 0.0},
+        {"[offset:100000000000000000000]", 0.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(withText(c.text)->parseOffset(), c.seconds) << c.text;
     EXPECT_DOUBLE_EQ(withText(std::nullopt)->parseOffset(), 0.0);

@@ -141,6 +141,8 @@ TEST_F(LrcLayoutCommand, RectifyRewritesTheOffsetTagInTheFilesOwnEncoding) {
         // The parser makes every "]" of a whole-second text ".00]"; the file keeps its own tags.
         {"whole seconds keep their tags", "[ti:Song]\n[offset:500]\n[00:01]a\n[00:02]b\n[00:03]c\n[00:04]d\n[00:05]e\n[00:06]f\n[00:07]g\n",
          {"--offset", "1"}, "[ti:Song]\n[offset:1000]\n[00:01]a\n[00:02]b\n[00:03]c\n[00:04]d\n[00:05]e\n[00:06]f\n[00:07]g\n"},
+
+        {"the largest offset a tag holds", lines, {"--offset", "-9007199254740.992"}, "[offset:-9007199254740992]\n" + lines},
     };
     for (const auto& c : cases) {
         const std::string path = file("song.lrc", c.before, fs::perms(0600));
@@ -159,16 +161,20 @@ TEST_F(LrcLayoutCommand, RectifyFailuresLeaveTheFile) {
     const struct {
         const char* name;
         std::string before;
+        const char* offset;
         rlim_t fileSizeLimit;
         int exitCode;
         std::string message;
     } cases[] = {
-        {"disk full", song, 16, 2, "was not changed"},
-        {"text refused", refused, RLIM_INFINITY, 1, "lyrics.statue.invalid"},
+        {"disk full", song, "2", 16, 2, "was not changed"},
+        {"text refused", refused, "2", RLIM_INFINITY, 1, "lyrics.statue.invalid"},
+        // No tag can hold these as whole milliseconds: once they were written as "inf".
+        {"offset beyond any number", song, "1e306", RLIM_INFINITY, 2, "an offset must lie within"},
+        {"offset a little beyond the largest", song, "-9007199254741", RLIM_INFINITY, 2, "an offset must lie within"},
     };
     for (const auto& c : cases) {
         const std::string path = file("song.lrc", c.before);
-        const QuilloProgram run = quillo({"--offset", "2", "--rectify", path}, c.fileSizeLimit);
+        const QuilloProgram run = quillo({"--offset", c.offset, "--rectify", path}, c.fileSizeLimit);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(contents(path), c.before) << c.name;

@@ -49,12 +49,19 @@ std::optional<ClockPoint> ClockFormatter::parse(std::string_view text) const {
         fraction /= scales[fractionDigits];
     }
     if (pos != text.size()) return std::nullopt;
-    return ClockPoint::atSeconds(minutes * 60.0 + seconds + fraction);
+    const ClockPoint point = ClockPoint::atSeconds(minutes * 60.0 + seconds + fraction);
+    if (!isWithinRange(point)) return std::nullopt;
+    return point;
+}
+
+bool ClockFormatter::isWithinRange(ClockPoint point) {
+    return std::fabs(point.seconds()) <= maximumSeconds;
 }
 
 std::string ClockFormatter::format(ClockPoint point) const {
     double total = point.seconds();
-    long long hundredths = std::llround(std::fabs(total) * 100.0);
+    // fmin also takes NaN to the end of the range, so llround never overflows.
+    long long hundredths = std::llround(std::fmin(std::fabs(total), maximumSeconds) * 100.0);
     if (format_ == Format::MinutesSeconds) hundredths = (hundredths / 100) * 100;
     long long minutes = hundredths / 6000;
     long long seconds = (hundredths / 100) % 60;

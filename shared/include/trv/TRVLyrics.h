@@ -34,6 +34,10 @@ inline constexpr std::string_view TRV_LYRICS_END_TAG = "]";
 inline constexpr std::string_view TRV_LYRICS_FIRST_START_TAG = "[0";
 inline constexpr std::string_view TRV_LYRICS_OFFSET_START_TAG = "[offset:";
 
+// The largest offset, either way, in whole milliseconds: 2^53, up to which a double holds every
+// whole number, so the tag's value reads back as written. It is far beyond any song.
+inline constexpr double TRV_LYRICS_OFFSET_MAXIMUM_MILLISECONDS = 9007199254740992.0;
+
 // One lyrics document: the LRC text, where it came from, the lines parsed from it and what
 // became of it. Always held by shared_ptr. Every accessor is atomic; parsing and adding lines
 // expect one thread at a time.
@@ -47,6 +51,9 @@ public:
     static const std::vector<std::string>& states();
     // The key of the state; a value outside 0..7 gives the key of the unknown state.
     static std::string describeState(int32_t state);
+    // Whether an offset of these seconds can be written as an offset tag: finite, and within
+    // TRV_LYRICS_OFFSET_MAXIMUM_MILLISECONDS once rounded to whole milliseconds.
+    static bool isWritableOffset(double seconds);
 
     // A new document with this one's fields; it shares the lines, and its `tuples` field holds
     // this one's active line list.
@@ -87,7 +94,8 @@ public:
     bool parse();
     // Parses the text moving every line by the given seconds; false when refused.
     bool parse(double offset);
-    // The offset tag's milliseconds as seconds, 0.0 without a readable tag.
+    // The offset tag's milliseconds as seconds, 0.0 without a readable tag or for a value that
+    // is no writable offset.
     double parseOffset() const;
     // The text with every warning notice replaced by one space.
     std::string tidiedAbsoluteString() const;
@@ -126,7 +134,8 @@ public:
     // The same count as linesToFitWithinRectWidth: lines are laid by their widths here too.
     uint32_t linesToFitWithinRectHeight(uint32_t index, float height) const;
     // Writes the offset into the text's first "[offset:" tag in whole milliseconds, or puts a
-    // new tag line before the text when it has none. Lines, offset and state stay as they are.
+    // new tag line before the text when it has none. Lines, offset and state stay as they are;
+    // an offset that is not writable (isWritableOffset) leaves the text as it is too.
     void updateRectifiedLyrics();
 
     // The key of this document's state.
