@@ -82,6 +82,17 @@ std::string writeGif(int width, int height, const std::string& palette, const st
     return bytes;
 }
 
+// The GIF with other sizes in its first image descriptor (the file has no extension before it).
+std::string withFrameSize(std::string gif, uint16_t width, uint16_t height)
+{
+    size_t descriptor = gif.find('\x2c', 13);
+    for (auto [at, value] : {std::pair{descriptor + 5, width}, std::pair{descriptor + 7, height}}) {
+        gif[at] = char(value & 0xff);
+        gif[at + 1] = char(value >> 8);
+    }
+    return gif;
+}
+
 std::vector<std::string> drawing(const Image& image)
 {
     std::vector<std::string> rows(image.height(), std::string(image.width(), '?'));
@@ -99,7 +110,7 @@ std::vector<std::string> drawing(const Image& image)
 
 }  // namespace
 
-TEST(ImageGifTest, FirstFrameIsDrawnOnTheLogicalScreen)
+TEST(ImageGifTest, FirstFrameIsDecodedAtItsOwnSize)
 {
     const std::vector<std::string> stripes = {"rgbw", "grbw", "bgrw"};
     const std::vector<std::string> tenRows = {"rg", "gb", "bw", "wr", "rr", "gg", "bb", "ww", "rb", "gw"};
@@ -113,8 +124,10 @@ TEST(ImageGifTest, FirstFrameIsDrawnOnTheLogicalScreen)
         {"whole screen", 4, 3, "rgbw", {{.rows = stripes}}, stripes},
         {"interlaced", 2, 10, "rgbw", {{.rows = tenRows, .interlaced = true}}, tenRows},
         {"transparent colour", 4, 3, "rgbw", {{.rows = stripes, .transparent = 'b'}}, {"rg.w", "gr.w", ".grw"}},
-        {"frame inside the screen", 5, 4, "rgbw", {{.left = 1, .top = 2, .rows = {"rg", "bw"}}},
-         {".....", ".....", ".rg..", ".bw.."}},
+        // The screen is only a claim: its pixels would be all transparent, and cost memory.
+        {"frame inside the screen", 5, 4, "rgbw", {{.left = 1, .top = 2, .rows = {"rg", "bw"}}}, {"rg", "bw"}},
+        {"screen claiming 65535x65535", 65535, 65535, "rgbw", {{.rows = {"r"}}}, {"r"}},
+        {"screen far above the pixel cap", 8001, 8000, "rgbw", {{.rows = {"r"}}}, {"r"}},
         {"local colours", 2, 1, "rgbw", {{.rows = {"cm"}, .palette = "myc"}}, {"cm"}},
         {"second frame ignored", 2, 1, "rgbw", {{.rows = {"rg"}}, {.rows = {"bw"}}}, {"rg"}},
         {"frame past the screen", 2, 1, "rgbw", {{.rows = {"rgb", "wrg"}}}, {"rgb", "wrg"}},
@@ -125,6 +138,17 @@ TEST(ImageGifTest, FirstFrameIsDrawnOnTheLogicalScreen)
         ASSERT_TRUE(image);
         EXPECT_EQ(drawing(*image), c.expected);
     }
+}
+
+// A picture of one colour is the most a GIF's LZW codes can pack: at the largest size it must
+// still be within what its bytes are taken to hold.
+TEST(ImageGifTest, OneColourAtTheLargestSizeDecodes)
+{
+    const std::vector<std::string> rows(4096, std::string(4096, 'g'));
+    auto image = Image::fromData(writeGif(4096, 4096, "rgbw", {{.rows = rows}}));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 4096u);
+    EXPECT_EQ(image->height(), 4096u);
 }
 
 TEST(ImageGifTest, GifsThatAreNoUsableImageGiveNone)
@@ -144,8 +168,8 @@ TEST(ImageGifTest, GifsThatAreNoUsableImageGiveNone)
         {"truncated", large.substr(0, large.size() / 2)},
         {"no frame", writeGif(4, 4, "rgbw", {})},
         {"no colour map", writeGif(2, 1, "", {{.rows = {"rg"}}})},
-        {"screen claiming 65535x65535", writeGif(65535, 65535, "rgbw", {{.rows = {"r"}}})},
-        {"screen just above the pixel cap", writeGif(8001, 8000, "rgbw", {{.rows = {"r"}}})},
+        {"frame claiming 4096x4096 in a few bytes", withFrameSize(writeGif(4, 4, "rgbw", {{.rows = {"r"}}}), 4096, 4096)},
+        {"frame claiming 65535x65535", withFrameSize(writeGif(4, 4, "rgbw", {{.rows = {"r"}}}), 65535, 65535)},
         {"empty screen and frame", writeGif(0, 0, "rgbw", {{.rows = {}}})},
     };
     for (const Case& c : cases)

@@ -130,6 +130,22 @@ TEST(ImageTest, ImageMadeFromTheTIFFRenditionOfADecodedPhotoIsTheSame)
     }
 }
 
+// One colour is as tightly as these formats pack a picture: at the largest size it must still be
+// within what its bytes are taken to hold.
+TEST(ImageTest, OneColourAtTheLargestSizeDecodes)
+{
+    auto flat = Image::fromRGBA(4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 200));
+    ASSERT_TRUE(flat);
+    for (const Encoding& encoding : encodings) {
+        SCOPED_TRACE(encoding.name);
+        auto decoded = Image::fromData(encoding.encode(*flat));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width(), 4096u);
+        EXPECT_EQ(decoded->height(), 4096u);
+    }
+    EXPECT_FALSE(Image::fromRGBA(4097, 4096, std::vector<uint8_t>(size_t{4097} * 4096 * 4, 200)));
+}
+
 TEST(ImageTest, JpegQualityTradesSizeForFidelity)
 {
     auto image = gradient(64, 64);
@@ -189,6 +205,9 @@ TEST(ImageTest, BytesThatAreNoUsableImageGiveNone)
         {"png claiming 100000x100000", withPngSize(png, 100000, 100000)},
         {"jpeg claiming 65000x65000", withJpegSize(jpeg, 65000, 65000)},
         {"tiff claiming 100000x100000", withTiffSize(tiff, 100000, 100000)},
+        // Within the pixel cap, but more pixels than these few bytes can code.
+        {"png claiming 4096x4096", withPngSize(png, 4096, 4096)},
+        {"jpeg claiming 4096x4096", withJpegSize(jpeg, 4096, 4096)},
         {"png claiming 0x120", withPngSize(png, 0, 120)},
         {"jpeg claiming 0x120", withJpegSize(jpeg, 0, 120)},
         {"tiff claiming 160x0", withTiffSize(tiff, 160, 0)},

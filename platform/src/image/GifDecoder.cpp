@@ -70,22 +70,30 @@ std::vector<int> rowOrder(int height, bool interlaced)
     return rows;
 }
 
-std::shared_ptr<const Image> readFrame(GifFileType* gif, int transparent)
+// Pixels an LZW stream of this many bytes can hold at most: no code is shorter than 3 bits, and
+// none stands for more than 4096 pixels (giflib's longest string).
+uint64_t mostPixelsIn(size_t bytes)
+{
+    return uint64_t{bytes} * 8 / 3 * 4096;
+}
+
+// The frame alone, whatever screen the file claims around it: only the frame's pixels are in it.
+std::shared_ptr<const Image> readFrame(GifFileType* gif, const Input& input, int transparent)
 {
     if (DGifGetImageDesc(gif) == GIF_ERROR)
         return nullptr;
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    uint32_t width = std::max(gif->SWidth, frame.Left + frame.Width);
-    uint32_t height = std::max(gif->SHeight, frame.Top + frame.Height);
-    if (!colours || !image::isAcceptedSize(frame.Width, frame.Height) || !image::isAcceptedSize(width, height))
+    uint32_t width = frame.Width, height = frame.Height;
+    if (!colours || !image::isAcceptedSize(width, height) ||
+        uint64_t{width} * height > mostPixelsIn(input.bytes.size() - input.at))
         return nullptr;
     std::vector<uint8_t> rgba(size_t{width} * height * 4, 0);
-    std::vector<GifPixelType> line(frame.Width);
-    for (int row : rowOrder(frame.Height, frame.Interlace)) {
-        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
+    std::vector<GifPixelType> line(width);
+    for (int row : rowOrder(int(height), frame.Interlace)) {
+        if (DGifGetLine(gif, line.data(), int(width)) == GIF_ERROR)
             return nullptr;
-        uint8_t* out = rgba.data() + ((size_t(frame.Top) + row) * width + frame.Left) * 4;
+        uint8_t* out = rgba.data() + size_t(row) * width * 4;
         for (GifPixelType index : line) {
             if (index != transparent && index < colours->ColorCount) {
                 const GifColorType& colour = colours->Colors[index];
@@ -120,7 +128,7 @@ std::shared_ptr<const Image> GifDecoder::decode(std::string_view bytes)
         if (DGifGetRecordType(file.gif, &record) == GIF_ERROR)
             return nullptr;
         if (record == IMAGE_DESC_RECORD_TYPE)
-            return readFrame(file.gif, transparent);
+            return readFrame(file.gif, input, transparent);
         if (record != EXTENSION_RECORD_TYPE || !readExtension(file.gif, transparent))
             return nullptr;
     }

@@ -128,6 +128,13 @@ bool writePixels(jpeg_compress_struct* info, ErrorManager* errors, const Image* 
     return true;
 }
 
+// Whether the bytes could code a picture of this size: every 8x8 block of it takes at least one
+// bit (its first coefficient's code), so a few bytes cannot stand for millions of pixels.
+bool couldHold(std::string_view bytes, uint64_t width, uint64_t height)
+{
+    return ((width + 7) / 8) * ((height + 7) / 8) <= uint64_t{bytes.size()} * 8;
+}
+
 }  // namespace
 
 bool JpegCodec::hasSignature(std::string_view bytes)
@@ -139,7 +146,8 @@ std::shared_ptr<const Image> JpegCodec::decode(std::string_view bytes)
 {
     Codec<jpeg_decompress_struct> jpeg;
     jpeg_decompress_struct& info = jpeg.info;
-    if (!readHeader(&info, &jpeg.errors, bytes) || !image::isAcceptedSize(info.output_width, info.output_height))
+    if (!readHeader(&info, &jpeg.errors, bytes) || !image::isAcceptedSize(info.output_width, info.output_height) ||
+        !couldHold(bytes, info.output_width, info.output_height))
         return nullptr;
     std::vector<uint8_t> pixels(size_t{info.output_width} * info.output_height * 4);
     if (!readPixels(&info, &jpeg.errors, pixels.data()))

@@ -15,6 +15,13 @@ struct PngImage {
     ~PngImage() { png_image_free(&image); }
 };
 
+// Whether deflate could unpack these bytes into the rows a header of this size needs: each row
+// is a filter byte and at least one bit a pixel, and deflate packs at most 1032 bytes into one.
+bool couldHold(std::string_view bytes, uint64_t width, uint64_t height)
+{
+    return height * (1 + (width + 7) / 8) <= uint64_t{bytes.size()} * 1032;
+}
+
 }  // namespace
 
 bool PngCodec::hasSignature(std::string_view bytes)
@@ -27,7 +34,8 @@ std::shared_ptr<const Image> PngCodec::decode(std::string_view bytes)
     PngImage png;
     if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()))
         return nullptr;
-    if (!image::isAcceptedSize(png.image.width, png.image.height))
+    if (!image::isAcceptedSize(png.image.width, png.image.height) ||
+        !couldHold(bytes, png.image.width, png.image.height))
         return nullptr;
     png.image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png.image));

@@ -12,11 +12,14 @@ namespace platform {
 // rows top to bottom. Immutable once made, so it can be shared between threads.
 class Image {
 public:
-    // Largest image accepted, in pixels; bigger headers are refused before pixels are allocated.
-    static constexpr uint64_t maxPixelCount = 64'000'000;
+    // Largest image accepted, in pixels (64 MiB of RGBA): 4096 x 4096, room for the largest
+    // photo a phone camera takes (4032 x 3024) and far beyond any artist photo of a web page.
+    // Bigger headers are refused before pixels are allocated.
+    static constexpr uint64_t maxPixelCount = 4096 * 4096;
 
-    // Decodes PNG, JPEG, GIF (its first frame) or TIFF bytes, told apart by their signature.
-    // None for other, damaged or truncated bytes, an empty image, or one above the pixel cap.
+    // Decodes PNG, JPEG, GIF (its first frame, at the frame's size) or TIFF bytes, told apart by
+    // their signature. None for other, damaged or truncated bytes, an empty image, one above the
+    // pixel cap, or a PNG, JPEG or GIF whose header claims more pixels than its bytes can code.
     static std::shared_ptr<const Image> fromData(std::string_view bytes);
 
     // An image of the given pixels (width * height * 4 bytes); none when the sizes disagree,
