@@ -178,6 +178,22 @@ TEST_F(URLLoaderFailureTest, FailureEventSaysWhy) {
     }
 }
 
+// Sets the process-wide deadline of blocking loads for one test, and takes it away after.
+class LoadDeadline {
+public:
+    explicit LoadDeadline(std::chrono::steady_clock::time_point deadline) { URLLoader::setDeadline(deadline); }
+    ~LoadDeadline() { URLLoader::setDeadline(std::nullopt); }
+    LoadDeadline(const LoadDeadline&) = delete;
+    LoadDeadline& operator=(const LoadDeadline&) = delete;
+};
+
+// Without the deadline the silent route would answer "too late" after its 30 s.
+TEST_F(URLLoaderFailureTest, TheDeadlineEndsABlockingLoadBeforeItsOwnTimeout) {
+    const LoadDeadline deadline(std::chrono::steady_clock::now() + 1s);
+    EXPECT_EQ(URLLoader::sendSynchronousRequest(requestFor(site_.url("/silent"), 60)), std::nullopt);
+    EXPECT_EQ(URLLoader::stringWithContentsOfURL(requestFor(site_.url("/silent"), 0)), std::nullopt);
+}
+
 class URLLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -280,6 +296,43 @@ TEST_F(URLLoaderTest, StringsAreDecodedByCharsetThenUTF8ThenLatin1) {
         std::string url = site_.url("/text?body=" + row.bytes + "&type=" +
                                     httplib::detail::encode_query_param(row.type));
         EXPECT_EQ(URLLoader::stringWithContentsOfURL(*URL::parse(url)), row.text);
+    }
+}
+
+TEST_F(URLLoaderTest, APassedDeadlineFailsEveryBlockingLoadWithoutSendingIt) {
+    const LoadDeadline deadline(std::chrono::steady_clock::now() - 1ms);
+    const auto url = *URL::parse(site_.url("/bytes"));
+    EXPECT_EQ(URLLoader::dataWithContentsOfURL(url), std::nullopt);
+    EXPECT_EQ(URLLoader::stringWithContentsOfURL(url), std::nullopt);
+    EXPECT_EQ(onOtherThread(URLRequest(url)), std::nullopt);
+    EXPECT_EQ(site_.requestCount("/bytes"), 0);
+    URLLoader::setDeadline(std::nullopt);
+    EXPECT_TRUE(URLLoader::dataWithContentsOfURL(url));
+}
+
+TEST_F(URLLoaderTest, ABodyLongerThanTheRequestAllowsFailsTheLoad) {
+    struct Row {
+        size_t body;
+        size_t allowed;
+        bool loaded;
+    };
+    const Row rows[] = {
+        {1000, 1000, true},
+        {1000, 999, false},
+        {0, 0, true},
+        {1, 0, false},
+    };
+    const std::pair<const char*, std::function<std::optional<std::string>(const URLRequest&)>> paths[] = {
+        {"connection", RecordingDelegate::load},
+        {"synchronous", URLLoader::sendSynchronousRequest},
+    };
+    for (const Row& row : rows) {
+        URLRequest request = requestFor(site_.url("/text?type=text/plain&body=" + std::string(row.body, 'a')));
+        request.maximumBodySize = row.allowed;
+        for (const auto& [pathName, load] : paths) {
+            SCOPED_TRACE(std::to_string(row.body) + " bytes, " + std::to_string(row.allowed) + " allowed, via " + pathName);
+            EXPECT_EQ(load(request).has_value(), row.loaded);
+        }
     }
 }
 

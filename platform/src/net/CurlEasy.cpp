@@ -75,6 +75,7 @@ std::unique_ptr<CurlEasy> CurlEasy::make(const URLRequest& request, Sink& sink) 
 
 bool CurlEasy::configure(const URLRequest& request) {
     CURL* h = handle_;
+    maximumBodySize_ = std::min(request.maximumBodySize, URLMaximumBodySize);
     bool ok = curl_easy_setopt(h, CURLOPT_URL, request.url.absoluteString().c_str()) == CURLE_OK &&
               curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
               curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK;
@@ -84,7 +85,7 @@ bool CurlEasy::configure(const URLRequest& request) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, URLMaximumRedirects);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.timeoutInterval));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLMaximumBodySize));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumBodySize_));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_NOPROXY, noProxyList().c_str());
@@ -131,7 +132,7 @@ bool CurlEasy::configureHeaders(const URLRequest& request) {
 
 URLError CurlEasy::error(CURLcode code) const {
     if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
-        return {code, "response body larger than " + std::to_string(URLMaximumBodySize) + " bytes"};
+        return {code, "response body larger than " + std::to_string(maximumBodySize_) + " bytes"};
     }
     std::string message = message_[0] ? message_.data() : curl_easy_strerror(code);
     return {code, std::move(message)};
@@ -166,7 +167,7 @@ void CurlEasy::headerLine(std::string_view line) {
 
 bool CurlEasy::bodyBytes(std::string_view bytes) {
     bodySize_ += bytes.size();
-    if (bodySize_ > URLMaximumBodySize) {
+    if (bodySize_ > maximumBodySize_) {
         tooLarge_ = true;
         return false;
     }

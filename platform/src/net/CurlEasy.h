@@ -56,6 +56,7 @@ private:
     std::string body_;
     std::optional<URLResponse> head_;  // the response head being read
     std::size_t bodySize_ = 0;         // bytes since the last response head
+    std::size_t maximumBodySize_ = 0;  // the request's bound on them
     bool tooLarge_ = false;
     std::array<char, CURL_ERROR_SIZE> message_{};
 };

@@ -3,6 +3,7 @@
 #include "CurlEasy.h"
 #include "TextDecoding.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -47,12 +48,35 @@ void notifyActivity(const URLRequest& request) {
     if (observer) (*observer)(request);
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr Clock::rep kNoDeadline = Clock::duration::max().count();
+
+// The deadline's ticks since the clock's epoch; a plain atomic, so that setting it from the
+// host's thread and reading it on a walk's thread need no lock.
+std::atomic<Clock::rep>& deadlineTicks() {
+    static std::atomic<Clock::rep> ticks{kNoDeadline};
+    return ticks;
+}
+
+// The request with its timeout ended by the deadline; none when the deadline has passed.
+std::optional<URLRequest> withinDeadline(const URLRequest& request) {
+    const auto deadline = URLLoader::deadline();
+    if (!deadline) return request;
+    const double left = std::chrono::duration<double>(*deadline - Clock::now()).count();
+    if (left <= 0.0) return std::nullopt;
+    URLRequest bounded = request;
+    if (!(bounded.timeoutInterval > 0.0) || bounded.timeoutInterval > left) bounded.timeoutInterval = left;
+    return bounded;
+}
+
 // The final response and its body; none when the load fails.
-std::optional<BodyCollector> load(const URLRequest& request) {
-    if (!URLLoader::canHandleRequest(request)) return std::nullopt;
-    notifyActivity(request);
+std::optional<BodyCollector> load(const URLRequest& asked) {
+    if (!URLLoader::canHandleRequest(asked)) return std::nullopt;
+    const auto request = withinDeadline(asked);
+    if (!request) return std::nullopt;
+    notifyActivity(*request);
     BodyCollector collector;
-    auto easy = CurlEasy::make(request, collector);
+    auto easy = CurlEasy::make(*request, collector);
     if (!easy || curl_easy_perform(easy->handle()) != CURLE_OK) return std::nullopt;
     return collector;
 }
@@ -79,8 +103,22 @@ void URLLoader::setActivityObserver(ActivityObserver observer) {
     activity().observer = std::move(shared);
 }
 
+void URLLoader::setDeadline(Deadline deadline) {
+    deadlineTicks() = deadline ? deadline->time_since_epoch().count() : kNoDeadline;
+}
+
+URLLoader::Deadline URLLoader::deadline() {
+    const Clock::rep ticks = deadlineTicks();
+    if (ticks == kNoDeadline) return std::nullopt;
+    return Clock::time_point(Clock::duration(ticks));
+}
+
 std::optional<std::string> URLLoader::stringWithContentsOfURL(const URL& url) {
-    auto loaded = load(URLRequest(url));
+    return stringWithContentsOfURL(URLRequest(url));
+}
+
+std::optional<std::string> URLLoader::stringWithContentsOfURL(const URLRequest& request) {
+    auto loaded = load(request);
     if (!loaded) return std::nullopt;
     std::optional<std::string> charset;
     if (loaded->response()) charset = loaded->response()->textEncodingName();

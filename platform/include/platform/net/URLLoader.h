@@ -3,6 +3,7 @@
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,9 +27,18 @@ public:
     using ActivityObserver = std::function<void(const URLRequest&)>;
     static void setActivityObserver(ActivityObserver observer);
 
+    // A time by which every blocking load ends, on any thread, process-wide: a load's timeout is
+    // shortened to end there, and a load asked for after it fails at once, sending nothing.
+    // Set by the host for a command with a time limit; none (the default) sets no bound.
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+    static void setDeadline(Deadline deadline);
+    static Deadline deadline();
+
     // The text at the URL as UTF-8: decoded by the response's charset when it names one ICU
     // knows, else as UTF-8 when valid, else as ISO-8859-1; none on failure.
     static std::optional<std::string> stringWithContentsOfURL(const URL& url);
+    // The same for a request of the caller's (its timeout, its body bound).
+    static std::optional<std::string> stringWithContentsOfURL(const URLRequest& request);
 };
 
 }  // namespace platform

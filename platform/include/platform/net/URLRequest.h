@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/net/URL.h"
+#include "platform/net/URLLimits.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@ struct URLRequest {
     CachePolicy cachePolicy;
     double timeoutInterval;  // seconds for the whole transfer, redirects included; <= 0: 60
     bool HTTPShouldHandleCookies = true;  // use the process-wide cookie store
+    // A body longer than this (bytes, as inflated) fails the load; never more than URLMaximumBodySize.
+    std::size_t maximumBodySize = URLMaximumBodySize;
 };
 
 }  // namespace platform
