@@ -90,8 +90,10 @@ void LFMercuryController::processHTMLContent(std::shared_ptr<const std::string> 
 std::shared_ptr<TRVLyrics> LFMercuryController::readRows(std::string_view page, const TRVSong& song) {
     platform::Scanner scanner(page);
     lyricsPopularity = -1;
+    budget_ = MercurySearchBudget();
     std::shared_ptr<TRVLyrics> found;
-    while (!scanner.isAtEnd()) {
+    // Once the budget is spent, no row can be downloaded: the rest are skipped.
+    while (!scanner.isAtEnd() && budget_.allowsDownload()) {
         const auto candidate = TRVSong::song();
         candidate->setLyrics(TRVLyrics::lyrics());
         const std::optional<MercuryResultRow> row = MercuryResultRow::scan(scanner);
@@ -133,9 +135,13 @@ bool LFMercuryController::storeLyricsForSong(const std::shared_ptr<TRVSong>& son
     if (!lyrics) return false;
     const auto url = platform::URL::parse(MercurySettings::urlBase() + std::string(linkPath));
     lyrics->setUrl(url);
-    if (!url || !platform::URLLoader::canHandleRequest(requestFor(*url))) return false;
+    const auto now = MercurySearchBudget::Clock::now();
+    if (!url || !budget_.allowsDownload(now)) return false;
+    const platform::URLRequest request = budget_.request(*url, now);
+    if (!platform::URLLoader::canHandleRequest(request)) return false;
 
-    const std::optional<std::string> data = platform::URLLoader::sendSynchronousRequest(requestFor(*url));
+    const std::optional<std::string> data = platform::URLLoader::sendSynchronousRequest(request);
+    if (data) budget_.spend(data->size());
     if (!data || data->empty()) return false;
     const std::optional<std::string> text = quillo::stringWithChineseEncoding(*data);
     if (!text || text->empty()) return false;

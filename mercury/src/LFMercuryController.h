@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MercuryResultRow.h"
+#include "MercurySearchBudget.h"
 #include "platform/bundle/Bundle.h"
 #include "trv/TRVFinding.h"
 #include "trv/TRVOwner.h"
@@ -34,8 +35,9 @@ public:
     // when the request was started.
     bool find(const std::shared_ptr<const TRVSong>& song) override;
 
-    // The retriever's callback for the result page (none after a failure): reads every row and
-    // gives the owner its pair of answers, exactly once.
+    // The retriever's callback for the result page (none after a failure): reads every row, or
+    // those before the page's MercurySearchBudget is spent, and gives the owner its pair of
+    // answers, exactly once.
     void processHTMLContent(std::shared_ptr<const std::string> data, std::shared_ptr<TRVSong> song);
 
     // Numbers the candidate, stores its lyrics from the link path and, when they parse, appends
@@ -43,7 +45,8 @@ public:
     bool storeLyricsCandidatesForSong(const std::shared_ptr<TRVSong>& candidate, std::string_view linkPath,
                                       std::string_view userInfo);
 
-    // Downloads the LRC text at the link path (blocking, 10 s), watermarks it, stores it in the
+    // Downloads the LRC text at the link path (blocking, within what is left of the page's
+    // MercurySearchBudget: at most 10 s and 1 MiB), watermarks it, stores it in the
     // song's lyrics document and parses it; true when it parsed. number: the row's decimal
     // number, which must exceed lyricsPopularity and is kept there even when the download fails.
     // false also for a song without a lyrics document.
@@ -63,4 +66,5 @@ private:
     void answer(std::optional<std::string> lyricsText, const std::shared_ptr<TRVSong>& song);
 
     std::shared_ptr<const platform::Bundle> bundle_;
+    MercurySearchBudget budget_;  // of the result page being read
 };

@@ -26,6 +26,13 @@ constexpr const char* kArtist = "Lin";
 constexpr const char* kLyrics =
     "[ti:Evening Wind]\n[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n"
     "[00:05.00]five\n[00:06.00]six\n[00:07.00]seven\n[00:08.00]eight\n[00:09.00]nine\n";
+constexpr size_t kKiB = 1024;
+
+// Lyrics that parse, made `size` bytes long by a last line of letters.
+std::string lyricsOfSize(size_t size) {
+    const std::string head = std::string(kLyrics) + "[00:10.00]";
+    return head + std::string(size - head.size(), 'a');
+}
 
 // One result row in the site's layout; titles and artists here are ASCII, which GB18030 keeps.
 std::string row(const std::string& title, const std::string& artist, const std::string& id) {
@@ -40,7 +47,8 @@ std::string page(const std::string& rows) {
 }
 
 // The lyrics site on loopback. The searched title names the wire fault of the result page (see
-// WireFaults); a title "download-FAULT" gives a page with one good row whose download has it.
+// WireFaults); a title "download-FAULT" gives a page with one good row whose download has it,
+// where FAULT may also be "KiB-N": N KiB of lyrics. "rows-KiB-N" gives twenty such rows.
 class FaultySite {
 public:
     FaultySite() {
@@ -49,6 +57,10 @@ public:
             const std::string title = searchedTitle(request.body);
             if (title.starts_with("download-")) {
                 response.set_content(page(row(title, kArtist, title.substr(9))), "text/html");
+            } else if (title.starts_with("rows-KiB-")) {
+                std::string rows;
+                for (int i = 0; i < 20; ++i) rows += row(title, kArtist, title.substr(5));
+                response.set_content(page(rows), "text/html");
             } else if (title == "rows-10000") {
                 std::string rows;
                 for (int i = 0; i < 9999; ++i) rows += row("Another Song " + std::to_string(i), "Someone", "good");
@@ -76,6 +88,7 @@ private:
 
     void answer(const std::string& name, httplib::Response& response) {
         if (name == "good") return response.set_content(kLyrics, "text/plain");
+        if (name.starts_with("KiB-")) return response.set_content(lyricsOfSize(std::stoul(name.substr(4)) * kKiB), "text/plain");
         if (!faults_.answer(name, response)) response.status = 404;
     }
 
@@ -131,6 +144,36 @@ TEST_F(MercuryWireFaults, AGoodDownloadIsFound) {
     ASSERT_EQ(owner->answers.size(), 1u);
     EXPECT_EQ(owner->answers[0].lyricsText, kLyrics);
     EXPECT_EQ(owner->answers[0].candidates.size(), 1u);
+}
+
+TEST_F(MercuryWireFaults, ADownloadBeyondItsBoundIsDropped) {
+    const struct {
+        const char* title;
+        bool found;
+    } cases[] = {
+        {"download-KiB-1024", true},
+        {"download-KiB-1025", false},
+    };
+    for (const auto& c : cases) {
+        owner = std::make_shared<RecordingOwner>();
+        controller = std::make_shared<LFMercuryController>(owner, nullptr);
+        find(c.title);
+        ASSERT_EQ(owner->answers.size(), 1u) << c.title;
+        EXPECT_EQ(owner->answers[0].lyricsText.has_value(), c.found) << c.title;
+        EXPECT_EQ(owner->answers[0].candidates.size(), c.found ? 1u : 0u) << c.title;
+    }
+    EXPECT_EQ(site.downloads(), 2);
+}
+
+// Twenty rows of 900 KiB: the tenth download takes the page past its 8 MiB, and the rest are
+// skipped; the owner hears of the ten found.
+TEST_F(MercuryWireFaults, RowsPastTheSearchsBytesAreSkipped) {
+    find("rows-KiB-900");
+    ASSERT_EQ(owner->answers.size(), 1u);
+    EXPECT_EQ(owner->answers[0].lyricsText, lyricsOfSize(900 * kKiB));
+    EXPECT_EQ(owner->answers[0].candidates.size(), 10u);
+    EXPECT_EQ(site.downloads(), 10);
+    EXPECT_THAT(owner->calls, ElementsAre("didFinishFinding", "didFinishRecommending"));
 }
 
 TEST_F(MercuryWireFaults, TenThousandRowsAreAllReadAndTheLastOneFound) {
