@@ -1,6 +1,7 @@
 // The artist photo of every chart song, fetched on a thread of its own once the charts are read.
 #include "TFVistaController.h"
 
+#include "TFVistaLimits.h"
 #include "TFVistaMarkers.h"
 #include "TFVistaPageReading.h"
 #include "platform/net/RunLoop.h"
@@ -17,7 +18,10 @@ namespace {
 
 std::shared_ptr<const platform::Image> imageAt(std::string_view address) {
     const auto url = webAddress(address);
-    const auto bytes = url ? platform::URLLoader::dataWithContentsOfURL(*url) : std::nullopt;
+    if (!url) return nullptr;
+    platform::URLRequest request = siteRequest(*url);
+    request.maximumBodySize = TRV_VISTA_PHOTO_MAXIMUM_BYTES;
+    const auto bytes = platform::URLLoader::sendSynchronousRequest(request);
     return bytes ? platform::Image::fromData(*bytes) : nullptr;
 }
 
@@ -46,20 +50,33 @@ void TFVistaController::startArtworkWalk() {
     }
 }
 
+void TFVistaController::stopArtworks() { artworksStopped_ = true; }
+
 void TFVistaController::retrieveArtworks() const {
+    std::size_t kept = 0;
     for (const auto& region : *root->children()) {
         for (const auto& node : *region->children()) {
             const auto song = node->song();
-            if (!song) continue;
-            if (auto artwork = artistPhoto(*song)) song->setArtwork(std::move(artwork));
+            if (song && !keepArtwork(*song, kept)) return;
         }
     }
+}
+
+bool TFVistaController::keepArtwork(TRVSong& song, std::size_t& kept) const {
+    if (artworksStopped_) return false;
+    auto artwork = artistPhoto(song);
+    if (!artwork) return true;
+    const std::size_t bytes = artwork->rgba().size();
+    if (bytes > TRV_VISTA_ARTWORKS_MAXIMUM_BYTES - kept) return false;
+    kept += bytes;
+    song.setArtwork(std::move(artwork));
+    return true;
 }
 
 std::shared_ptr<const platform::Image> TFVistaController::artistPhoto(const TRVSong& song) const {
     const auto artistPage = song.artistUrl();
     if (!artistPage || artistPage->absoluteString().empty()) return nullptr;
-    const platform::URLRequest request(*artistPage, platform::URLRequest::CachePolicy::useProtocolCachePolicy, 10.0);
+    const platform::URLRequest request = siteRequest(*artistPage);
     if (!platform::URLLoader::canHandleRequest(request)) return nullptr;
     const auto data = platform::URLLoader::sendSynchronousRequest(request);
     if (!data || data->empty()) return nullptr;

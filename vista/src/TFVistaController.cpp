@@ -1,5 +1,6 @@
 #include "TFVistaController.h"
 
+#include "TFVistaPageReading.h"
 #include "TFVistaSettings.h"
 #include "trv/HostStringServices.h"
 #include "trv/TRVOwner.h"
@@ -89,8 +90,7 @@ bool TFVistaController::refreshNode() {
     parent->updateRecommendCurrentCategory(song->localizedName().value_or(std::string()));
     ++globalIndex;
     if (!page) return false;
-    const platform::URLRequest request(*page, platform::URLRequest::CachePolicy::useProtocolCachePolicy, 10.0);
-    return searchWithRequest(request, song, this, &TFVistaController::updateNode);
+    return searchWithRequest(siteRequest(*page), song, this, &TFVistaController::updateNode);
 }
 
 void TFVistaController::cancelRecommend() {

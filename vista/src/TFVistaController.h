@@ -5,6 +5,7 @@
 #include "trv/TRVRecommending.h"
 #include "trv/TRVRetriever.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ public:
     // The retriever's callback for a song page (none after a failure).
     void updateURL(std::shared_ptr<const std::string> data, std::shared_ptr<TRVSong> song);
 
+    // The artwork walk loads nothing from its next song on (none at all when called before it
+    // starts) and hands the tree over as it stands. Any thread.
+    void stopArtworks() override;
+
     // The photo behind the first photo link of the song's artist page, re-made from its TIFF
     // rendition; none when a step fails. Blocking: the artwork walk's step for one song.
     std::shared_ptr<const platform::Image> artistPhoto(const TRVSong& song) const;
@@ -72,6 +77,9 @@ private:
 
     void startArtworkWalk();
     void retrieveArtworks() const;
+    // Sets the song's artist photo, unless the walk's artworks would then hold more than
+    // TRV_VISTA_ARTWORKS_MAXIMUM_BYTES; whether the walk goes on.
+    bool keepArtwork(TRVSong& song, std::size_t& kept) const;
 
     std::shared_ptr<TRVRecommendNode> root;
     std::optional<std::string> htmlContent;  // the page most recently accepted
@@ -80,6 +88,7 @@ private:
     int32_t globalIndex = 0;  // region requests started by the current walk
 
     int32_t restarts_ = 0;
+    std::atomic<bool> artworksStopped_ = false;
     std::shared_ptr<const platform::Bundle> bundle_;
     std::string webBase_;
     std::string artistPhotoBegin_;

@@ -1,5 +1,7 @@
 #include "TFVistaPageReading.h"
 
+#include "TFVistaLimits.h"
+
 bool passMarker(platform::Scanner& scanner, std::string_view marker) {
     return scanner.skipTo(marker) && scanner.take(marker);
 }
@@ -15,4 +17,8 @@ std::optional<platform::URL> webAddress(std::string_view text) {
     auto url = platform::URL::parse(text);
     if (!url || !url->isHTTP()) return std::nullopt;
     return url;
+}
+
+platform::URLRequest siteRequest(const platform::URL& url) {
+    return platform::URLRequest(url, platform::URLRequest::CachePolicy::useProtocolCachePolicy, TRV_VISTA_TIMEOUT_SECONDS);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/URL.h"
+#include "platform/net/URLRequest.h"
 #include "platform/text/Scanner.h"
 
 #include <optional>
@@ -17,3 +18,7 @@ bool captureAfter(platform::Scanner& scanner, std::string_view marker, std::stri
 
 // An address read from a page as a URL, when it is an http or https one: no other kind is loaded.
 std::optional<platform::URL> webAddress(std::string_view text);
+
+// A request for the address as the plug-in sends every one: the protocol's cache policy and
+// TRV_VISTA_TIMEOUT_SECONDS.
+platform::URLRequest siteRequest(const platform::URL& url);

@@ -13,8 +13,7 @@ bool TFVistaController::urlForSong(const std::shared_ptr<const TRVSong>& song) {
     const auto page = song ? song->containedUrl() : std::nullopt;
     const auto address = page ? platform::URL::parse(page->absoluteString()) : std::nullopt;
     if (!address) return false;
-    const platform::URLRequest request(*address, platform::URLRequest::CachePolicy::useProtocolCachePolicy, 10.0);
-    return searchWithRequest(request, song, this, &TFVistaController::updateURL);
+    return searchWithRequest(siteRequest(*address), song, this, &TFVistaController::updateURL);
 }
 
 void TFVistaController::updateURL(std::shared_ptr<const std::string> data, std::shared_ptr<TRVSong> song) {
@@ -40,7 +39,8 @@ std::optional<std::string> TFVistaController::playableAddress(const std::string&
     }
     const auto downloadUrl = webAddress(downloadAddress);
     // A blocking read on this thread, decoded by the platform's rules: the page is plain ASCII.
-    const auto download = downloadUrl ? platform::URLLoader::stringWithContentsOfURL(*downloadUrl) : std::nullopt;
+    const auto download = downloadUrl ? platform::URLLoader::stringWithContentsOfURL(siteRequest(*downloadUrl))
+                                      : std::nullopt;
     if (!download || download->empty()) return std::nullopt;
 
     platform::Scanner downloadPage(*download);

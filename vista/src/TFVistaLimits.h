@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// How long and how much the chart site may take of the plug-in.
+
+// Seconds each request may take: a chart, song, download or artist page, and an artist photo.
+inline constexpr double TRV_VISTA_TIMEOUT_SECONDS = 10.0;
+
+// Bytes of one artist photo: a JPEG of the largest image accepted (4096 x 4096) at photo quality
+// takes a few MiB; a bigger body is no photo an artist page needs.
+inline constexpr std::size_t TRV_VISTA_PHOTO_MAXIMUM_BYTES = 8 * 1024 * 1024;
+
+// Bytes of decoded artworks (four a pixel) the artwork walk keeps in all songs together: dozens
+// of chart songs' photos at 1000 x 1000, or four of the largest accepted. Past it the remaining
+// songs get no artwork and no more photos are loaded.
+inline constexpr std::size_t TRV_VISTA_ARTWORKS_MAXIMUM_BYTES = 256 * 1024 * 1024;
