@@ -6,6 +6,7 @@
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
+#include "plugins/LoadDeadline.h"
 #include "plugins/VistaLookup.h"
 
 #include <CLI/CLI.hpp>
@@ -30,25 +31,29 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
         {vista::settings::webBase, vista::settings::imageBase, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the tree as one JSON object");
     auto* noArtwork =
-        command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read, without artworks");
+        command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read; load no artwork");
     command->add_option("--artwork-dir", artworkDirectory_, "Write each song's artwork into DIR as PNG")
         ->type_name("DIR")
         ->excludes(noArtwork);
-    command->add_option("--timeout", timeout_, "Give up when the charts, or the artworks, take longer than SECONDS (default 120)")
+    command->add_option("--timeout", timeout_,
+                        "Give up when the charts and their artworks take longer than SECONDS in all (default 120)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1u, 3600u));
     return command;
 }
 
 int ChartsCommand::run() {
+    // Declared first, so that it holds until the lookup has waited for the artwork walk.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+    const LoadDeadline loads(deadline);
     std::string error;
     auto lookup = VistaLookup::open(error);
     if (!lookup) {
         std::cerr << "quillo charts: " << error << '\n';
         return 1;
     }
-    const std::chrono::seconds limit(timeout_);
-    const auto charts = lookup->charts(limit, VistaLookup::reportRegion);
+    if (noArtwork_) lookup->withoutArtworks();
+    const auto charts = lookup->charts(deadline - std::chrono::steady_clock::now(), VistaLookup::reportRegion);
     switch (charts.status) {
         case LookupStatus::notStarted:
             std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
@@ -63,7 +68,7 @@ int ChartsCommand::run() {
         return 1;
     }
     if (!noArtwork_) {
-        if (!lookup->artworks(limit, VistaLookup::reportArtistPage)) {
+        if (!lookup->artworks(deadline - std::chrono::steady_clock::now(), VistaLookup::reportArtistPage)) {
             std::cerr << "quillo charts: the artworks took longer than " << timeout_ << " s\n";
             return 1;
         }

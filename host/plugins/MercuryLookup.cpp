@@ -1,6 +1,7 @@
 #include "plugins/MercuryLookup.h"
 
 #include "platform/net/RunLoop.h"
+#include "plugins/LoadDeadline.h"
 #include "plugins/LoadWatch.h"
 #include "plugins/PlugInLoader.h"
 #include "terminal/TerminalText.h"
@@ -31,9 +32,12 @@ MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::s
         std::cerr << "downloading candidate " << ++count << ": " << TerminalText::shown(request.url.absoluteString())
                   << std::endl;
     });
-    if (!finder_->find(TRVSong::songWithTitle(title, artist, std::nullopt))) return result;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    if (!platform::RunLoop::current()->runUntil([&] { return owner_->answered(); }, deadline)) {
+    const LoadDeadline downloads(deadline);
+    if (!finder_->find(TRVSong::songWithTitle(title, artist, std::nullopt))) return result;
+    // The downloads end at the deadline, so an answer after it is missing what they would have found.
+    if (!platform::RunLoop::current()->runUntil([&] { return owner_->answered(); }, deadline) ||
+        std::chrono::steady_clock::now() > deadline) {
         finder_->cancel();
         result.status = LookupStatus::timedOut;
         return result;

@@ -28,7 +28,8 @@ public:
     // in `error`, when it cannot be loaded or is no lyrics finder.
     static std::optional<MercuryLookup> open(std::string& error);
 
-    // Searches the song and waits for the answers at most `limit`.
+    // Searches the song and waits for the answers at most `limit`, which ends the plug-in's
+    // downloads too; answers that come later are a time-out.
     Result find(const std::string& title, const std::string& artist, std::chrono::seconds limit);
 
 private:

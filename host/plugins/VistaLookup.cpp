@@ -1,6 +1,7 @@
 #include "plugins/VistaLookup.h"
 
 #include "platform/net/RunLoop.h"
+#include "plugins/LoadDeadline.h"
 #include "plugins/LoadWatch.h"
 #include "plugins/PlugInLoader.h"
 #include "terminal/TerminalText.h"
@@ -17,7 +18,9 @@
 namespace quillo {
 namespace {
 
-// How long dropping a lookup waits for the plug-in's artwork walk.
+// How long dropping a lookup waits for the plug-in's artwork walk, which it has asked to stop:
+// the walk ends after the loads of its current song, each ended by its own time-out (10 s) or
+// the command's deadline, whichever comes first.
 constexpr std::chrono::minutes kReleaseLimit{2};
 // How often the artwork walk's progress is told.
 constexpr std::chrono::milliseconds kProgressInterval{100};
@@ -89,6 +92,7 @@ VistaLookup::VistaLookup(VistaLookup&& other) noexcept = default;
 VistaLookup::~VistaLookup() {
     loads_.reset();
     if (!recommender_) return;
+    recommender_->stopArtworks();
     std::weak_ptr<TRVRecommending> held = recommender_;
     recommender_.reset();
     if (!runUntil([&held] { return held.expired(); }, kReleaseLimit)) {
@@ -98,7 +102,9 @@ VistaLookup::~VistaLookup() {
 
 std::string VistaLookup::name() const { return recommender_->name(); }
 
-VistaLookup::Charts VistaLookup::charts(std::chrono::seconds limit,
+void VistaLookup::withoutArtworks() { recommender_->stopArtworks(); }
+
+VistaLookup::Charts VistaLookup::charts(std::chrono::steady_clock::duration limit,
                                         const std::function<void(const std::string&)>& onRegion) {
     owner_->setCategoryObserver(onRegion);
     // The artwork walk starts as soon as the tree is handed over: its loads are seen from then.
@@ -120,7 +126,7 @@ VistaLookup::Charts VistaLookup::charts(std::chrono::seconds limit,
     return charts;
 }
 
-bool VistaLookup::artworks(std::chrono::seconds limit, const ArtistPageObserver& onArtistPage) {
+bool VistaLookup::artworks(std::chrono::steady_clock::duration limit, const ArtistPageObserver& onArtistPage) {
     const auto root = owner_->latestRoot();
     if (treeHandover_ == 0 || !root || !loads_) return false;
     const ArtistPages pages = artistPages(*root);
@@ -137,14 +143,19 @@ bool VistaLookup::artworks(std::chrono::seconds limit, const ArtistPageObserver&
         tell();
     }
     loads_.reset();
-    return ended;
+    // A walk whose loads the deadline ended hands the tree over just after it, without them.
+    return ended && std::chrono::steady_clock::now() <= deadline;
 }
 
 VistaLookup::Address VistaLookup::url(const std::shared_ptr<const TRVSong>& song, std::chrono::seconds limit) {
     owner_->clearStripping();
     Address address;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const LoadDeadline downloadPage(deadline);
     if (!recommender_->urlForSong(song)) return address;
-    if (!runUntil([&] { return owner_->stripping().has_value(); }, limit)) {
+    // The download page's read ends at the deadline: an answer after it is a time-out.
+    if (!runUntil([&] { return owner_->stripping().has_value(); }, limit) ||
+        std::chrono::steady_clock::now() > deadline) {
         recommender_->cancel();
         address.status = LookupStatus::timedOut;
         return address;

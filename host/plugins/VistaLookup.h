@@ -16,8 +16,9 @@ namespace quillo {
 
 // Charts and song addresses through the Vista plug-in, asked for the way the application asks:
 // refresh() or urlForSong() on the plug-in, then the main run loop runs until the owner has the
-// answer. Main thread only. Dropping a lookup waits, running the main run loop, until nothing
-// else holds the plug-in (its artwork walk has ended), so that no walk outlives the host.
+// answer. Main thread only. Dropping a lookup asks the artwork walk to stop and waits, running
+// the main run loop, until nothing else holds the plug-in (the walk has ended), so that no walk
+// outlives the host.
 class VistaLookup {
 public:
     struct Charts {
@@ -47,14 +48,18 @@ public:
     // The plug-in's display name.
     std::string name() const;
 
+    // Before charts(): the artwork walk that follows the charts loads nothing.
+    void withoutArtworks();
     // Asks for the charts, telling `onRegion` each region's name as it is read, and waits at
     // most `limit` for the tree.
-    Charts charts(std::chrono::seconds limit, const std::function<void(const std::string&)>& onRegion);
+    Charts charts(std::chrono::steady_clock::duration limit, const std::function<void(const std::string&)>& onRegion);
     // After charts() gave a tree: waits at most `limit` for the artwork walk to hand it over
-    // again; whether it did.
-    bool artworks(std::chrono::seconds limit, const ArtistPageObserver& onArtistPage);
+    // again; whether it did within it. The walk's loads end by the limit only when a
+    // LoadDeadline says so.
+    bool artworks(std::chrono::steady_clock::duration limit, const ArtistPageObserver& onArtistPage);
 
-    // Looks up the playable address of the song and waits at most `limit` for the answer.
+    // Looks up the playable address of the song and waits at most `limit` for the answer; the
+    // plug-in's read of the download page ends by then too, and an answer after it is a time-out.
     Address url(const std::shared_ptr<const TRVSong>& song, std::chrono::seconds limit);
 
 private:
