@@ -158,8 +158,8 @@ TEST_P(VistaAddressFault, AnswersANilAddress) {
     EXPECT_TRUE(platform::testing::runLoopStillAnswers());
 }
 
-// Without "silent": the chart walk above shows that the retriever's timeout ends a silent page,
-// and the download page's blocking read waits the platform's default of 60 s.
+// Without "silent", which only costs time: the chart walk above shows that the retriever's timeout
+// ends a silent page, and host_PlugInDeadlinesTest that a deadline ends the download page's read.
 std::vector<std::string> answeringFaults() {
     std::vector<std::string> names = WireFaults::names();
     std::erase(names, "silent");
