@@ -1,6 +1,7 @@
 // The LRC parser and every query of the document on what it made, lines measured in the real
 // fonts. Input: a few bytes of choices (offset, flags, indexes, lengths), then the LRC text.
 #include "FuzzCheck.h"
+#include "platform/clock/ClockFormatter.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/Scanner.h"
 #include "trv/HostStringServices.h"
@@ -50,6 +51,7 @@ void checkLines(const TRVLyrics& lyrics) {
     const TRVLyricsTupleList all = lyrics.allTuples();
     for (size_t i = 0; i < all.size(); ++i) {
         require(!all[i]->line().empty(), "a line without text holds one space");
+        require(platform::ClockFormatter::isWithinRange(all[i]->time()), "every line time is one the clock can write");
         if (i > 0) require(!(all[i]->time() < all[i - 1]->time()), "lines are sorted by time");
     }
     const TRVLyricsTupleList noSpace = lyrics.noSpaceTuples();
@@ -85,6 +87,10 @@ void checkRectified(TRVLyrics& lyrics) {
     const std::string before = lyrics.absoluteString().value_or("");
     lyrics.updateRectifiedLyrics();
     const std::string after = lyrics.absoluteString().value_or("");
+    if (!TRVLyrics::isWritableOffset(offset)) {
+        require(after == before, "an offset no tag can hold leaves the text as it was");
+        return;
+    }
     const size_t tag = before.find(TRV_LYRICS_OFFSET_START_TAG);
     if (tag == std::string::npos) {
         require(after.ends_with(before), "a new offset tag goes before the whole old text");
