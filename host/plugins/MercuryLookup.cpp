@@ -22,16 +22,20 @@ std::optional<MercuryLookup> MercuryLookup::open(std::string& error) {
 
 MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::string& artist,
                                           std::chrono::seconds limit) {
+    return find(TRVSong::songWithTitle(title, artist, std::nullopt), limit);
+}
+
+MercuryLookup::Result MercuryLookup::find(const std::shared_ptr<TRVSong>& song, std::chrono::seconds limit) {
     owner_->clear();
     Result result;
-    std::cerr << "searching " << TerminalText::shown(finder_->name()) << " for " << title << " - " << artist << " ..."
-              << std::endl;
+    std::cerr << "searching " << TerminalText::shown(finder_->name()) << " for " << TerminalText::shown(song->name().value_or(""))
+              << " - " << TerminalText::shown(song->artist().value_or("")) << " ..." << std::endl;
     // The plug-in's blocking loads are its candidate downloads.
     const LoadWatch progress([count = 0](const platform::URLRequest& request) mutable {
         std::cerr << "downloading candidate " << ++count << ": " << TerminalText::shown(request.url.absoluteString())
                   << std::endl;
     });
-    if (!finder_->find(TRVSong::songWithTitle(title, artist, std::nullopt))) return result;
+    if (!finder_->find(song)) return result;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     if (!platform::RunLoop::current()->runUntil([&] { return owner_->answered(); }, deadline)) {
         finder_->cancel();
