@@ -95,8 +95,18 @@ bool isLyricsKey(const std::string& key) {
     return key == "LYRICS" || key.starts_with("LYRICS:") || key == "UNSYNCEDLYRICS";
 }
 
+// The tag's fields under TagLib's common names. Tag::properties() does not reach every kind
+// of tag in TagLib 1.x (ID3v2 gives nothing through it), so each kind is asked itself.
+TagLib::PropertyMap propertiesOf(const TagLib::Tag* tag) {
+    if (const auto* id3 = dynamic_cast<const TagLib::ID3v2::Tag*>(tag)) return id3->properties();
+    if (const auto* ape = dynamic_cast<const TagLib::APE::Tag*>(tag)) return ape->properties();
+    if (const auto* xiph = dynamic_cast<const TagLib::Ogg::XiphComment*>(tag)) return xiph->properties();
+    if (const auto* mp4 = dynamic_cast<const TagLib::MP4::Tag*>(tag)) return mp4->properties();
+    return tag->properties();
+}
+
 void addUnsynchronised(const KindOfTag& tag, std::vector<TagLyrics::Text>& texts) {
-    const TagLib::PropertyMap properties = tag.tag->properties();
+    const TagLib::PropertyMap properties = propertiesOf(tag.tag);
     for (const auto& [key, values] : properties) {
         const std::string name = utf8(key);
         if (!isLyricsKey(name)) continue;
