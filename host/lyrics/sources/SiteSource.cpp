@@ -86,8 +86,9 @@ SiteSource::Answer SiteSource::answerFor(const TrackInfo& track, MercuryLookup::
     if (!result.lyricsText) return answer;
     auto lyrics = LrcText::timed(*result.lyricsText);
     if (!lyrics) return answer;
-    FoundLyrics found(std::string(name()), addressOf(*result.lyricsText, answer.candidates),
-                      {std::move(*result.lyricsText), "UTF-8", false}, std::move(lyrics));
+    std::string origin = addressOf(*result.lyricsText, answer.candidates);
+    FoundLyrics found(std::string(name()), std::move(origin), {std::move(*result.lyricsText), "UTF-8", false},
+                      std::move(lyrics));
     std::string error;
     if (!cache_.write(track, found.text.text, error)) lookup.note("the lyrics found are not kept: " + error);
     answer.found = std::move(found);
