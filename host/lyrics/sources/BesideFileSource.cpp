@@ -13,12 +13,8 @@ constexpr std::array<std::string_view, 3> extensions = {".lrc", ".LRC", ".Lrc"};
 }  // namespace
 
 std::optional<FoundLyrics> BesideFileSource::lyricsFor(const TrackInfo& track, LyricsLookup& lookup) {
-    std::string error;
-    const auto audio = FileURL::localPath(track.url, error);
-    if (!audio) {
-        if (!error.empty()) lookup.note(error);
-        return std::nullopt;
-    }
+    const auto audio = FileURL::trackPath(track, lookup);
+    if (!audio) return std::nullopt;
     for (const auto extension : extensions) {
         const std::filesystem::path beside = audio->parent_path() / (audio->stem().string() + std::string(extension));
         if (auto found = LyricsFileReading::read(name(), beside, true, lookup)) return found;

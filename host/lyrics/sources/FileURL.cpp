@@ -58,4 +58,11 @@ std::optional<std::filesystem::path> FileURL::localPath(std::string_view url, st
     return path;
 }
 
+std::optional<std::filesystem::path> FileURL::trackPath(const TrackInfo& track, LyricsLookup& lookup) {
+    std::string error;
+    auto path = localPath(track.url, error);
+    if (!error.empty()) lookup.note(error);
+    return path;
+}
+
 }  // namespace quillo::lyrics

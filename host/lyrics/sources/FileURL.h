@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lyrics/sources/LyricsLookup.h"
+#include "lyrics/sources/TrackInfo.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +18,9 @@ public:
     // names no plain local path: another host, an encoded control character or NUL, a "." or
     // ".." segment.
     static std::optional<std::filesystem::path> localPath(std::string_view url, std::string& error);
+
+    // localPath of the track's address, the reason for a refused one noted in the lookup.
+    static std::optional<std::filesystem::path> trackPath(const TrackInfo& track, LyricsLookup& lookup);
 };
 
 }  // namespace quillo::lyrics

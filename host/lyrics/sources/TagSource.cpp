@@ -33,12 +33,8 @@ std::optional<FoundLyrics> firstTimed(std::vector<TagLyrics::Text> texts, std::s
 }  // namespace
 
 std::optional<FoundLyrics> TagSource::lyricsFor(const TrackInfo& track, LyricsLookup& lookup) {
-    std::string error;
-    const auto audio = FileURL::localPath(track.url, error);
-    if (!audio) {
-        if (!error.empty()) lookup.note(error);
-        return std::nullopt;
-    }
+    const auto audio = FileURL::trackPath(track, lookup);
+    if (!audio) return std::nullopt;
     const RegularFile file = RegularFile::open(*audio);
     if (!file.isOpen()) {
         lookup.note(file.missing() ? "the track's file " + audio->string() + " is missing" : file.error());
