@@ -91,6 +91,8 @@ TEST_F(Cache, WritesOneUtf8FilePerArtistAndTitleInAPrivateFolder) {
     struct stat info {};
     ASSERT_EQ(::stat(directory().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((directory() / "Test, Tones - Evening.lrc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);  // not the temporary file's 0600
 }
 
 TEST_F(Cache, ReplacesALinkInTheCacheInsteadOfWritingWhereItPoints) {
