@@ -121,7 +121,10 @@ int standardInput(const std::optional<std::string>& bytes) {
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  Greetings greetings) {
-    return run(arguments, Options{environment, greetings});
+    Options options;
+    options.environment = environment;
+    options.greetings = greetings;
+    return run(arguments, options);
 }
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const Options& options) {
