@@ -63,7 +63,7 @@ bool LyricsCache::write(const TrackInfo& track, const std::string& text, std::st
         return false;
     }
     if (!makeDirectories(directory_, error)) return false;
-    // The file replace follows a link; a link in the cache is replaced itself instead, so that
+    // The file replace follows a link; a link in the cache is removed first instead, so that
     // nothing is written where it points.
     if (std::filesystem::is_symlink(*file) && ::unlink(file->c_str()) != 0) {
         error = "cannot replace the link " + file->string() + ": " + std::strerror(errno);

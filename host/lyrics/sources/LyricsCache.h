@@ -24,8 +24,9 @@ public:
     std::optional<std::filesystem::path> fileFor(const TrackInfo& track) const;
 
     // Makes the UTF-8 text the track's cached lyrics: written to a new file, flushed and renamed
-    // over the old one; the folder is made (mode 0700) when missing. False, with the reason in
-    // `error` and the cache as it was, when the track has no title or a step fails.
+    // over the old one (a link there is removed, never followed); the folder is made (mode 0700)
+    // when missing. False, with the reason in `error`, when the track has no title or a step
+    // fails; the old file is then as it was.
     bool write(const TrackInfo& track, const std::string& text, std::string& error) const;
 
 private:
