@@ -2,6 +2,7 @@
 
 #include "MercurySettingTable.h"
 #include "cli/FindReport.h"
+#include "cli/FoundLyricsSave.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"
@@ -22,9 +23,15 @@ CLI::App* FindCommand::define(CLI::App& program) {
         "candidate: title, artist, download address, state and line count; progress goes to standard\n"
         "error. The lyrics site is the setting MercuryURLBase, e.g. against a running quillo-sample-site:\n"
         "  quillo --set MercuryURLBase=http://www.qianqian.localhost:8080 find 晚风 林远舟\n"
-        "'quillo demo' runs the sample site by itself.",
-        {{"0", "the site answered (lyrics found or not)"},
-         {"1", "the search could not start, the plug-in could not be loaded, or no answer came in time"},
+        "'quillo demo' runs the sample site by itself.\n"
+        "--save keeps the lyrics found as UTF-8 in FILE, or without FILE in the lyrics cache\n"
+        "($XDG_CACHE_HOME/quillo/lyrics, ~/.cache/quillo/lyrics), where quillo looks for a playing track's\n"
+        "lyrics before it searches the site; --pick N keeps candidate N of the list instead:\n"
+        "  quillo find 晚风 林远舟 --save --pick 2\n"
+        "  quillo find --save=evening.lrc 晚风 林远舟",
+        {{"0", "the site answered (lyrics found or not) and what --save asked for was saved"},
+         {"1", "the search could not start, the plug-in could not be loaded, no answer came in time, or\n"
+               "         --save had nothing to save or could not write"},
          {"2", "a usage error"}},
         {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::birthdayBlessed,
          platform::settings::languages}));
@@ -32,6 +39,15 @@ CLI::App* FindCommand::define(CLI::App& program) {
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1u, 3600u));
+    saveOption_ = command->add_option("--save", saveFile_,
+                                      "Keep the lyrics found in FILE (UTF-8, replaced whole), or in the lyrics cache "
+                                      "without FILE")
+                      ->type_name("[FILE]")
+                      ->expected(0, 1);
+    pickOption_ = command->add_option("--pick", pick_, "With --save: keep candidate N of the list instead")
+                      ->type_name("N")
+                      ->check(CLI::PositiveNumber)
+                      ->needs(saveOption_);
     command->add_option("TITLE", title_, "The song's title")->required();
     command->add_option("ARTIST", artist_, "The song's artist")->required();
     return command;
@@ -60,7 +76,10 @@ int FindCommand::run() {
     } else {
         FindReport::printText(result, title_, artist_, std::cout);
     }
-    return 0;
+    if (saveOption_->count() == 0) return 0;
+    const auto pick = pickOption_->count() > 0 ? std::optional(pick_) : std::nullopt;
+    const auto file = saveFile_.empty() ? std::nullopt : std::optional(saveFile_);
+    return FoundLyricsSave::save(result, title_, artist_, pick, file) ? 0 : 1;
 }
 
 }  // namespace quillo::cli

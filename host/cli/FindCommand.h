@@ -4,12 +4,18 @@
 
 #include <string>
 
+namespace CLI {
+class Option;
+}
+
 namespace quillo::cli {
 
-// `quillo find [--json] [--timeout SECONDS] TITLE ARTIST`: searches the lyrics site with the
-// Mercury plug-in and prints the lyrics found for the song (with any greeting lines due) and
-// every candidate; progress goes to standard error. Exit 0 when the plug-in answered (found or not), 1 when the search could
-// not start, the plug-in could not be loaded or no answer came in time, 2 on a usage error.
+// `quillo find [--json] [--timeout SECONDS] [--save [FILE] [--pick N]] TITLE ARTIST`: searches the
+// lyrics site with the Mercury plug-in and prints the lyrics found for the song (with any greeting
+// lines due) and every candidate; progress goes to standard error. --save keeps the lyrics found
+// (or candidate N) in FILE or the lyrics cache. Exit 0 when the plug-in answered (found or not)
+// and what --save asked was saved, 1 when the search could not start, the plug-in could not be
+// loaded, no answer came in time or nothing could be saved, 2 on a usage error.
 class FindCommand : public Command {
 public:
     CLI::App* define(CLI::App& program) override;
@@ -20,6 +26,10 @@ private:
     std::string artist_;
     unsigned timeout_ = 60;
     bool json_ = false;
+    CLI::Option* saveOption_ = nullptr;
+    std::string saveFile_;
+    CLI::Option* pickOption_ = nullptr;
+    unsigned pick_ = 0;
 };
 
 }  // namespace quillo::cli

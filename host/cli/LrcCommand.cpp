@@ -5,6 +5,7 @@
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/TextFile.h"
+#include "lyrics/sources/LrcText.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
 #include "terminal/TerminalLyricsView.h"
@@ -22,6 +23,8 @@
 
 namespace quillo::cli {
 namespace {
+
+constexpr std::string_view standardInput = "-";  // the FILE that names it
 
 // What the lyrics view asks of the document, with the pause after each active line.
 nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
@@ -77,7 +80,8 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         "  quillo lrc song.lrc\n"
         "  quillo lrc --json --duration 180 song.lrc\n"
         "  quillo lrc --offset -0.5 --rectify song.lrc\n"
-        "  quillo lrc --play --from 60 song.lrc",
+        "  quillo lrc --play --from 60 song.lrc\n"
+        "  quillo lrc - < song.lrc",
         {{"0", "every text was accepted"},
          {"1", "a text was refused (the lyrics state's key on standard error)"},
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
@@ -107,13 +111,19 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         ->type_name("SECONDS")
         ->check(CLI::Validator(finiteSeconds, ""))
         ->needs(play);
-    command->add_option("FILE", paths_, "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS), each its own document")
+    command->add_option("FILE", paths_,
+                        "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS), each its own document; - reads "
+                        "standard input")
         ->required();
     return command;
 }
 
 int LrcCommand::run() {
     if (play_ && !canPlay()) return 2;
+    if (rectify_ && std::find(paths_.begin(), paths_.end(), standardInput) != paths_.end()) {
+        std::cerr << "quillo lrc: --rectify cannot rewrite standard input (-)\n";
+        return 2;
+    }
     auto files = readFiles();
     if (!files) return 2;
     Greetings::start();
@@ -150,13 +160,8 @@ bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exit
 
 bool LrcCommand::rectify(TRVLyrics& lyrics, TextFile& file, const std::string& path) const {
     lyrics.updateRectifiedLyrics();
-    // The file gets its own text with the new tag: the document's copy of a whole-second text
-    // has ".00]" for every "]", header tags included.
-    auto asRead = TRVLyrics::lyrics();
-    asRead->setAbsoluteString(file.text);
-    asRead->setOffset(lyrics.offset());
-    asRead->updateRectifiedLyrics();
-    std::string rectified = asRead->absoluteString().value_or("");
+    // The file gets its own text with the new tag, not the document's (see LrcText::rectified).
+    std::string rectified = lyrics::LrcText::rectified(file.text, lyrics.offset());
     if (rectified == file.text) return true;  // the tag says so already
     file.text = std::move(rectified);
     const auto problem = file.replace(path);
@@ -181,7 +186,7 @@ std::optional<std::vector<TextFile>> LrcCommand::readFiles() const {
     std::vector<TextFile> files;
     for (const std::string& path : paths_) {
         std::string error;
-        auto file = TextFile::read(path, error);
+        auto file = path == standardInput ? TextFile::readStandardInput(error) : TextFile::read(path, error);
         if (!file) {
             std::cerr << "quillo lrc: " << error << '\n';
             return std::nullopt;
@@ -194,11 +199,15 @@ std::optional<std::vector<TextFile>> LrcCommand::readFiles() const {
 void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t index) const {
     const bool several = paths_.size() > 1;
     if (!parsed) {
-        std::cerr << (several ? paths_[index] + ": " : "") << lyrics.describeState() << '\n';
+        std::cerr << (several ? shownName(index) + ": " : "") << lyrics.describeState() << '\n';
         return;
     }
-    if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << paths_[index] << " <==\n";
+    if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << shownName(index) << " <==\n";
     LyricsDisplay::printTimed(lyrics, std::cout);
+}
+
+std::string LrcCommand::shownName(size_t index) const {
+    return paths_[index] == standardInput ? "standard input" : paths_[index];
 }
 
 bool LrcCommand::parse(TRVLyrics& lyrics) const {

@@ -17,7 +17,7 @@ class Option;
 namespace quillo::cli {
 
 // `quillo lrc [--offset SECONDS] [--no-spaces] [--duration SECONDS] [--json] [--rectify]
-// [--play [--from SECONDS]] FILE...`: parses each LRC file into a lyrics document of its own and
+// [--play [--from SECONDS]] FILE...`: parses each LRC file (- for standard input) into a lyrics document of its own and
 // prints its active lines (under a "==> FILE <==" heading when there are several), or the whole
 // document with its layout queries as JSON (an array of them, in order, for several files); any
 // greeting lines due are shown with them. --rectify writes the offset back into each FILE;
@@ -46,6 +46,8 @@ private:
     // The active lines of the FILE at the index (under its heading when there are several), or
     // the state's key on standard error when its text was refused.
     void printDocument(const TRVLyrics& lyrics, bool parsed, size_t index) const;
+    // The FILE at the index as messages name it ("standard input" for -).
+    std::string shownName(size_t index) const;
 
     std::vector<std::string> paths_;
     double offset_ = 0.0;

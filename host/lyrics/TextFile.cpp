@@ -137,6 +137,16 @@ std::optional<TextFile> TextFile::read(const std::string& path, std::string& err
         error = "cannot open " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
+    auto decodedFile = readAll(file, path, error);
+    ::close(file);
+    return decodedFile;
+}
+
+std::optional<TextFile> TextFile::readStandardInput(std::string& error) {
+    return readAll(STDIN_FILENO, "standard input", error);
+}
+
+std::optional<TextFile> TextFile::readAll(int file, const std::string& name, std::string& error) {
     struct stat info {};
     std::string bytes;
     if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
@@ -145,14 +155,12 @@ std::optional<TextFile> TextFile::read(const std::string& path, std::string& err
     while ((got = ::read(file, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
         if (got > 0) bytes.append(chunk, static_cast<size_t>(got));
     }
-    const int readError = errno;
-    ::close(file);
     if (got < 0) {
-        error = "cannot read " + path + ": " + std::strerror(readError);
+        error = "cannot read " + name + ": " + std::strerror(errno);
         return std::nullopt;
     }
     auto decodedFile = decode(std::move(bytes));
-    if (!decodedFile) error = "cannot decode " + path + ": not UTF-8, UTF-16, GB18030, Big5 or Shift_JIS text";
+    if (!decodedFile) error = "cannot decode " + name + ": not UTF-8, UTF-16, GB18030, Big5 or Shift_JIS text";
     return decodedFile;
 }
 

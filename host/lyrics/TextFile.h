@@ -15,6 +15,8 @@ struct TextFile {
 
     // Reads and decodes the file at the path; none, with the reason in `error`, when it cannot.
     static std::optional<TextFile> read(const std::string& path, std::string& error);
+    // The same for all of standard input, up to its end.
+    static std::optional<TextFile> readStandardInput(std::string& error);
 
     // Valid UTF-8 (a leading BOM dropped); UTF-16 after its BOM; else the one of GB18030, Big5
     // and Shift_JIS that ICU's detector is sure of, and GB18030 when it is unsure. None when the
@@ -28,6 +30,10 @@ struct TextFile {
     // Replaces the existing file at the path (a link's target) with encode(), atomically
     // (platform::replaceFile). None when done; else the reason, with the old file untouched.
     std::optional<std::string> replace(const std::string& path) const;
+
+private:
+    // Reads the open descriptor to its end and decodes it; `name` says what it is in an error.
+    static std::optional<TextFile> readAll(int file, const std::string& name, std::string& error);
 };
 
 }  // namespace quillo

@@ -23,10 +23,14 @@ std::optional<MercuryLookup> MercuryLookup::open(std::string& error) {
 
 MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::string& artist,
                                           std::chrono::seconds limit) {
+    return find(TRVSong::songWithTitle(title, artist, std::nullopt), limit);
+}
+
+MercuryLookup::Result MercuryLookup::find(const std::shared_ptr<TRVSong>& song, std::chrono::seconds limit) {
     owner_->clear();
     Result result;
-    std::cerr << "searching " << TerminalText::shown(finder_->name()) << " for " << title << " - " << artist << " ..."
-              << std::endl;
+    std::cerr << "searching " << TerminalText::shown(finder_->name()) << " for " << TerminalText::shown(song->name().value_or(""))
+              << " - " << TerminalText::shown(song->artist().value_or("")) << " ..." << std::endl;
     // The plug-in's blocking loads are its candidate downloads.
     const LoadWatch progress([count = 0](const platform::URLRequest& request) mutable {
         std::cerr << "downloading candidate " << ++count << ": " << TerminalText::shown(request.url.absoluteString())
@@ -34,7 +38,7 @@ MercuryLookup::Result MercuryLookup::find(const std::string& title, const std::s
     });
     const auto deadline = std::chrono::steady_clock::now() + limit;
     const LoadDeadline downloads(deadline);
-    if (!finder_->find(TRVSong::songWithTitle(title, artist, std::nullopt))) return result;
+    if (!finder_->find(song)) return result;
     // The downloads end at the deadline, so an answer after it is missing what they would have found.
     if (!platform::RunLoop::current()->runUntil([&] { return owner_->answered(); }, deadline) ||
         std::chrono::steady_clock::now() > deadline) {

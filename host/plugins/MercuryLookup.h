@@ -31,6 +31,8 @@ public:
     // Searches the song and waits for the answers at most `limit`, which ends the plug-in's
     // downloads too; answers that come later are a time-out.
     Result find(const std::string& title, const std::string& artist, std::chrono::seconds limit);
+    // The same for a song with more of its fields (album, duration), as a player describes it.
+    Result find(const std::shared_ptr<TRVSong>& song, std::chrono::seconds limit);
 
 private:
     MercuryLookup(std::shared_ptr<FindingOwner> owner, std::shared_ptr<TRVFinding> finder);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -105,11 +106,25 @@ void readBoth(int out, std::string& outBytes, int err, std::string& errBytes) {
     ::_exit(127);
 }
 
+// A descriptor to read the bytes from (a file in memory, so no write can wait on the child), or
+// of /dev/null for none.
+int standardInput(const std::optional<std::string>& bytes) {
+    if (!bytes) return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int file = ::memfd_create("quillo-input", MFD_CLOEXEC);
+    if (file >= 0 && ::write(file, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size())) {
+        ::lseek(file, 0, SEEK_SET);
+    }
+    return file;
+}
+
 }  // namespace
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  Greetings greetings) {
-    return run(arguments, Options{environment, greetings});
+    Options options;
+    options.environment = environment;
+    options.greetings = greetings;
+    return run(arguments, options);
 }
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const Options& options) {
@@ -123,14 +138,15 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
         ::close(out[1]);
         return {};
     }
+    const int input = standardInput(options.input);
     const pid_t child = ::fork();
     if (child == 0) {
-        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::dup2(input, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         execute(argv.get(), envp.get(), options.fileSizeLimit);
     }
+    ::close(input);
     ::close(out[1]);
     ::close(err[1]);
     QuilloProgram result;

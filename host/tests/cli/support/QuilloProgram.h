@@ -15,6 +15,7 @@ struct QuilloProgram {
         std::vector<std::string> environment;  // NAME=VALUE entries added to this process's
         Greetings greetings = Greetings::off;
         rlim_t fileSizeLimit = RLIM_INFINITY;  // a limit on the files it writes stands in for a full disk
+        std::optional<std::string> input;      // the bytes of its standard input; none: empty
     };
 
     int exitCode = -1;  // 128 + the signal when a signal ended it
@@ -22,7 +23,7 @@ struct QuilloProgram {
     std::string err;    // on a terminal: empty, the terminal had it
     bool echoRestored = false;  // on a terminal: whether echo was on again after the run
 
-    // Runs it with the arguments, standard input empty, and waits for it.
+    // Runs it with the arguments, standard input empty unless the options give it, and waits for it.
     static QuilloProgram run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
                              Greetings greetings = Greetings::off);
     static QuilloProgram run(const std::vector<std::string>& arguments, const Options& options);

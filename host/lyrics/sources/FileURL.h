@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lyrics/sources/LyricsLookup.h"
+#include "lyrics/sources/TrackInfo.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillo::lyrics {
+
+// The local file a track's address names.
+class FileURL {
+public:
+    // The absolute path of a file:// URL on this machine (host empty or localhost), decoded. None
+    // for other schemes (a stream) with `error` empty; none with the reason for a file URL that
+    // names no plain local path: another host, an encoded control character or NUL, a "." or
+    // ".." segment.
+    static std::optional<std::filesystem::path> localPath(std::string_view url, std::string& error);
+
+    // localPath of the track's address, the reason for a refused one noted in the lookup.
+    static std::optional<std::filesystem::path> trackPath(const TrackInfo& track, LyricsLookup& lookup);
+};
+
+}  // namespace quillo::lyrics

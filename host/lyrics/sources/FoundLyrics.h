@@ -1,0 +1,37 @@
+#pragma once
+
+#include "lyrics/TextFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+class TRVLyrics;
+
+namespace quillo::lyrics {
+
+// Lyrics one source gave for a track.
+struct FoundLyrics {
+    FoundLyrics(std::string source, std::string origin, TextFile text, std::shared_ptr<TRVLyrics> lyrics,
+                std::optional<std::filesystem::path> ownFile = std::nullopt)
+        : source(std::move(source)),
+          origin(std::move(origin)),
+          text(std::move(text)),
+          lyrics(std::move(lyrics)),
+          ownFile(std::move(ownFile)) {}
+
+    std::string source;  // the source's name: "player", "file", "tags", "cache" or "site"
+    std::string origin;  // where within it: a path, a tag ("ID3v2 SYLT"), "xesam:asText", an address
+    TextFile text;  // the text as read, with the encoding it is written back in
+    // Parsed with the text's own offset tag; none for plain text without timing (the player's).
+    std::shared_ptr<TRVLyrics> lyrics;
+    // The file these lyrics are saved back into, in its encoding: the .lrc beside the track. None
+    // when a save goes to the track's cache file (lyrics from the player, tags, cache or site).
+    std::optional<std::filesystem::path> ownFile;
+
+    bool isTimed() const { return lyrics != nullptr; }
+};
+
+}  // namespace quillo::lyrics

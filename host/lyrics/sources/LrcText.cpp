@@ -1,0 +1,32 @@
+#include "lyrics/sources/LrcText.h"
+
+#include "trv/TRVLyrics.h"
+
+namespace quillo::lyrics {
+
+std::shared_ptr<TRVLyrics> LrcText::timed(const std::string& text) {
+    auto lyrics = TRVLyrics::lyrics();
+    lyrics->setAbsoluteString(text);
+    if (!lyrics->parse() || lyrics->allTuples().empty()) return nullptr;
+    return lyrics;
+}
+
+bool LrcText::isText(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+std::string LrcText::rectified(const std::string& text, double offset) {
+    // A document of the text as it stands: one that was parsed holds a whole-second text with
+    // ".00]" for every "]", header tags included.
+    auto asRead = TRVLyrics::lyrics();
+    asRead->setAbsoluteString(text);
+    asRead->setOffset(offset);
+    asRead->updateRectifiedLyrics();
+    return asRead->absoluteString().value_or(text);
+}
+
+}  // namespace quillo::lyrics

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TRVLyrics;
+
+namespace quillo::lyrics {
+
+// What the lyrics sources ask of a text before they give it out.
+class LrcText {
+public:
+    // The most bytes of lyrics any source reads: far above any song's LRC text, far below harm.
+    static constexpr size_t maxBytes = 1 << 20;
+
+    // The text parsed with its own offset tag, when that gives timed lines; none otherwise.
+    static std::shared_ptr<TRVLyrics> timed(const std::string& text);
+
+    // Whether the UTF-8 text reads as text: no control characters but tabs, line and page breaks.
+    static bool isText(std::string_view text);
+
+    // The text with its offset tag set to the offset (in whole milliseconds), or a new tag line
+    // put before it: what `quillo lrc --rectify` writes back.
+    static std::string rectified(const std::string& text, double offset);
+};
+
+}  // namespace quillo::lyrics

@@ -1,0 +1,79 @@
+#include "lyrics/sources/LyricsCache.h"
+
+#include "lyrics/sources/CacheFileName.h"
+#include "platform/file/FileReplace.h"
+#include "platform/system/UserAccount.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace quillo::lyrics {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Makes the folder and those above it that are missing, each private to the user.
+bool makeDirectories(const std::filesystem::path& directory, std::string& error) {
+    std::filesystem::path made;
+    for (const auto& part : directory) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        error = "cannot make the lyrics cache " + made.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    error = "the lyrics cache " + directory.string() + " is not a folder";
+    return false;
+}
+
+}  // namespace
+
+std::filesystem::path LyricsCache::standardDirectory() {
+    const std::filesystem::path cache = environment("XDG_CACHE_HOME");
+    if (cache.is_absolute()) return cache / "quillo" / "lyrics";
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        const auto account = platform::currentUserAccount();
+        if (account) home = account->home;
+    }
+    if (home.empty()) return {};
+    return std::filesystem::path(home) / ".cache" / "quillo" / "lyrics";
+}
+
+LyricsCache::LyricsCache(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+std::optional<std::filesystem::path> LyricsCache::fileFor(const TrackInfo& track) const {
+    if (track.title.empty() || directory_.empty()) return std::nullopt;
+    return directory_ / CacheFileName::of(track.artist(), track.title);
+}
+
+bool LyricsCache::write(const TrackInfo& track, const std::string& text, std::string& error) const {
+    const auto file = fileFor(track);
+    if (!file) {
+        error = directory_.empty() ? "no lyrics cache: neither XDG_CACHE_HOME nor a home folder is set"
+                                   : "a track without a title has no place in the lyrics cache";
+        return false;
+    }
+    if (!makeDirectories(directory_, error)) return false;
+    // The file replace follows a link; a link in the cache is removed first instead, so that
+    // nothing is written where it points.
+    if (std::filesystem::is_symlink(*file) && ::unlink(file->c_str()) != 0) {
+        error = "cannot replace the link " + file->string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (auto problem = platform::replaceFile(file->string(), text, platform::WhenMissing::create)) {
+        error = *problem;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quillo::lyrics

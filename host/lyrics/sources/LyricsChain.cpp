@@ -1,0 +1,94 @@
+#include "lyrics/sources/LyricsChain.h"
+
+#include "lyrics/sources/BesideFileSource.h"
+#include "lyrics/sources/CacheSource.h"
+#include "lyrics/sources/PlayerTextSource.h"
+#include "lyrics/sources/SiteSource.h"
+#include "lyrics/sources/TagSource.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace quillo::lyrics {
+namespace {
+
+using Settings = LyricsChain::Settings;
+
+struct StandardSource {
+    std::string_view name;
+    std::function<std::unique_ptr<LyricsSource>(const Settings&)> make;
+};
+
+// The sources in the order they are asked: the track's own lyrics before any found elsewhere.
+const std::array<StandardSource, 5>& standardSources() {
+    static const std::array<StandardSource, 5> sources = {{
+        {"player", [](const Settings&) { return std::make_unique<PlayerTextSource>(); }},
+        {"file", [](const Settings&) { return std::make_unique<BesideFileSource>(); }},
+        {"tags", [](const Settings&) { return std::make_unique<TagSource>(); }},
+        {"cache", [](const Settings& s) { return std::make_unique<CacheSource>(LyricsCache(s.cacheDirectory)); }},
+        {"site",
+         [](const Settings& s) { return std::make_unique<SiteSource>(LyricsCache(s.cacheDirectory), s.siteTimeout); }},
+    }};
+    return sources;
+}
+
+bool isKnown(std::string_view name) {
+    const auto& sources = standardSources();
+    return std::any_of(sources.begin(), sources.end(), [name](const auto& source) { return source.name == name; });
+}
+
+}  // namespace
+
+std::vector<std::string> LyricsChain::sourceNames() {
+    std::vector<std::string> names;
+    for (const auto& source : standardSources()) names.emplace_back(source.name);
+    return names;
+}
+
+std::optional<std::vector<std::string>> LyricsChain::parseSourceNames(std::string_view list, std::string& error) {
+    std::vector<std::string> given;
+    size_t at = 0;
+    while (at <= list.size()) {
+        const size_t end = std::min(list.find(',', at), list.size());
+        const std::string_view name = list.substr(at, end - at);
+        if (!isKnown(name)) {
+            error = "unknown lyrics source \"" + std::string(name) + "\" (the sources:";
+            for (const auto& known : sourceNames()) error += " " + known;
+            error += ")";
+            return std::nullopt;
+        }
+        given.emplace_back(name);
+        at = end + 1;
+    }
+    std::vector<std::string> ordered;
+    for (const auto& name : sourceNames()) {
+        if (std::find(given.begin(), given.end(), name) != given.end()) ordered.push_back(name);
+    }
+    return ordered;
+}
+
+LyricsChain::LyricsChain(const std::vector<std::string>& names, const Settings& settings) {
+    for (const auto& source : standardSources()) {
+        if (std::find(names.begin(), names.end(), source.name) != names.end()) sources_.push_back(source.make(settings));
+    }
+}
+
+LyricsChain::LyricsChain(std::vector<std::unique_ptr<LyricsSource>> sources) : sources_(std::move(sources)) {}
+
+std::vector<std::string> LyricsChain::names() const {
+    std::vector<std::string> names;
+    for (const auto& source : sources_) names.emplace_back(source->name());
+    return names;
+}
+
+LyricsLookup LyricsChain::lyricsFor(const TrackInfo& track) {
+    LyricsLookup lookup;
+    for (const auto& source : sources_) {
+        lookup.found = source->lyricsFor(track, lookup);
+        if (lookup.found) break;
+    }
+    return lookup;
+}
+
+}  // namespace quillo::lyrics

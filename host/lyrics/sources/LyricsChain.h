@@ -1,0 +1,49 @@
+#pragma once
+
+#include "lyrics/sources/LyricsCache.h"
+#include "lyrics/sources/LyricsLookup.h"
+#include "lyrics/sources/LyricsSource.h"
+#include "lyrics/sources/TrackInfo.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillo::lyrics {
+
+// The lyrics sources asked in order for a track, each only when the ones before gave nothing:
+// the player's own text, an LRC file beside the track, the track's tags, the cache, the lyrics
+// site. Main thread only.
+class LyricsChain {
+public:
+    struct Settings {
+        std::filesystem::path cacheDirectory = LyricsCache::standardDirectory();
+        std::chrono::seconds siteTimeout{30};  // for one search of the lyrics site
+    };
+
+    // Every source's name, in the order they are asked: player, file, tags, cache, site.
+    static std::vector<std::string> sourceNames();
+    // The names of a --source list ("file,cache") in the order they are asked; none, with the
+    // reason in `error`, for an unknown name or an empty list.
+    static std::optional<std::vector<std::string>> parseSourceNames(std::string_view list, std::string& error);
+
+    // The standard sources whose names are given.
+    LyricsChain(const std::vector<std::string>& names, const Settings& settings);
+    // These sources, in this order.
+    explicit LyricsChain(std::vector<std::unique_ptr<LyricsSource>> sources);
+
+    // The names of the sources in use, in order.
+    std::vector<std::string> names() const;
+
+    // Asks the sources for the track's lyrics.
+    LyricsLookup lyricsFor(const TrackInfo& track);
+
+private:
+    std::vector<std::unique_ptr<LyricsSource>> sources_;
+};
+
+}  // namespace quillo::lyrics

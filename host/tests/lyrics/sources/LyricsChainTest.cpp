@@ -1,0 +1,150 @@
+// The sources asked in order for a track, each only when the ones before gave nothing.
+#include "TrackFiles.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "trv/TRVLyrics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <taglib/flacfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using quillo::lyrics::LyricsCache;
+using quillo::lyrics::LyricsChain;
+using quillo::lyrics::TrackInfo;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Nine "[" at least, as the parser wants; the first line tells where the text came from.
+std::string lrcSaying(const std::string& first) {
+    return "[ti:t]\n[ar:a]\n[al:b]\n[by:c]\n[00:01.00]" + first + "\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n"
+           "[00:05.00]five\n";
+}
+
+TEST(LyricsSourceNames, ASelectionIsAskedInTheStandardOrder) {
+    const struct {
+        const char* list;
+        std::vector<std::string> names;  // empty: refused
+    } cases[] = {
+        {"player,file,tags,cache,site", {"player", "file", "tags", "cache", "site"}},
+        {"site,cache,tags,file,player", {"player", "file", "tags", "cache", "site"}},
+        {"cache,file",                  {"file", "cache"}},
+        {"site",                        {"site"}},
+        {"file,file",                   {"file"}},
+        {"",                            {}},
+        {"file,",                       {}},
+        {",file",                       {}},
+        {"file,,cache",                 {}},
+        {"File",                        {}},
+        {"web",                         {}},
+        {"file cache",                  {}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto names = LyricsChain::parseSourceNames(c.list, error);
+        if (c.names.empty()) {
+            EXPECT_FALSE(names.has_value()) << c.list;
+            EXPECT_THAT(error, HasSubstr("unknown lyrics source")) << c.list;
+            EXPECT_THAT(error, HasSubstr("player file tags cache site")) << c.list;
+        } else {
+            ASSERT_TRUE(names.has_value()) << c.list << ": " << error;
+            EXPECT_EQ(*names, c.names) << c.list;
+        }
+    }
+}
+
+class Chain : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TrackFiles::makeAudio(audio));
+        track.title = "Evening";
+        track.artists = {"Test"};
+        track.url = TrackFiles::fileURL(audio);
+    }
+
+    LyricsChain chainOf(std::vector<std::string> names) const {
+        return LyricsChain(names, {.cacheDirectory = cacheDirectory});
+    }
+
+    void tagAudio(const std::string& text) const {
+        TagLib::FLAC::File file(audio.c_str());
+        file.xiphComment(true)->addField("LYRICS", TagLib::String(text, TagLib::String::UTF8));
+        file.save();
+    }
+
+    ScratchFolder folder;
+    fs::path audio = folder / "evening.flac";
+    fs::path cacheDirectory = folder / "cache";
+    TrackInfo track;
+};
+
+TEST_F(Chain, TheFirstSourceWithLyricsGivesThem) {
+    track.asText = lrcSaying("from the player");
+    TrackFiles::write(folder / "evening.lrc", lrcSaying("from beside the file"));
+    tagAudio(lrcSaying("from the tags"));
+    std::string error;
+    ASSERT_TRUE(LyricsCache(cacheDirectory).write(track, lrcSaying("from the cache"), error)) << error;
+
+    // Each step takes the winner away; the next source in order answers.
+    const struct {
+        const char* source;
+        const char* firstLine;
+        std::function<void()> takeAway;
+    } steps[] = {
+        {"player", "from the player", [&] { track.asText.reset(); }},
+        {"file", "from beside the file", [&] { fs::remove(folder / "evening.lrc"); }},
+        {"tags", "from the tags", [&] { ASSERT_TRUE(TrackFiles::makeAudio(audio)); }},
+        {"cache", "from the cache", [] {}},
+    };
+    auto chain = chainOf({"player", "file", "tags", "cache"});
+    for (const auto& step : steps) {
+        const auto lookup = chain.lyricsFor(track);
+        ASSERT_TRUE(lookup.found.has_value()) << step.source;
+        EXPECT_EQ(lookup.found->source, step.source);
+        EXPECT_EQ(lookup.found->lyrics->allTuples()[0]->line(), step.firstLine);
+        EXPECT_EQ(lookup.site, quillo::lyrics::LyricsLookup::SiteAnswer::notAsked);
+        step.takeAway();
+    }
+}
+
+TEST_F(Chain, OnlyTheSelectedSourcesAreAsked) {
+    track.asText = lrcSaying("from the player");
+    TrackFiles::write(folder / "evening.lrc", lrcSaying("from beside the file"));
+    std::string error;
+    ASSERT_TRUE(LyricsCache(cacheDirectory).write(track, lrcSaying("from the cache"), error)) << error;
+
+    auto chain = chainOf({"cache", "tags"});
+    EXPECT_THAT(chain.names(), ElementsAre("tags", "cache"));
+    const auto lookup = chain.lyricsFor(track);
+    ASSERT_TRUE(lookup.found.has_value());
+    EXPECT_EQ(lookup.found->source, "cache");
+}
+
+TEST_F(Chain, ABinaryLrcBesideTheFileIsSkippedAndTheTagsAsked) {
+    TrackFiles::write(folder / "evening.lrc", std::string("ID3\x04\0\0\0\0\0\0\xFF\xFB\x90\0", 14));
+    tagAudio(lrcSaying("from the tags"));
+    const auto lookup = chainOf(LyricsChain::sourceNames()).lyricsFor(track);
+    ASSERT_TRUE(lookup.found.has_value());
+    EXPECT_EQ(lookup.found->source, "tags");
+    ASSERT_EQ(lookup.notes.size(), 1u);
+    EXPECT_THAT(lookup.notes[0], HasSubstr("skipped " + (folder / "evening.lrc").string() + ": not a text file"));
+}
+
+TEST_F(Chain, AFileAddressOutOfItsFolderIsToldOnce) {
+    track.url = "file://" + folder.path().string() + "/../evening.flac";
+    const auto lookup = chainOf({"file", "tags", "cache"}).lyricsFor(track);
+    EXPECT_FALSE(lookup.found.has_value());
+    EXPECT_THAT(lookup.notes, ElementsAre(HasSubstr("not a plain absolute path")));
+}
+
+TEST_F(Chain, AStreamWithoutATitleFindsNothingAndSaysNothing) {
+    track.url = "http://radio.example/live";
+    track.title = "";
+    const auto lookup = chainOf({"player", "file", "tags", "cache"}).lyricsFor(track);
+    EXPECT_FALSE(lookup.found.has_value());
+    EXPECT_TRUE(lookup.notes.empty());
+}
+
+}  // namespace

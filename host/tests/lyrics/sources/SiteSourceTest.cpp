@@ -1,0 +1,128 @@
+// The lyrics site searched with the Mercury plug-in, against the sample site on loopback.
+#include "SharedSiteTest.h"
+#include "TrackFiles.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "lyrics/sources/SiteSource.h"
+#include "platform/settings/UserDefaults.h"
+#include "trv/TRVLyrics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using quillo::lyrics::LyricsCache;
+using quillo::lyrics::LyricsChain;
+using quillo::lyrics::LyricsLookup;
+using quillo::lyrics::SiteSource;
+using quillo::lyrics::TrackInfo;
+using testing::HasSubstr;
+using SiteAnswer = LyricsLookup::SiteAnswer;
+
+TrackInfo trackOf(std::string title, std::string artist) {
+    TrackInfo track;
+    track.title = std::move(title);
+    track.artists = {std::move(artist)};
+    track.album = "日落以后";
+    track.length = std::chrono::seconds(212);
+    return track;
+}
+
+class Site : public SharedSiteTest {
+protected:
+    void SetUp() override {
+        SharedSiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        pointAt(site().lyricsBase());
+        platform::UserDefaults::standard().remove("MercuryVendorNames");
+    }
+
+    static void pointAt(const std::string& base) { platform::UserDefaults::standard().set("MercuryURLBase", base); }
+
+    std::string cached(const TrackInfo& track) const {
+        return TrackFiles::read(*LyricsCache(folder.path()).fileFor(track));
+    }
+
+    ScratchFolder folder;
+    SiteSource source{LyricsCache(folder.path()), std::chrono::seconds(30)};
+};
+
+TEST_F(Site, FindsTheLyricsKeepsThemInTheCacheAndSearchesOnce) {
+    const TrackInfo track = trackOf("一万次日落", "陈默");
+    for (int time = 0; time < 2; ++time) {
+        LyricsLookup lookup;
+        const auto found = source.lyricsFor(track, lookup);
+        ASSERT_TRUE(found.has_value()) << testing::PrintToString(lookup.notes);
+        EXPECT_EQ(found->source, "site");
+        EXPECT_EQ(found->origin, site().lyricsBase() + "/asp/lrc.asp?id=109");
+        ASSERT_TRUE(found->isTimed());
+        EXPECT_EQ(found->lyrics->allTuples()[2]->line(), "我在天台上数着云");
+        EXPECT_FALSE(found->ownFile.has_value());
+        EXPECT_EQ(lookup.site, SiteAnswer::answered);
+        EXPECT_EQ(lookup.candidates.size(), 1u);
+        EXPECT_TRUE(lookup.notes.empty()) << testing::PrintToString(lookup.notes);
+        EXPECT_EQ(cached(track), found->text.text);
+    }
+    EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 1u);
+}
+
+TEST_F(Site, GivesTheCandidatesWhenNoneIsTheSong) {
+    const struct {
+        const char* title;
+        const char* artist;
+        size_t candidates;
+    } cases[] = {
+        {"旧城", "陈默", 1},  // only a similar song
+        {"无人知晓的歌", "佚名", 0},
+    };
+    for (const auto& c : cases) {
+        LyricsLookup lookup;
+        EXPECT_FALSE(source.lyricsFor(trackOf(c.title, c.artist), lookup).has_value()) << c.title;
+        EXPECT_EQ(lookup.site, SiteAnswer::answered) << c.title;
+        EXPECT_EQ(lookup.candidates.size(), c.candidates) << c.title;
+        EXPECT_TRUE(lookup.notes.empty()) << c.title;
+    }
+    EXPECT_FALSE(std::filesystem::exists(*LyricsCache(folder.path()).fileFor(trackOf("旧城", "陈默"))));
+}
+
+TEST_F(Site, TellsAnUnreachableSiteFromOneWithoutTheSongAndAsksAgainLater) {
+    pointAt("http://127.0.0.1:1");  // nothing listens there
+    const TrackInfo track = trackOf("一万次日落", "陈默");
+    LyricsLookup lookup;
+    EXPECT_FALSE(source.lyricsFor(track, lookup).has_value());
+    EXPECT_EQ(lookup.site, SiteAnswer::unreachable);
+    EXPECT_THAT(lookup.notes, testing::ElementsAre(HasSubstr("cannot be reached")));
+
+    pointAt(site().lyricsBase());
+    LyricsLookup again;
+    EXPECT_TRUE(source.lyricsFor(track, again).has_value());
+    EXPECT_EQ(again.site, SiteAnswer::answered);
+}
+
+TEST_F(Site, SaysWhenTheSearchCannotStart) {
+    pointAt("ftp://www.qianqian.localhost");
+    LyricsLookup lookup;
+    EXPECT_FALSE(source.lyricsFor(trackOf("一万次日落", "陈默"), lookup).has_value());
+    EXPECT_EQ(lookup.site, SiteAnswer::noAnswer);
+    EXPECT_THAT(lookup.notes, testing::ElementsAre(HasSubstr("could not start")));
+}
+
+TEST_F(Site, ATrackWithoutATitleIsNotSearched) {
+    LyricsLookup lookup;
+    EXPECT_FALSE(source.lyricsFor(trackOf("", "陈默"), lookup).has_value());
+    EXPECT_EQ(lookup.site, SiteAnswer::notAsked);
+    EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u);
+}
+
+TEST_F(Site, WhatTheSiteFoundComesFromTheCacheNextTime) {
+    const TrackInfo track = trackOf("一万次日落", "陈默");
+    const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
+    EXPECT_EQ(LyricsChain({"cache", "site"}, settings).lyricsFor(track).found->source, "site");
+    const auto again = LyricsChain({"cache", "site"}, settings).lyricsFor(track);
+    ASSERT_TRUE(again.found.has_value());
+    EXPECT_EQ(again.found->source, "cache");
+    EXPECT_EQ(again.site, SiteAnswer::notAsked);
+    EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 1u);
+}
+
+}  // namespace
