@@ -96,8 +96,6 @@ VistaLookup::~VistaLookup() {
     }
 }
 
-std::string VistaLookup::name() const { return recommender_->name(); }
-
 VistaLookup::Charts VistaLookup::charts(std::chrono::seconds limit,
                                         const std::function<void(const std::string&)>& onRegion) {
     owner_->setCategoryObserver(onRegion);

@@ -14,9 +14,9 @@ class TRVRecommending;
 
 namespace quillo {
 
-// Charts and song addresses through the Vista plug-in, asked for the way the application asks:
-// refresh() or urlForSong() on the plug-in, then the main run loop runs until the owner has the
-// answer. Main thread only. Dropping a lookup waits, running the main run loop, until nothing
+// Charts and song addresses through the Vista plug-in: refresh() or urlForSong() on the
+// plug-in, then the main run loop runs until the owner has the answer, since the plug-in answers
+// its owner through that loop. Main thread only. Dropping a lookup waits, running the main run loop, until nothing
 // else holds the plug-in (its artwork walk has ended), so that no walk outlives the host.
 class VistaLookup {
 public:
@@ -43,9 +43,6 @@ public:
     VistaLookup(VistaLookup&& other) noexcept;
     VistaLookup& operator=(VistaLookup&&) = delete;
     ~VistaLookup();
-
-    // The plug-in's display name.
-    std::string name() const;
 
     // Asks for the charts, telling `onRegion` each region's name as it is read, and waits at
     // most `limit` for the tree.

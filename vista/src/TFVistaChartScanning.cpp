@@ -72,8 +72,8 @@ std::shared_ptr<TRVSong> chartSong(const ChartRow& row, std::string_view webBase
     return TRVSong::songWithProperties(properties);
 }
 
-// The region's songs as containsChild would find them, looked up at once rather than by asking
-// every child about every new song, which made a long list quadratic.
+// The region's songs as containsChild would find them, looked up at once: asking every child
+// about every new song would make a long list quadratic.
 class RegionSongs {
 public:
     explicit RegionSongs(const TRVRecommendNode& region) : children_(*region.children()) {
