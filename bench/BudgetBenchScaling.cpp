@@ -5,6 +5,7 @@
 #include "LrcGenerator.h"
 #include "TFVistaController.h"
 #include "platform/settings/UserDefaults.h"
+#include "sample-site/ResultPage.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVQuietOwner.h"
 #include "trv/TRVRecommendNode.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,15 +82,12 @@ public:
 };
 
 // A result page of n rows, none of them the searched song: only reading, no download.
-std::string resultPage(int64_t rows) {
-    std::string page = "<html><body><table>\n";
-    for (int64_t i = 0; i < rows; ++i) {
-        page += "<tr class=\"album_bg4\" >\n<td>1</td><td>" + std::to_string(i) +
-                "</td><td><img></td><td class=\"song\"><a href=\"/asp/view.asp\">Another " + std::to_string(i) +
-                "</a></td><td>Album</td><td><span>Someone</span></td><td>9</td><td>up</td>"
-                "<td><a href=/asp/lrc.asp?id=" + std::to_string(i) + " target=_blank>get</a></td>\n</tr>\n";
+std::string resultPage(int64_t count) {
+    std::vector<sample_site::ResultRow> rows;
+    for (int64_t i = 0; i < count; ++i) {
+        rows.push_back({"Another " + std::to_string(i), "Someone", "Album", "9", "up", std::to_string(i)});
     }
-    return page + "</table></body></html>";
+    return sample_site::ResultPage::inSiteEncoding(sample_site::ResultPage::render("", rows));
 }
 
 void mercuryRowReading(benchmark::State& state) {

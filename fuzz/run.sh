@@ -35,11 +35,12 @@ export QUILLO_DEFAULTS=$PWD/$build/fuzz-home/defaults.json XDG_CONFIG_HOME=$PWD/
 
 fuzz_one() {
   local name=$1 work=$build/fuzz-work/$1 crashes=$build/fuzz-crashes/$1
-  local dict=()
+  local dict=() seeds=("fuzz/corpus/$name")
   [[ -f fuzz/$name.dict ]] && dict=(-dict="fuzz/$name.dict")
+  [[ -f fuzz/corpus/$name.seeds ]] && mapfile -t -O 1 seeds < <(grep -v '^#' "fuzz/corpus/$name.seeds")
   mkdir -p "$work" "$crashes"
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$crashes/" "${dict[@]}" "$work" "fuzz/corpus/$name" >"$build/fuzz-work/$name.log" 2>&1 || true
+    -artifact_prefix="$crashes/" "${dict[@]}" "$work" "${seeds[@]}" >"$build/fuzz-work/$name.log" 2>&1 || true
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-work/$name.log" | grep -o '[0-9]*$' || echo "?")
   printf '%-16s %12s executions  %s crash file(s)\n' "$name" "$runs" "$(find "$crashes" -type f ! -name 'slow-unit-*' | wc -l)"

@@ -1,6 +1,7 @@
 #include "cli/FindReport.h"
 
 #include "cli/LyricsDisplay.h"
+#include "lyrics/Greetings.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
 
@@ -15,8 +16,9 @@ void printFound(const std::optional<std::string>& lyricsText, const std::string&
     const auto lyrics = TRVLyrics::lyrics();
     lyrics->setAbsoluteString(*lyricsText);
     lyrics->parse();
+    Greetings::bless(*lyrics);  // the one document the text shows
     out << "Lyrics for " << song << ":\n";
-    LyricsDisplay::printTimed(LyricsDisplay::shownLines(*lyrics), out);
+    LyricsDisplay::printTimed(lyrics->allTuples(), out);
 }
 
 void printCandidates(const TRVSongList& candidates, std::ostream& out) {
@@ -48,12 +50,13 @@ nlohmann::ordered_json FindReport::json(const MercuryLookup::Result& result) {
     auto candidates = nlohmann::ordered_json::array();
     for (const auto& song : result.candidates) {
         const auto lyrics = song->lyrics();
+        Greetings::bless(*lyrics);  // each candidate's lines are a document shown, in page order
         const auto url = lyrics->url();
         candidates.push_back({{"name", song->name().value_or("")},
                               {"artist", song->artist().value_or("")},
                               {"url", url ? nlohmann::ordered_json(url->absoluteString()) : nullptr},
                               {"state", lyrics->describeState()},
-                              {"lines", LyricsDisplay::json(LyricsDisplay::shownLines(*lyrics))}});
+                              {"lines", LyricsDisplay::json(lyrics->allTuples())}});
     }
     return {{"found", result.lyricsText ? nlohmann::ordered_json(*result.lyricsText) : nullptr},
             {"candidates", candidates}};

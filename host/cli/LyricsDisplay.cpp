@@ -1,6 +1,5 @@
 #include "cli/LyricsDisplay.h"
 
-#include "lyrics/Greetings.h"
 #include "platform/clock/ClockFormatter.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
@@ -40,11 +39,6 @@ private:
 };
 
 }  // namespace
-
-TRVLyricsTupleList LyricsDisplay::shownLines(TRVLyrics& lyrics) {
-    Greetings::bless(lyrics);
-    return lyrics.allTuples();
-}
 
 void LyricsDisplay::printTimed(const TRVLyricsTupleList& lines, std::ostream& out) {
     TimedPrinter printer(out);

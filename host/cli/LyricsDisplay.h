@@ -10,13 +10,10 @@ class TRVLyrics;
 
 namespace quillo::cli {
 
-// How the commands show the lines of lyrics documents.
+// How the commands show the lines of lyrics documents. A document is handed to the greetings
+// (Greetings::bless) by the command before it is shown here.
 class LyricsDisplay {
 public:
-    // The lines to show of a document: its `tuples` field, after the greetings have blessed it
-    // (Greetings::bless). Every document that `quillo find` and `quillo demo` show comes here.
-    static TRVLyricsTupleList shownLines(TRVLyrics& lyrics);
-
     // Prints "[mm:ss.ff] text" for each line, one a row, in large blocks; the texts as
     // TerminalText makes them fit for a terminal.
     static void printTimed(const TRVLyricsTupleList& lines, std::ostream& out);

@@ -1,11 +1,62 @@
 #include "plugins/LoadWatch.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace quillo {
 
-LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver observer) {
-    platform::URLLoader::setActivityObserver(std::move(observer));
+// One watch's observer. Its mutex is held while it is called, so that the watch's destructor
+// waits for a call under way and then silences it.
+struct LoadWatch::Entry {
+    std::mutex mutex;
+    platform::URLLoader::ActivityObserver observer;
+};
+
+namespace {
+
+// The watches alive, in the order they began. URLLoader's one observer hands each load to all.
+struct Watches {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<LoadWatch::Entry>> entries;
+};
+
+Watches& watches() {
+    static auto* const all = new Watches;  // never destroyed: a load may come while the process ends
+    return *all;
 }
 
-LoadWatch::~LoadWatch() { platform::URLLoader::setActivityObserver(nullptr); }
+void notifyAll(const platform::URLRequest& request) {
+    std::vector<std::shared_ptr<LoadWatch::Entry>> entries;
+    {
+        std::lock_guard lock(watches().mutex);
+        entries = watches().entries;
+    }
+    for (const auto& entry : entries) {
+        std::lock_guard lock(entry->mutex);
+        if (entry->observer) entry->observer(request);
+    }
+}
+
+}  // namespace
+
+LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver observer)
+    : entry_(std::make_shared<Entry>()) {
+    entry_->observer = std::move(observer);
+    std::lock_guard lock(watches().mutex);
+    if (watches().entries.empty()) platform::URLLoader::setActivityObserver(notifyAll);
+    watches().entries.push_back(entry_);
+}
+
+LoadWatch::~LoadWatch() {
+    {
+        std::lock_guard lock(watches().mutex);
+        auto& entries = watches().entries;
+        entries.erase(std::find(entries.begin(), entries.end(), entry_));
+        if (entries.empty()) platform::URLLoader::setActivityObserver(nullptr);
+    }
+    std::lock_guard lock(entry_->mutex);
+    entry_->observer = nullptr;
+}
 
 }  // namespace quillo

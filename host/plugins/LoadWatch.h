@@ -2,16 +2,25 @@
 
 #include "platform/net/URLLoader.h"
 
+#include <memory>
+
 namespace quillo {
 
 // While alive, every request a blocking load is about to send is handed to the observer, on
-// the loading thread (URLLoader's activity observer, which is process-wide).
+// the loading thread. Watches nest: each one alive sees every load of the process (the window
+// runs two lookups at once), and none is called any more once its destructor has returned.
+// An observer must not start a blocking load itself.
 class LoadWatch {
 public:
     explicit LoadWatch(platform::URLLoader::ActivityObserver observer);
     ~LoadWatch();
     LoadWatch(const LoadWatch&) = delete;
     LoadWatch& operator=(const LoadWatch&) = delete;
+
+    struct Entry;
+
+private:
+    std::shared_ptr<Entry> entry_;
 };
 
 }  // namespace quillo

@@ -13,8 +13,8 @@ class TRVFinding;
 
 namespace quillo {
 
-// Lyrics lookups through the Mercury plug-in, made the way the application makes them: find()
-// on the plug-in, then the main run loop runs until the owner has both answers. Progress goes
+// Lyrics lookups through the Mercury plug-in: find() on the plug-in, then the main run loop runs
+// until the owner has both answers, since the plug-in answers its owner through that loop. Progress goes
 // to standard error. Main thread only.
 class MercuryLookup {
 public:

@@ -8,20 +8,6 @@
 #include <mutex>
 #include <system_error>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLO_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(QUILLO_ADDRESS_SANITIZER)
-// Bundles carry their own copies of the host's static libraries, bound to the host's copies at
-// load time so that each process-wide object exists once. Those duplicates are identical; report
-// only duplicates whose sizes differ.
-extern "C" const char* __asan_default_options() {
-    return "detect_odr_violation=1";
-}
-#endif
-
 namespace quillo {
 namespace {
 

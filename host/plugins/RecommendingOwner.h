@@ -27,7 +27,7 @@ public:
     size_t handovers() const;
     std::shared_ptr<TRVRecommendNode> latestRoot() const;
 
-    // The answer to the latest address lookup, none before it has come; clear() forgets it.
+    // The answer to the latest address lookup, none before it has come; clearStripping() forgets it.
     std::optional<Stripping> stripping() const;
     void clearStripping();
 

@@ -100,8 +100,6 @@ VistaLookup::~VistaLookup() {
     }
 }
 
-std::string VistaLookup::name() const { return recommender_->name(); }
-
 void VistaLookup::withoutArtworks() { recommender_->stopArtworks(); }
 
 VistaLookup::Charts VistaLookup::charts(std::chrono::steady_clock::duration limit,

@@ -14,11 +14,11 @@ class TRVRecommending;
 
 namespace quillo {
 
-// Charts and song addresses through the Vista plug-in, asked for the way the application asks:
-// refresh() or urlForSong() on the plug-in, then the main run loop runs until the owner has the
-// answer. Main thread only. Dropping a lookup asks the artwork walk to stop and waits, running
-// the main run loop, until nothing else holds the plug-in (the walk has ended), so that no walk
-// outlives the host.
+// Charts and song addresses through the Vista plug-in: refresh() or urlForSong() on the
+// plug-in, then the main run loop runs until the owner has the answer, since the plug-in answers
+// its owner through that loop. Main thread only. Dropping a lookup asks the artwork walk to stop
+// and waits, running the main run loop, until nothing else holds the plug-in (the walk has
+// ended), so that no walk outlives the host.
 class VistaLookup {
 public:
     struct Charts {
@@ -44,9 +44,6 @@ public:
     VistaLookup(VistaLookup&& other) noexcept;
     VistaLookup& operator=(VistaLookup&&) = delete;
     ~VistaLookup();
-
-    // The plug-in's display name.
-    std::string name() const;
 
     // Before charts(): the artwork walk that follows the charts loads nothing.
     void withoutArtworks();

@@ -1,7 +1,7 @@
 #include "MercuryResultRow.h"
 
 #include "MercuryConstants.h"
-#include "platform/text/Scanner.h"
+#include "platform/text/ScanSteps.h"
 #include "trv/HostStringServices.h"
 
 #include <iterator>
@@ -9,16 +9,10 @@
 
 namespace {
 
-enum class Action { skipTo, take, captureUpTo };
-
-struct RowStep {
-    Action action;
-    std::string_view marker;
-    std::string_view MercuryResultRow::*capture = nullptr;  // where a capture goes; none: dropped
-};
+using RowStep = platform::ScanStep<MercuryResultRow>;
 
 std::span<const RowStep> rowSteps() {
-    using enum Action;
+    using enum platform::ScanAction;
     constexpr std::string_view row = TRV_MERCURY_TAG_TUPLE_BEGIN;
     constexpr std::string_view td = TRV_MERCURY_TAG_HTML_TD_BEGIN;
     constexpr std::string_view rangle = TRV_MERCURY_TAG_HTML_RANGLE;
@@ -44,24 +38,10 @@ std::span<const RowStep> rowSteps() {
     return steps;
 }
 
-bool perform(const RowStep& step, platform::Scanner& scanner, MercuryResultRow& row) {
-    switch (step.action) {
-        case Action::skipTo: return scanner.skipTo(step.marker);
-        case Action::take: return scanner.take(step.marker);
-        case Action::captureUpTo: break;
-    }
-    const auto captured = scanner.captureUpTo(step.marker);
-    if (!captured) return false;
-    if (step.capture) row.*step.capture = *captured;
-    return true;
-}
-
 }  // namespace
 
 std::optional<MercuryResultRow> MercuryResultRow::scan(platform::Scanner& scanner) {
     MercuryResultRow row;
-    for (const RowStep& step : rowSteps()) {
-        if (!perform(step, scanner, row)) return std::nullopt;
-    }
+    if (!platform::runScanSteps(rowSteps(), scanner, row)) return std::nullopt;
     return row;
 }

@@ -5,6 +5,7 @@
 #include "RecordingOwner.h"
 #include "platform/net/RunLoop.h"
 #include "platform/settings/UserDefaults.h"
+#include "sample-site/ResultPage.h"
 #include "trv/HostStringServices.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVRetriever.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -260,13 +262,8 @@ protected:
         platform::UserDefaults::standard().set("MercuryURLBase", server.urlOnHost("www.qianqian.localhost", ""));
     }
 
-    static std::string row(const std::string& title, const std::string& artist, const std::string& id) {
-        return rowWithLink(title, artist, "<a href=/asp/lrc.asp?id=" + id + " target=_blank>");
-    }
-    static std::string rowWithLink(const std::string& title, const std::string& artist, const std::string& link) {
-        return "<tr class=\"album_bg4\" ><td><input></td><td>1</td><td>LRC</td><td class=\"song\"><a href=\"#\">" + title +
-               "</a></td><td>album</td><td><span>" + artist + "</span></td><td>9</td><td>user</td>"
-               "<td>" + link + "get</a></td></tr>\n";
+    static sample_site::ResultRow row(const std::string& title, const std::string& artist, const std::string& id) {
+        return {title, artist, "album", "9", "user", id};
     }
 
     platform::testing::LoopbackServer server;
@@ -279,8 +276,9 @@ const std::string kGoodLrc = "[ti:x]\n[00:01.00]one\n[00:02.00]two\n[00:03.00]th
 
 TEST_F(MercuryOwnSite, FailingCandidatesAreDroppedAndTheSearchGoesOn) {
     // The last row breaks off inside its cells, where the page ends.
-    serve("<table>" + row("Song", "Singer", "closed") + row("Song", "Singer", "unparsable") + row("Song", "Singer", "good") +
-              "<tr class=\"album_bg4\" ><td>1</td><td",
+    const auto rows = sample_site::ResultPage::renderRows(
+        {row("Song", "Singer", "closed"), row("Song", "Singer", "unparsable"), row("Song", "Singer", "good")});
+    serve("<table>" + sample_site::ResultPage::inSiteEncoding(rows) + "<tr class=\"album_bg4\" ><td>1</td><td",
           {{"unparsable", "[00:01.00] too few tags"}, {"good", kGoodLrc}});
 
     const auto& answer = search("Song", "Singer");
@@ -301,9 +299,14 @@ TEST_F(MercuryOwnSite, RowsWhosePathIsNoURLAreDropped) {
         "<a href=/asp/lrc.asp?id={good} target=_blank>",
         "<a href=/asp/lrc.asp?id=<good> target=_blank>",
     };
-    std::string page = "<table>";
-    for (const char* link : links) page += rowWithLink("Song", "Singer", link);
-    serve(page + row("Song", "Singer", "good"), {{"good", kGoodLrc}});
+    std::vector<sample_site::ResultRow> rows;
+    for (const char* link : links) {
+        rows.push_back(row("Song", "Singer", ""));
+        rows.back().downloadLink = link;
+    }
+    rows.push_back(row("Song", "Singer", "good"));
+    serve("<table>" + sample_site::ResultPage::inSiteEncoding(sample_site::ResultPage::renderRows(rows)),
+          {{"good", kGoodLrc}});
 
     const auto& answer = search("Song", "Singer");
 

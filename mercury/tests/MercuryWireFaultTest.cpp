@@ -7,12 +7,14 @@
 #include "RecordingOwner.h"
 #include "WireFaults.h"
 #include "platform/settings/UserDefaults.h"
+#include "sample-site/ResultPage.h"
 #include "trv/TRVSong.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -34,16 +36,14 @@ std::string lyricsOfSize(size_t size) {
     return head + std::string(size - head.size(), 'a');
 }
 
-// One result row in the site's layout; titles and artists here are ASCII, which GB18030 keeps.
-std::string row(const std::string& title, const std::string& artist, const std::string& id) {
-    return "<tr class=\"album_bg4\" >\n<td>1</td><td>1</td><td><img src=\"/images/lrc.gif\"></td>\n"
-           "<td class=\"song\"><a href=\"/asp/view.asp?n=1\">" + title + "</a></td><td>Album</td>\n"
-           "<td><span class=\"singer\">" + artist + "</span></td><td>12</td><td>up: someone</td>\n"
-           "<td><a href=/asp/lrc.asp?id=" + id + " target=_blank>download</a></td>\n</tr>\n";
+// One result row in the site's layout.
+sample_site::ResultRow row(const std::string& title, const std::string& artist, const std::string& id) {
+    return {title, artist, "Album", "12", "up: someone", id};
 }
 
-std::string page(const std::string& rows) {
-    return "<html><body><table>\n<tr class=\"album_bg2\"><td>head</td></tr>\n" + rows + "</table></body></html>";
+// The site's result page of the rows, as the site sends it.
+std::string page(const std::vector<sample_site::ResultRow>& rows) {
+    return sample_site::ResultPage::inSiteEncoding(sample_site::ResultPage::render("", rows));
 }
 
 // The lyrics site on loopback. The searched title names the wire fault of the result page (see
@@ -56,16 +56,16 @@ public:
         routes.Post("/asp/s_music.asp", [this](const httplib::Request& request, httplib::Response& response) {
             const std::string title = searchedTitle(request.body);
             if (title.starts_with("download-")) {
-                response.set_content(page(row(title, kArtist, title.substr(9))), "text/html");
+                response.set_content(page({row(title, kArtist, title.substr(9))}), "text/html");
             } else if (title.starts_with("rows-KiB-")) {
-                std::string rows;
-                for (int i = 0; i < 20; ++i) rows += row(title, kArtist, title.substr(5));
+                const std::vector<sample_site::ResultRow> rows(20, row(title, kArtist, title.substr(5)));
                 response.set_content(page(rows), "text/html");
             } else if (title == "rows-10000") {
-                std::string rows;
-                for (int i = 0; i < 9999; ++i) rows += row("Another Song " + std::to_string(i), "Someone", "good");
+                std::vector<sample_site::ResultRow> rows;
+                for (int i = 0; i < 9999; ++i) rows.push_back(row("Another Song " + std::to_string(i), "Someone", "good"));
+                rows.push_back(row(title, kArtist, "good"));
                 // Not a text type, so that the server does not spend seconds compressing it.
-                response.set_content(page(rows + row(title, kArtist, "good")), "application/octet-stream");
+                response.set_content(page(rows), "application/octet-stream");
             } else {
                 answer(title, response);
             }

@@ -3,7 +3,7 @@
 #include "Catalogue.h"
 #include "LyricsSearch.h"
 #include "Reply.h"
-#include "ResultPage.h"
+#include "sample-site/ResultPage.h"
 
 #include <optional>
 #include <string_view>

@@ -1,5 +1,6 @@
-#include "ResultPage.h"
+#include "sample-site/ResultPage.h"
 
+#include "Gb18030.h"
 #include "Html.h"
 
 namespace sample_site {
@@ -14,6 +15,9 @@ std::string titleCell(const ResultRow& row, size_t number) {
 }
 
 std::string downloadCell(const ResultRow& row) {
+    if (!row.downloadLink.empty()) {
+        return "<td width=\"4%\" align=\"center\">" + row.downloadLink + "下载</a></td>\n";
+    }
     if (row.lrcId.empty()) {
         return "<td width=\"4%\" align=\"center\">暂无</td>\n";
     }
@@ -47,6 +51,8 @@ std::string ResultPage::renderRows(const std::vector<ResultRow>& rows) {
     }
     return html;
 }
+
+std::string ResultPage::inSiteEncoding(std::string_view html) { return Gb18030::encode(html); }
 
 std::string ResultPage::render(std::string_view key, const std::vector<ResultRow>& rows) {
     std::string html = Html::head("千千歌词 - 歌词搜索");

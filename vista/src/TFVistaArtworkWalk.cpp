@@ -83,13 +83,18 @@ std::shared_ptr<const platform::Image> TFVistaController::artistPhoto(const TRVS
     const auto page = quillo::stringWithChineseEncoding(*data);
     if (!page || page->empty()) return nullptr;
 
-    platform::Scanner scanner(*page);
-    std::string_view photoAddress;
-    if (!passMarker(scanner, artistPhotoBegin_) ||
-        !captureAfter(scanner, TRV_VISTA_TAG_ARTIST_PHOTO_BEGIN_2, TRV_VISTA_TAG_HTML_QUOTE, photoAddress)) {
-        return nullptr;
-    }
-    const auto loaded = imageAt(photoAddress);
+    using enum platform::ScanAction;
+    // The photo link's start names the image host, a setting: this table is made per read.
+    const MarkedTextStep photoSteps[] = {
+        {skipTo, artistPhotoBegin_},
+        {take, artistPhotoBegin_},
+        {skipTo, TRV_VISTA_TAG_ARTIST_PHOTO_BEGIN_2},
+        {take, TRV_VISTA_TAG_ARTIST_PHOTO_BEGIN_2},
+        {captureUpTo, TRV_VISTA_TAG_HTML_QUOTE, &MarkedText::text},
+    };
+    const auto photoAddress = readMarkedText(*page, photoSteps);
+    if (!photoAddress) return nullptr;
+    const auto loaded = imageAt(*photoAddress);
     // The song keeps an image made anew from the loaded one's TIFF rendition.
     return loaded ? platform::Image::fromData(loaded->TIFFRepresentation()) : nullptr;
 }

@@ -7,12 +7,14 @@
 #include "trv/TRVSong.h"
 #include "trv/TRVSongKeys.h"
 
+#include <iterator>
 #include <set>
 #include <utility>
 
 namespace {
 
 using platform::Scanner;
+using enum platform::ScanAction;
 
 // The four texts of one song row, as they stand in the page.
 struct ChartRow {
@@ -22,17 +24,30 @@ struct ChartRow {
     std::string_view artist;
 };
 
-// The fourteen steps of one attempt; none at the first that fails, the cursor left there.
+constexpr std::string_view songLink = TRV_VISTA_TAG_SONG_NAME_BEGIN;
+constexpr std::string_view artistLink = TRV_VISTA_TAG_SONG_ARTIST_BEGIN;
+constexpr std::string_view title = TRV_VISTA_TAG_HTML_TITLE;
+constexpr std::string_view quote = TRV_VISTA_TAG_HTML_QUOTE;
+
+// One song row. Its first link to the song page is passed over; the path is read from the second.
+constexpr platform::ScanStep<ChartRow> rowSteps[] = {
+    {skipTo, songLink},   {take, songLink},                                                 // 1  the first link
+    {skipTo, songLink},   {take, songLink},   {captureUpTo, quote, &ChartRow::songPath},    // 3  the song page
+    {skipTo, title},      {take, title},      {captureUpTo, quote, &ChartRow::title},       // 6  the title
+    {skipTo, artistLink}, {take, artistLink}, {captureUpTo, quote, &ChartRow::artistPath},  // 9  the artist page
+    {skipTo, title},      {take, title},      {captureUpTo, quote, &ChartRow::artist},      // 12 the artist
+};
+static_assert(std::size(rowSteps) == 14);
+
+// The page's two lists: the new songs up to the hot songs (without the hot-list marker, to the
+// end of the page), and the hot songs up to the form after them.
+constexpr auto newSongList = textBetween(TRV_VISTA_TAG_SONG_LIST_BEGIN_1, TRV_VISTA_TAG_SONG_LIST_BEGIN_2);
+constexpr auto hotSongList = textBetween(TRV_VISTA_TAG_SONG_LIST_BEGIN_2, TRV_VISTA_TAG_SONG_LIST_END);
+
+// One attempt at a row; none at the first step that fails, the cursor left there.
 std::optional<ChartRow> scanRow(Scanner& scanner) {
-    constexpr auto quote = TRV_VISTA_TAG_HTML_QUOTE;
     ChartRow row;
-    // The row's first link to the song page is passed over; the path is read from the second.
-    const bool read = passMarker(scanner, TRV_VISTA_TAG_SONG_NAME_BEGIN) &&
-                      captureAfter(scanner, TRV_VISTA_TAG_SONG_NAME_BEGIN, quote, row.songPath) &&
-                      captureAfter(scanner, TRV_VISTA_TAG_HTML_TITLE, quote, row.title) &&
-                      captureAfter(scanner, TRV_VISTA_TAG_SONG_ARTIST_BEGIN, quote, row.artistPath) &&
-                      captureAfter(scanner, TRV_VISTA_TAG_HTML_TITLE, quote, row.artist);
-    return read ? std::optional(row) : std::nullopt;
+    return platform::runScanSteps<ChartRow>(rowSteps, scanner, row) ? std::optional(row) : std::nullopt;
 }
 
 // "%@%@%@" of the base, the path prefix and the path, as a URL when it is a valid one.
@@ -57,8 +72,8 @@ std::shared_ptr<TRVSong> chartSong(const ChartRow& row, std::string_view webBase
     return TRVSong::songWithProperties(properties);
 }
 
-// The region's songs as containsChild would find them, looked up at once rather than by asking
-// every child about every new song, which made a long list quadratic.
+// The region's songs as containsChild would find them, looked up at once: asking every child
+// about every new song would make a long list quadratic.
 class RegionSongs {
 public:
     explicit RegionSongs(const TRVRecommendNode& region) : children_(*region.children()) {
@@ -94,15 +109,8 @@ private:
 
 void TFVistaController::addRecommendedLists(std::string_view page,
                                             const std::shared_ptr<TRVRecommendNode>& region) const {
-    Scanner scanner(page);
-    // Without the hot-list marker the new-song list runs to the end of the page.
-    std::string_view list;
-    if (captureAfter(scanner, TRV_VISTA_TAG_SONG_LIST_BEGIN_1, TRV_VISTA_TAG_SONG_LIST_BEGIN_2, list)) {
-        addRecommendedSongs(list, region);
-    }
-    scanner.setPosition(0);
-    if (captureAfter(scanner, TRV_VISTA_TAG_SONG_LIST_BEGIN_2, TRV_VISTA_TAG_SONG_LIST_END, list)) {
-        addRecommendedSongs(list, region);
+    for (const std::span<const MarkedTextStep> steps : {std::span(newSongList), std::span(hotSongList)}) {
+        if (const auto list = readMarkedText(page, steps)) addRecommendedSongs(*list, region);
     }
 }
 

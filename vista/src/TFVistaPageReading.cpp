@@ -2,15 +2,11 @@
 
 #include "TFVistaLimits.h"
 
-bool passMarker(platform::Scanner& scanner, std::string_view marker) {
-    return scanner.skipTo(marker) && scanner.take(marker);
-}
-
-bool captureAfter(platform::Scanner& scanner, std::string_view marker, std::string_view end, std::string_view& value) {
-    if (!passMarker(scanner, marker)) return false;
-    const auto captured = scanner.captureUpTo(end);
-    if (captured) value = *captured;
-    return captured.has_value();
+std::optional<std::string_view> readMarkedText(std::string_view page, std::span<const MarkedTextStep> steps) {
+    platform::Scanner scanner(page);
+    MarkedText read;
+    if (!platform::runScanSteps(steps, scanner, read)) return std::nullopt;
+    return read.text;
 }
 
 std::optional<platform::URL> webAddress(std::string_view text) {

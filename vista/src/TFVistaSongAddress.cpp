@@ -9,6 +9,14 @@
 #include "trv/TRVOwner.h"
 #include "trv/TRVSong.h"
 
+namespace {
+
+// The song page names its download page; the download page names the playable address.
+constexpr auto downloadPageSteps = textBetween(TRV_VISTA_TAG_SONG_URL_BEGIN_1, TRV_VISTA_TAG_HTML_QUOTE);
+constexpr auto playableAddressSteps = textBetween(TRV_VISTA_TAG_SONG_URL_BEGIN_2, TRV_VISTA_TAG_HTML_QUOTE);
+
+}  // namespace
+
 bool TFVistaController::urlForSong(const std::shared_ptr<const TRVSong>& song) {
     const auto page = song ? song->containedUrl() : std::nullopt;
     const auto address = page ? platform::URL::parse(page->absoluteString()) : std::nullopt;
@@ -32,21 +40,13 @@ std::optional<std::string> TFVistaController::playableAddress(const std::string&
     if (!text || text->empty()) return std::nullopt;
     htmlContent = std::move(text);
 
-    platform::Scanner songPage(*htmlContent);
-    std::string_view downloadAddress;
-    if (!captureAfter(songPage, TRV_VISTA_TAG_SONG_URL_BEGIN_1, TRV_VISTA_TAG_HTML_QUOTE, downloadAddress)) {
-        return std::nullopt;
-    }
-    const auto downloadUrl = webAddress(downloadAddress);
+    const auto downloadAddress = readMarkedText(*htmlContent, downloadPageSteps);
+    const auto downloadUrl = downloadAddress ? webAddress(*downloadAddress) : std::nullopt;
     // A blocking read on this thread, decoded by the platform's rules: the page is plain ASCII.
     const auto download = downloadUrl ? platform::URLLoader::stringWithContentsOfURL(siteRequest(*downloadUrl))
                                       : std::nullopt;
     if (!download || download->empty()) return std::nullopt;
 
-    platform::Scanner downloadPage(*download);
-    std::string_view address;
-    if (!captureAfter(downloadPage, TRV_VISTA_TAG_SONG_URL_BEGIN_2, TRV_VISTA_TAG_HTML_QUOTE, address)) {
-        return std::nullopt;
-    }
-    return std::string(address);
+    const auto address = readMarkedText(*download, playableAddressSteps);
+    return address ? std::optional<std::string>(*address) : std::nullopt;
 }

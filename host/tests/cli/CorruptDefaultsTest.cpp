@@ -3,15 +3,14 @@
 // file with less than it held. Every run that shows lyrics writes the greeting flags (arming the
 // greetings for the day); --set values are for the run only and never reach the file.
 #include "QuilloProgram.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,23 +28,13 @@ constexpr const char* kNewYear = "2025-01-01";
 
 constexpr const char* kFlags[] = {"senseBirthdayBlessed", "senseChineseNewYearBlessed", "senseGregorianNewYearBlessed"};
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string contents(const fs::path& path) { return platform::testing::TemporaryFolder::contents(path); }
 
 class CorruptDefaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quillo-corrupt-defaults-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
-        defaults = folder / "defaults.json";
         for (const char* file : {"a.lrc", "b.lrc"}) std::ofstream(folder / file) << kSong;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void write(const std::string& text) const { std::ofstream(defaults, std::ios::binary) << text; }
 
@@ -60,8 +49,9 @@ protected:
     // Shows both songs, which arms the greetings and so writes the flags.
     QuilloProgram showBoth() const { return quillo({"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()}); }
 
-    fs::path folder;
-    fs::path defaults;
+    platform::testing::TemporaryFolder temporary{"quillo-corrupt-defaults"};
+    const fs::path& folder = temporary.path();
+    fs::path defaults = folder / "defaults.json";
 };
 
 struct Unreadable {

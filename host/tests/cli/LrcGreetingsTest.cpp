@@ -1,12 +1,11 @@
 // `quillo lrc` with several files on a birthday, run as the program itself.
 #include "QuilloProgram.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,13 +24,9 @@ constexpr const char* song =
 class LrcGreetings : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quillo-lrc-greetings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
         for (const char* file : {"a.lrc", "b.lrc"}) std::ofstream(folder / file) << song;
         std::ofstream(defaults()) << R"({"birthday": "05-20"})";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string defaults() const { return (folder / "defaults.json").string(); }
     json defaultsFile() const { return json::parse(std::ifstream(defaults())); }
@@ -43,7 +38,8 @@ protected:
                                   QuilloProgram::Greetings::on);
     }
 
-    fs::path folder;
+    platform::testing::TemporaryFolder temporary{"quillo-lrc-greetings"};
+    const fs::path& folder = temporary.path();
 };
 
 // The texts of the lines in a JSON document that are not the song's own.

@@ -1,6 +1,7 @@
 // `quillo lrc` with the layout queries, the offset written back and the terminal view, run as
 // the program itself (on a pseudo-terminal where the view needs one).
 #include "QuilloProgram.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,10 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,21 +24,10 @@ constexpr const char* song =
     "[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n[00:26.00]\n"
     "[00:28.00]six\n[00:30.00]seven\n[00:32.00]eight\n[01:30.00]nine\n[01:32.00]ten ten ten\n";
 
-std::string contents(const fs::path& file) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(file, std::ios::binary).rdbuf();
-    return bytes.str();
-}
+std::string contents(const fs::path& file) { return platform::testing::TemporaryFolder::contents(file); }
 
 class LrcLayoutCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quillo-lrc-layout-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string file(const char* name, const std::string& bytes, fs::perms mode = fs::perms(0644)) const {
         const fs::path path = folder / name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -66,7 +54,8 @@ protected:
         return arguments;
     }
 
-    fs::path folder;
+    platform::testing::TemporaryFolder temporary{"quillo-lrc-layout"};
+    const fs::path& folder = temporary.path();
 };
 
 // The fonts pinned for the sizes below. DejaVu Sans has 2048 units to the em, ascender 1901
