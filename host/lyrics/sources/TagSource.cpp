@@ -4,6 +4,7 @@
 #include "lyrics/sources/LrcText.h"
 #include "lyrics/sources/RegularFile.h"
 #include "lyrics/sources/TagLyrics.h"
+#include "platform/text/UTF8.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tfilestream.h>
@@ -22,7 +23,9 @@ std::optional<FoundLyrics> firstTimed(std::vector<TagLyrics::Text> texts, std::s
                         std::to_string(LrcText::maxBytes / 1024) + " KiB");
             continue;
         }
-        auto lyrics = LrcText::isText(text) ? LrcText::timed(text) : nullptr;
+        // Only UTF-8 text leaves a source, whatever a tag's encoding gave.
+        const bool readable = platform::isValidUTF8(text) && LrcText::isText(text);
+        auto lyrics = readable ? LrcText::timed(text) : nullptr;
         if (!lyrics) continue;
         return FoundLyrics(std::string(source), origin + " of " + audio.string(), {std::move(text), "UTF-8", false},
                            std::move(lyrics));
