@@ -80,10 +80,10 @@ bool PlayerModel::start() {
 
 double PlayerModel::position(Clock::time_point now) const { return chosen_ ? chosen_->positionAt(now) : 0; }
 
-std::vector<std::string> PlayerModel::playerNames() const {
-    std::vector<std::string> names;
-    for (const auto& player : players_) names.push_back(player->name());
-    return names;
+std::vector<const MprisPlayer*> PlayerModel::players() const {
+    std::vector<const MprisPlayer*> players;
+    for (const auto& player : players_) players.push_back(player.get());
+    return players;
 }
 
 void PlayerModel::openUri(const std::string& uri, std::function<void(const OpenUriResult&)> done) {
@@ -191,9 +191,7 @@ void PlayerModel::took(const MprisPlayer& player, const PlayerChanges& changes) 
 }
 
 void PlayerModel::choose() {
-    std::vector<const MprisPlayer*> players;
-    for (const auto& player : players_) players.push_back(player.get());
-    const MprisPlayer* next = choosePlayer(players, chosen_, options_.player);
+    const MprisPlayer* next = choosePlayer(players(), chosen_, options_.player);
     if (next == chosen_) return;
     chosen_ = next;
     pending_ |= everything();

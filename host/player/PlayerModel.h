@@ -58,8 +58,9 @@ public:
     double position(Clock::time_point now = Clock::now()) const;
     // False once the session bus went away; no player is followed then.
     bool isConnected() const { return connected_; }
-    // The names of every player on the bus (chosen or not), in the order they appeared.
-    std::vector<std::string> playerNames() const;
+    // Every player on the bus, followed or not, in the order they appeared; those whose
+    // properties have not come yet are not known (MprisPlayer::isKnown). Valid until the next notice.
+    std::vector<const MprisPlayer*> players() const;
 
     // Asks the followed player to open `uri` (OpenUri). `done` is told the outcome once, on
     // the loop's thread, later: not when no player is followed, the call cannot be sent, the
