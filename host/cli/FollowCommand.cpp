@@ -1,0 +1,210 @@
+#include "cli/FollowCommand.h"
+
+#include "cli/HelpText.h"
+#include "follow/TrackFollower.h"
+#include "lyrics/Greetings.h"
+#include "lyrics/sources/LyricsCache.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "lyrics/sources/LyricsKeeper.h"
+#include "platform/net/RunLoop.h"
+#include "player/PlayerModel.h"
+#include "terminal/KeyboardSource.h"
+#include "terminal/TerminalSession.h"
+#include "terminal/TerminalText.h"
+#include "trv/HostDefaultsServices.h"
+#include "trv/HostStringServices.h"
+#include "view/LyricsView.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace quillo::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double nudgeSeconds = 0.1;
+// The longest wait between two looks at the clock: a seek that no one tells of shows this late.
+constexpr auto longestWait = 1s;
+constexpr auto messageShown = 3s;
+
+Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_point now) {
+    return std::min(follower.nextChange(now).value_or(now + longestWait), now + longestWait);
+}
+
+std::string lineJson(const follow::TrackFollower& follower, double position, const std::string& text) {
+    const auto& found = follower.found();
+    nlohmann::ordered_json line = {{"title", follower.track().title},
+                                   {"artist", follower.track().artist()},
+                                   {"source", found ? found->source : ""},
+                                   {"time", std::round(position * 1000) / 1000},
+                                   {"text", text}};
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string signedSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f s", std::abs(seconds) < 0.05 ? 0.0 : seconds);
+    return text;
+}
+
+// The row above the lyrics: title, artist, where the lyrics came from and the offset.
+std::string header(const follow::TrackFollower& follower, const std::string& message) {
+    const auto& track = follower.track();
+    std::string text = track.title.empty() ? "(no title)" : track.title;
+    if (!track.artist().empty()) text += " \u2014 " + track.artist();
+    if (follower.found()) text += "  [" + follower.found()->source + ", offset " + signedSeconds(follower.offset()) + "]";
+    if (!message.empty()) text += "  " + message;
+    return text;
+}
+
+// The view's four rows: the lyrics view's two for the header (dimmed, below a blank one), then
+// its two for the lyrics (or the status in their place). Starts and ends on the top row.
+std::string screen(const follow::TrackFollower& follower, const std::string& message, float columnWidth) {
+    const unsigned short columns = TerminalSession::columns();
+    LyricsView::Frame frame;
+    const std::string status = follower.status();
+    if (!status.empty()) {
+        frame.next.push_back(status);
+    } else {
+        frame = LyricsView(follower.found()->lyrics).frameAt(follower.position(Clock::now()), columns * columnWidth);
+    }
+    LyricsView::Frame top;
+    top.next.push_back(follower.player() ? header(follower, message) : message);
+    return LyricsView::render(top, columns) + "\x1b[2B" + LyricsView::render(frame, columns) + "\x1b[2A";
+}
+
+}  // namespace
+
+CLI::App* FollowCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("follow", "Show the lyrics of what the music player plays, in time");
+    command->footer(HelpText::commandFooter(
+        "Follows the MPRIS player on the D-Bus session bus that plays (mpv with mpv-mpris, VLC, Rhythmbox,\n"
+        "...), or the one --player names, and shows the lyrics of its track as it plays: paused stops\n"
+        "them, a seek jumps, another track brings its lyrics. The lyrics come from the first of these\n"
+        "that has them: the player's own (xesam:asText), an .lrc file beside the audio file, the file's\n"
+        "tags, the cache ($XDG_CACHE_HOME/quillo/lyrics), the lyrics site (MercuryURLBase).\n"
+        "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
+        "cache), q quits. For a status bar:\n"
+        "  quillo follow --line --player mpv",
+        {{"0", "quit with q"},
+         {"1", "no session bus, or it went away"},
+         {"2", "a usage error, or no terminal for the view (use --line)"},
+         {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
+        {"MercuryURLBase", "lyricsFont", "lyricsIdeoFont", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+    command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
+        ->type_name("NAME");
+    command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,site")
+        ->type_name("LIST");
+    command->add_flag("--no-find", noFind_, "Never search the lyrics site");
+    CLI::Option* line = command->add_flag(
+        "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
+    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\"} a row")
+        ->needs(line);
+    return command;
+}
+
+int FollowCommand::run() {
+    if (!line_ && !TerminalSession::isAvailable()) {
+        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n";
+        return 2;
+    }
+    const auto names = sourceNames();
+    if (!names) return 2;
+    auto loop = platform::RunLoop::current();
+    std::string error;
+    auto model = player::PlayerModel::connect(loop, {player_}, error);
+    if (!model) {
+        std::cerr << "quillo follow: " << error << '\n';
+        return 1;
+    }
+    Greetings::start();
+    lyrics::LyricsChain chain(*names, {});
+    lyrics::LyricsKeeper keeper{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())};
+    follow::TrackFollower follower(*model, chain, keeper);
+    model->setListener([&](const player::PlayerChanges& changes) { follower.noticed(changes); });
+    return line_ ? runLines(follower, *loop) : runView(follower, *loop);
+}
+
+std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
+    std::string error;
+    auto names = sources_.empty() ? std::optional(lyrics::LyricsChain::sourceNames())
+                                  : lyrics::LyricsChain::parseSourceNames(sources_, error);
+    if (!names) {
+        std::cerr << "quillo follow: --source: " << error << '\n';
+        return std::nullopt;
+    }
+    if (noFind_) std::erase(*names, "site");
+    return names;
+}
+
+int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+    std::optional<std::string> printed;
+    std::string told;
+    for (;;) {
+        if (follower.needsLookup()) {
+            follower.catchUp();
+            for (const auto& note : follower.notes()) std::cerr << "quillo follow: " << TerminalText::shown(note) << std::endl;
+        }
+        follower.catchUp();
+        if (follower.status() != told) {
+            told = follower.status();
+            if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
+        }
+        if (!follower.player() && told == "the session bus went away") return 1;
+        const double position = follower.position(Clock::now());
+        const auto line = follower.lineAt(position);
+        const std::string text = line ? line->text : "";
+        // The same line of the same track once, however often the clock is looked at.
+        const std::string shownLine = follower.track().trackId + '\n' + follower.track().title + '\n' +
+                                      (line ? std::to_string(line->time) : "") + '\n' + text;
+        if (shownLine != printed) {
+            std::cout << (json_ ? lineJson(follower, position, text) : TerminalText::shown(text)) << std::endl;
+            printed = shownLine;
+        }
+        loop.runUntil([&] { return follower.hasNews(); }, wakeUp(follower, Clock::now()));
+    }
+}
+
+int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+    const float columnWidth = std::max(quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width, 1.0f);
+    auto keyboard = std::make_shared<KeyboardSource>();
+    TerminalSession terminal;
+    loop.addSource(keyboard);
+    TerminalSession::write("\n\n\n\x1b[3A");  // room for the four rows, scrolling if need be
+    std::string message, shown;
+    Clock::time_point messageUntil{};
+    int exitCode = -1;
+    while (exitCode < 0) {
+        const bool looked = follower.needsLookup();
+        if (looked) TerminalSession::write(screen(follower, "searching\u2026", columnWidth));
+        follower.catchUp();
+        if (!follower.player() && follower.status() == "the session bus went away") exitCode = 1;
+        for (char key : keyboard->takeKeys()) {
+            if (key == 'q') exitCode = 0;
+            if (key == '+' || key == '=') follower.nudge(nudgeSeconds);
+            if (key == '-') follower.nudge(-nudgeSeconds);
+            if (key == 's') follower.saveOffset(message);
+            if (key == 's') messageUntil = Clock::now() + messageShown;
+        }
+        if (Clock::now() >= messageUntil) message.clear();
+        std::string rows = screen(follower, message, columnWidth);
+        if (rows != shown || looked) TerminalSession::write(rows);
+        shown = std::move(rows);
+        if (TerminalSession::stopSignal()) exitCode = 128 + TerminalSession::stopSignal();
+        if (exitCode < 0)
+            loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || TerminalSession::stopSignal(); },
+                          std::min(wakeUp(follower, Clock::now()), messageUntil > Clock::now() ? messageUntil : Clock::time_point::max()));
+    }
+    loop.removeSource(*keyboard);
+    TerminalSession::write("\x1b[3B\r\n");  // leave the last frame on screen, below it
+    return exitCode;
+}
+
+}  // namespace quillo::cli
