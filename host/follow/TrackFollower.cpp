@@ -40,10 +40,14 @@ void TrackFollower::catchUp() {
     lyrics::TrackInfo next = followed ? trackInfoOf(followed->track()) : lyrics::TrackInfo{};
     const bool sameTrack = followed && next.trackId == track_.trackId && next.url == track_.url &&
                            next.title == track_.title && next.artists == track_.artists;
-    if (!sameTrack) nudge_ = 0;
+    const double inUse = offset();
+    const std::string origin = found() ? found()->source + found()->origin : "";
     track_ = std::move(next);
     lookup_ = followed ? chain_.lyricsFor(track_) : lyrics::LyricsLookup{};
     if (lookup_.found && lookup_.found->lyrics) cli::Greetings::bless(*lookup_.found->lyrics);
+    // The same lyrics of the same track keep the offset in use, though they may carry it now.
+    nudge_ = 0;
+    if (sameTrack && found() && found()->source + found()->origin == origin) nudge_ = inUse - offset();
 }
 
 const player::MprisPlayer* TrackFollower::player() const { return model_.player(); }
