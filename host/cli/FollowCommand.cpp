@@ -80,6 +80,32 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     return LyricsView::render(top, columns) + "\x1b[2B" + LyricsView::render(frame, columns) + "\x1b[2A";
 }
 
+// A word for the user in the header, shown for a while.
+struct Message {
+    std::string text;
+    Clock::time_point until{};
+};
+
+// Carries out the keys typed; the exit code once one says to quit.
+std::optional<int> obey(const std::string& keys, follow::TrackFollower& follower, Message& message) {
+    for (char key : keys) {
+        std::string said;
+        if (key == 'q') return 0;
+        if (key == '+' || key == '=') follower.nudge(nudgeSeconds);
+        if (key == '-') follower.nudge(-nudgeSeconds);
+        if (key == 's') follower.saveOffset(said);
+        if (key == 'n' || key == 'p') follower.stepCandidate(key == 'n' ? 1 : -1, said);
+        if (!said.empty()) message = {TerminalText::shown(said), Clock::now() + messageShown};
+    }
+    return std::nullopt;
+}
+
+void show(std::string rows, std::string& shown) {
+    if (rows == shown) return;
+    TerminalSession::write(rows);
+    shown = std::move(rows);
+}
+
 }  // namespace
 
 CLI::App* FollowCommand::define(CLI::App& program) {
@@ -91,7 +117,11 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "that has them: the player's own (xesam:asText), an .lrc file beside the audio file, the file's\n"
         "tags, the cache ($XDG_CACHE_HOME/quillo/lyrics), the lyrics site (MercuryURLBase).\n"
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
-        "cache), q quits. For a status bar:\n"
+        "cache), n and p step through the lyrics site's candidates (s then keeps the one shown in the\n"
+        "cache), q quits. --line prints the line sung each time it changes (an empty row while there\n"
+        "is none), with --json as {\"title\", \"artist\", \"source\", \"time\", \"text\"}, time being the\n"
+        "player's position in seconds when it was printed; the status goes to standard error. For a\n"
+        "status bar:\n"
         "  quillo follow --line --player mpv",
         {{"0", "quit with q"},
          {"1", "no session bus, or it went away"},
@@ -157,7 +187,7 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
             told = follower.status();
             if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
         }
-        if (!follower.player() && told == "the session bus went away") return 1;
+        if (!follower.isConnected()) return 1;
         const double position = follower.position(Clock::now());
         const auto line = follower.lineAt(position);
         const std::string text = line ? line->text : "";
@@ -178,33 +208,30 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     TerminalSession terminal;
     loop.addSource(keyboard);
     TerminalSession::write("\n\n\n\x1b[3A");  // room for the four rows, scrolling if need be
-    std::string message, shown;
-    Clock::time_point messageUntil{};
-    int exitCode = -1;
-    while (exitCode < 0) {
-        const bool looked = follower.needsLookup();
-        if (looked) TerminalSession::write(screen(follower, "searching\u2026", columnWidth));
+    Message message;
+    std::string shown;
+    std::optional<int> exitCode;
+    while (!exitCode) {
+        if (follower.needsLookup()) show(screen(follower, "searching\u2026", columnWidth), shown);
         follower.catchUp();
-        if (!follower.player() && follower.status() == "the session bus went away") exitCode = 1;
-        for (char key : keyboard->takeKeys()) {
-            if (key == 'q') exitCode = 0;
-            if (key == '+' || key == '=') follower.nudge(nudgeSeconds);
-            if (key == '-') follower.nudge(-nudgeSeconds);
-            if (key == 's') follower.saveOffset(message);
-            if (key == 's') messageUntil = Clock::now() + messageShown;
-        }
-        if (Clock::now() >= messageUntil) message.clear();
-        std::string rows = screen(follower, message, columnWidth);
-        if (rows != shown || looked) TerminalSession::write(rows);
-        shown = std::move(rows);
+        exitCode = obey(keyboard->takeKeys(), follower, message);
+        if (Clock::now() >= message.until) message.text.clear();
+        show(screen(follower, message.text, columnWidth), shown);
+        if (!follower.isConnected()) exitCode = 1;
+        if (keyboard->isClosed()) exitCode = 0;  // the terminal is gone
         if (TerminalSession::stopSignal()) exitCode = 128 + TerminalSession::stopSignal();
-        if (exitCode < 0)
-            loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || TerminalSession::stopSignal(); },
-                          std::min(wakeUp(follower, Clock::now()), messageUntil > Clock::now() ? messageUntil : Clock::time_point::max()));
+        const auto wake = message.text.empty() ? wakeUp(follower, Clock::now())
+                                               : std::min(wakeUp(follower, Clock::now()), message.until);
+        if (!exitCode) {
+            loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || keyboard->isClosed() ||
+                                       TerminalSession::stopSignal(); },
+                          wake);
+        }
     }
     loop.removeSource(*keyboard);
     TerminalSession::write("\x1b[3B\r\n");  // leave the last frame on screen, below it
-    return exitCode;
+    if (*exitCode == 1) std::cerr << "quillo follow: the session bus went away\n";
+    return *exitCode;
 }
 
 }  // namespace quillo::cli

@@ -20,7 +20,8 @@ namespace quillo::cli {
 // `quillo follow [--player NAME] [--no-find] [--source LIST] [--line [--json]]`: follows the
 // MPRIS player that plays (or the one named) and shows the lyrics of its track in time, in the
 // terminal's lyrics view, or (--line) as one line of text per change for status bars. Keys of
-// the view: + and - move the offset by 0.1 s, s saves it, q quits. Exit 0 after q, 1 without a
+// the view: + and - move the offset by 0.1 s, s saves it, n and p step through the lyrics
+// site's candidates, q quits. Exit 0 after q, 1 without a
 // session bus or when it goes away, 2 on a usage error or without a terminal for the view,
 // 128 + the signal that stopped the view.
 class FollowCommand : public Command {

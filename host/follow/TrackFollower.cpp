@@ -5,6 +5,7 @@
 #include "lyrics/sources/LyricsKeeper.h"
 #include "player/PlayerModel.h"
 #include "trv/TRVLyrics.h"
+#include "trv/TRVSong.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,13 +45,17 @@ void TrackFollower::catchUp() {
     const std::string origin = found() ? found()->source + found()->origin : "";
     track_ = std::move(next);
     lookup_ = followed ? chain_.lyricsFor(track_) : lyrics::LyricsLookup{};
-    if (lookup_.found && lookup_.found->lyrics) cli::Greetings::bless(*lookup_.found->lyrics);
+    candidate_.reset();
+    blessed_.clear();
+    if (lookup_.found && lookup_.found->lyrics) bless(lookup_.found->lyrics);
     // The same lyrics of the same track keep the offset in use, though they may carry it now.
     nudge_ = 0;
     if (sameTrack && found() && found()->source + found()->origin == origin) nudge_ = inUse - offset();
 }
 
 const player::MprisPlayer* TrackFollower::player() const { return model_.player(); }
+
+bool TrackFollower::isConnected() const { return model_.isConnected(); }
 
 std::string TrackFollower::status() const {
     using Site = lyrics::LyricsLookup::SiteAnswer;
@@ -104,6 +109,38 @@ bool TrackFollower::saveOffset(std::string& message) {
     const auto& own = lookup_.found->ownFile;
     message = "offset saved in " + (own ? own->string() : std::string("the cache"));
     return true;
+}
+
+bool TrackFollower::stepCandidate(int step, std::string& message) {
+    const auto& candidates = lookup_.candidates;
+    if (candidates.empty()) {
+        message = "no candidates from the lyrics site";
+        return false;
+    }
+    const size_t count = candidates.size();
+    const long before = candidate_ ? static_cast<long>(*candidate_) : (step > 0 ? -1 : 0);
+    const long size = static_cast<long>(count);
+    candidate_ = static_cast<size_t>(((before + step) % size + size) % size);
+    const auto& song = candidates[*candidate_];
+    auto lyrics = song->lyrics();
+    if (!lyrics || !lyrics->absoluteString()) {
+        message = "candidate " + std::to_string(*candidate_ + 1) + " has no lyrics";
+        return false;
+    }
+    bless(lyrics);
+    const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(*candidate_ + 1);
+    lookup_.found.emplace("site", origin, cli::TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
+    nudge_ = 0;
+    message = "candidate " + std::to_string(*candidate_ + 1) + " of " + std::to_string(count) + ": " +
+              song->name().value_or("") + " \u2014 " + song->artist().value_or("");
+    return true;
+}
+
+void TrackFollower::bless(const std::shared_ptr<TRVLyrics>& lyrics) {
+    // Each document shown once, in the order shown.
+    if (std::find(blessed_.begin(), blessed_.end(), lyrics) != blessed_.end()) return;
+    blessed_.push_back(lyrics);
+    cli::Greetings::bless(*lyrics);
 }
 
 lyrics::TrackInfo TrackFollower::trackInfoOf(const player::PlayerTrack& track) {

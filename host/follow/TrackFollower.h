@@ -6,8 +6,12 @@
 #include "player/PlayerChanges.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class TRVLyrics;
 
 namespace quillo::player {
 class PlayerModel;
@@ -45,6 +49,8 @@ public:
     void catchUp();
 
     const player::MprisPlayer* player() const;
+    // False once the session bus went away: nothing more will come.
+    bool isConnected() const;
     const lyrics::TrackInfo& track() const { return track_; }
     const std::optional<lyrics::FoundLyrics>& found() const { return lookup_.found; }
     // Why sources gave nothing, from the last lookup (raw text: make it fit for a terminal).
@@ -64,11 +70,17 @@ public:
     void nudge(double seconds) { nudge_ += seconds; }
     // Keeps the offset in use in the lyrics' own file (or the cache); `message` says where or why not.
     bool saveOffset(std::string& message);
+    // Shows the next (`step` 1) or the previous (-1) of the lyrics site's candidates instead of
+    // the lyrics found, round and round; a save then keeps it in the cache. False, with the
+    // reason in `message`, when the site gave none.
+    bool stepCandidate(int step, std::string& message);
 
     // The track as the lyrics sources look it up.
     static lyrics::TrackInfo trackInfoOf(const player::PlayerTrack& track);
 
 private:
+    void bless(const std::shared_ptr<TRVLyrics>& lyrics);
+
     player::PlayerModel& model_;
     lyrics::LyricsChain& chain_;
     lyrics::LyricsKeeper& keeper_;
@@ -77,6 +89,8 @@ private:
     lyrics::TrackInfo track_;
     lyrics::LyricsLookup lookup_;
     double nudge_ = 0;
+    std::optional<size_t> candidate_;  // the one shown in place of the lyrics found
+    std::vector<std::shared_ptr<TRVLyrics>> blessed_;  // those of the last lookup
 };
 
 }  // namespace quillo::follow

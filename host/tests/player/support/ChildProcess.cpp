@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,15 +26,34 @@ std::vector<char*> argv(const std::vector<std::string>& arguments) {
 
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// A pseudo-terminal of 200 columns: the child's end in ends[0], ours in ends[1] (as pipe2 gives them).
+bool openTerminal(int ends[2]) {
+    const int ours = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ours < 0 || ::grantpt(ours) != 0 || ::unlockpt(ours) != 0) return false;
+    const char* name = ::ptsname(ours);
+    const int theirs = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (theirs < 0) return false;
+    const winsize size{24, 200, 0, 0};
+    ::ioctl(theirs, TIOCSWINSZ, &size);
+    ends[0] = theirs;
+    ends[1] = ours;
+    return true;
+}
+
 }  // namespace
 
 std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments, Pipes pipes) {
     int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
     if (pipes == Pipes::inputAndOutput && (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0))
         return std::nullopt;
+    if (pipes == Pipes::terminal) {
+        if (!openTerminal(toChild)) return std::nullopt;
+        fromChild[0] = ::fcntl(toChild[1], F_DUPFD_CLOEXEC, 0);
+        fromChild[1] = ::fcntl(toChild[0], F_DUPFD_CLOEXEC, 0);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (pipes == Pipes::inputAndOutput) {
+    if (pipes != Pipes::none) {
         posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
     } else {
@@ -43,7 +64,7 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
     auto pointers = argv(arguments);
     const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (pipes == Pipes::inputAndOutput) {
+    if (pipes != Pipes::none) {
         ::close(toChild[0]);
         ::close(fromChild[1]);
     }
@@ -58,8 +79,9 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 
 ChildProcess::~ChildProcess() { terminate(); }
 
-bool ChildProcess::writeLine(const std::string& line) {
-    const std::string bytes = line + "\n";
+bool ChildProcess::writeLine(const std::string& line) { return write(line + "\n"); }
+
+bool ChildProcess::write(const std::string& bytes) {
     size_t written = 0;
     while (input_ >= 0 && written < bytes.size()) {
         const ssize_t result = ::write(input_, bytes.data() + written, bytes.size() - written);
@@ -78,14 +100,31 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds pati
             buffered_.erase(0, end + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{output_, POLLIN, 0};
-        if (output_ < 0 || left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
-        char chunk[4096];
-        const ssize_t count = ::read(output_, chunk, sizeof chunk);
-        if (count <= 0) return std::nullopt;
-        buffered_.append(chunk, static_cast<size_t>(count));
+        if (!readMore(deadline)) return std::nullopt;
     }
+}
+
+std::optional<std::string> ChildProcess::readUntil(const std::string& text, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (auto at = buffered_.find(text); at != std::string::npos) {
+            std::string read = buffered_.substr(0, at + text.size());
+            buffered_.erase(0, at + text.size());
+            return read;
+        }
+        if (!readMore(deadline)) return std::nullopt;
+    }
+}
+
+bool ChildProcess::readMore(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{output_, POLLIN, 0};
+    if (output_ < 0 || left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+    char chunk[4096];
+    const ssize_t count = ::read(output_, chunk, sizeof chunk);
+    if (count <= 0) return false;
+    buffered_.append(chunk, static_cast<size_t>(count));
+    return true;
 }
 
 int ChildProcess::wait() {
