@@ -141,12 +141,12 @@ CLI::App* FollowCommand::define(CLI::App& program) {
 }
 
 int FollowCommand::run() {
+    const auto names = sourceNames();
+    if (!names) return 2;
     if (!line_ && !TerminalSession::isAvailable()) {
         std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n";
         return 2;
     }
-    const auto names = sourceNames();
-    if (!names) return 2;
     auto loop = platform::RunLoop::current();
     std::string error;
     auto model = player::PlayerModel::connect(loop, {player_}, error);

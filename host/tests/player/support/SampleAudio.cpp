@@ -2,8 +2,8 @@
 
 #include "ChildProcess.h"
 
-#include <cctype>
-#include <cstdio>
+#include <curl/curl.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -39,16 +39,11 @@ std::optional<fs::path> SampleAudio::make(const std::string& name, const Tags& t
 }
 
 std::string fileUri(const fs::path& path) {
-    static const std::string kept = "/-._~";
     std::string uri = "file://";
-    for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string::npos) {
-            uri += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            uri += escaped;
-        }
+    for (const auto& segment : path.relative_path()) {
+        char* escaped = curl_easy_escape(nullptr, segment.c_str(), 0);
+        uri += "/" + std::string(escaped ? escaped : "");
+        curl_free(escaped);
     }
     return uri;
 }
