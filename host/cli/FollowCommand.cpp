@@ -23,6 +23,8 @@
 #include <iostream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace quillo::cli {
 namespace {
 
@@ -178,11 +180,11 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
     std::optional<std::string> printed;
     std::string told;
     for (;;) {
-        if (follower.needsLookup()) {
-            follower.catchUp();
-            for (const auto& note : follower.notes()) std::cerr << "quillo follow: " << TerminalText::shown(note) << std::endl;
-        }
+        const bool looked = follower.needsLookup();
         follower.catchUp();
+        for (const auto& note : looked ? follower.notes() : std::vector<std::string>{}) {
+            std::cerr << "quillo follow: " << TerminalText::shown(note) << std::endl;
+        }
         if (follower.status() != told) {
             told = follower.status();
             if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
@@ -205,6 +207,7 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
 int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop) const {
     const float columnWidth = std::max(quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width, 1.0f);
     auto keyboard = std::make_shared<KeyboardSource>();
+    const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
     TerminalSession terminal;
     loop.addSource(keyboard);
     TerminalSession::write("\n\n\n\x1b[3A");  // room for the four rows, scrolling if need be
@@ -218,12 +221,12 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         if (Clock::now() >= message.until) message.text.clear();
         show(screen(follower, message.text, columnWidth), shown);
         if (!follower.isConnected()) exitCode = 1;
-        if (keyboard->isClosed()) exitCode = 0;  // the terminal is gone
+        if (keyboard->isClosed() && keysFromTerminal) exitCode = 0;  // the terminal is gone
         if (TerminalSession::stopSignal()) exitCode = 128 + TerminalSession::stopSignal();
         const auto wake = message.text.empty() ? wakeUp(follower, Clock::now())
                                                : std::min(wakeUp(follower, Clock::now()), message.until);
         if (!exitCode) {
-            loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || keyboard->isClosed() ||
+            loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || (keysFromTerminal && keyboard->isClosed()) ||
                                        TerminalSession::stopSignal(); },
                           wake);
         }

@@ -2,6 +2,7 @@
 #include "MpvPlayer.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
+#include "ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -134,6 +135,26 @@ TEST_F(FollowCommandTest, WaitsForAPlayerAndForTheNextWhenOneQuits) {
 
     auto second = mpv({"--pause", "--start=1.7"});
     EXPECT_TRUE(rowWithText(*follower, "three"));
+}
+
+TEST_F(FollowCommandTest, ThePlayersOwnLyricsAreTakenWhenTheyComeLate) {
+    json track = metadata("Late Song", "Cy", 60000000, "/late/1");
+    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
+                                                     {"Rate", typed("d", 1.0)},
+                                                     {"Position", typed("x", 1200000)},
+                                                     {"Metadata", track}});
+    ASSERT_TRUE(player);
+    auto follower = follow();
+    auto row = rowOfTitle(*follower, "Late Song");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["source"], "");
+
+    track[1]["xesam:asText"] = typed("s", firstLyrics);
+    ASSERT_TRUE(player->set({{"Metadata", track}}));
+    row = rowWithText(*follower, "two");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["source"], "player");
+    EXPECT_EQ((*row)["title"], "Late Song");
 }
 
 TEST_F(FollowCommandTest, WithoutASessionBusItSaysSoAndEnds) {
