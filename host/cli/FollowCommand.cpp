@@ -1,5 +1,6 @@
 #include "cli/FollowCommand.h"
 
+#include "MercurySettingTable.h"
 #include "cli/HelpText.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
@@ -7,12 +8,16 @@
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
 #include "platform/net/RunLoop.h"
+#include "platform/settings/PlatformSettings.h"
 #include "player/PlayerModel.h"
+#include "services/HostSettings.h"
 #include "terminal/KeyboardSource.h"
 #include "terminal/TerminalSession.h"
 #include "terminal/TerminalText.h"
 #include "trv/HostDefaultsServices.h"
 #include "trv/HostStringServices.h"
+#include "terminal/TerminalEscapes.h"
+#include "terminal/TerminalLyricsView.h"
 #include "view/LyricsView.h"
 
 #include <CLI/CLI.hpp>
@@ -35,6 +40,12 @@ constexpr double nudgeSeconds = 0.1;
 // The longest wait between two looks at the clock: a seek that no one tells of shows this late.
 constexpr auto longestWait = 1s;
 constexpr auto messageShown = 3s;
+
+std::string repeated(std::string_view text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
 
 Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_point now) {
     return std::min(follower.nextChange(now).value_or(now + longestWait), now + longestWait);
@@ -79,7 +90,8 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     }
     LyricsView::Frame top;
     top.next.push_back(follower.player() ? header(follower, message) : message);
-    return LyricsView::render(top, columns) + "\x1b[2B" + LyricsView::render(frame, columns) + "\x1b[2A";
+    return TerminalLyricsView::render(top, columns) + repeated(escapes::lineDown, 2) +
+           TerminalLyricsView::render(frame, columns) + repeated(escapes::lineUp, 2);
 }
 
 // A word for the user in the header, shown for a while.
@@ -129,7 +141,8 @@ CLI::App* FollowCommand::define(CLI::App& program) {
          {"1", "no session bus, or it went away"},
          {"2", "a usage error, or no terminal for the view (use --line)"},
          {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
-        {"MercuryURLBase", "lyricsFont", "lyricsIdeoFont", "birthday", "senseBirthdayBlessed", "AppleLanguages"}));
+        {mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday,
+         settings::birthdayBlessed, platform::settings::languages}));
     command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
         ->type_name("NAME");
     command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,site")
@@ -210,7 +223,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
     TerminalSession terminal;
     loop.addSource(keyboard);
-    TerminalSession::write("\n\n\n\x1b[3A");  // room for the four rows, scrolling if need be
+    TerminalSession::write("\n\n\n" + repeated(escapes::lineUp, 3));  // room for the four rows, scrolling if need be
     Message message;
     std::string shown;
     std::optional<int> exitCode;
@@ -232,7 +245,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         }
     }
     loop.removeSource(*keyboard);
-    TerminalSession::write("\x1b[3B\r\n");  // leave the last frame on screen, below it
+    TerminalSession::write(repeated(escapes::lineDown, 3) + "\r\n");  // leave the last frame on screen, below it
     if (*exitCode == 1) std::cerr << "quillo follow: the session bus went away\n";
     return *exitCode;
 }

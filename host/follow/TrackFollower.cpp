@@ -129,7 +129,7 @@ bool TrackFollower::stepCandidate(int step, std::string& message) {
     }
     bless(lyrics);
     const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(*candidate_ + 1);
-    lookup_.found.emplace("site", origin, cli::TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
+    lookup_.found.emplace("site", origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
     nudge_ = 0;
     message = "candidate " + std::to_string(*candidate_ + 1) + " of " + std::to_string(count) + ": " +
               song->name().value_or("") + " \u2014 " + song->artist().value_or("");
@@ -140,7 +140,7 @@ void TrackFollower::bless(const std::shared_ptr<TRVLyrics>& lyrics) {
     // Each document shown once, in the order shown.
     if (std::find(blessed_.begin(), blessed_.end(), lyrics) != blessed_.end()) return;
     blessed_.push_back(lyrics);
-    cli::Greetings::bless(*lyrics);
+    Greetings::bless(*lyrics);
 }
 
 lyrics::TrackInfo TrackFollower::trackInfoOf(const player::PlayerTrack& track) {

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace quillo::cli {
+namespace quillo {
 
 std::string KeyboardSource::takeKeys() { return std::exchange(keys_, {}); }
 
@@ -26,4 +26,4 @@ void KeyboardSource::dispatch(std::span<const pollfd> fds) {
     keys_.append(bytes, static_cast<size_t>(count));
 }
 
-}  // namespace quillo::cli
+}  // namespace quillo

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quillo::cli {
+namespace quillo {
 
 // The keys typed on standard input, read as they come by the run loop that watches this
 // source (the terminal in the mode TerminalSession sets: no line editing, no echo).
@@ -24,4 +24,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace quillo::cli
+}  // namespace quillo
