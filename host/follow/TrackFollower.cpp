@@ -63,6 +63,7 @@ std::string TrackFollower::status() const {
     if (!model_.player()) return "no player; waiting for one";
     if (lookup_.found) return lookup_.found->isTimed() ? "" : "lyrics without timing (" + lookup_.found->source + ")";
     if (lookupDue_) return "searching";
+    if (track_.title.empty() && track_.url.empty()) return "the player tells nothing of its track";
     if (lookup_.site == Site::unreachable) return "no lyrics: the lyrics site is unreachable";
     if (lookup_.site == Site::noAnswer && !lookup_.notes.empty()) return "no lyrics: " + lookup_.notes.back();
     return "no lyrics found";
