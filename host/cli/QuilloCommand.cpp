@@ -3,6 +3,7 @@
 #include "cli/ChartsCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
+#include "cli/FollowCommand.h"
 #include "cli/GlobalOptions.h"
 #include "cli/HelpText.h"
 #include "cli/LrcCommand.h"
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<LrcCommand>());
     commands.push_back(std::make_unique<PluginsCommand>());
     commands.push_back(std::make_unique<FindCommand>());
+    commands.push_back(std::make_unique<FollowCommand>());
     commands.push_back(std::make_unique<ChartsCommand>());
     commands.push_back(std::make_unique<UrlCommand>());
     commands.push_back(std::make_unique<DemoCommand>());

@@ -1,0 +1,253 @@
+#include "cli/FollowCommand.h"
+
+#include "MercurySettingTable.h"
+#include "cli/HelpText.h"
+#include "follow/TrackFollower.h"
+#include "lyrics/Greetings.h"
+#include "lyrics/sources/LyricsCache.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "lyrics/sources/LyricsKeeper.h"
+#include "platform/net/RunLoop.h"
+#include "platform/settings/PlatformSettings.h"
+#include "player/PlayerModel.h"
+#include "services/HostSettings.h"
+#include "terminal/KeyboardSource.h"
+#include "terminal/TerminalSession.h"
+#include "terminal/TerminalText.h"
+#include "trv/HostDefaultsServices.h"
+#include "trv/HostStringServices.h"
+#include "terminal/TerminalEscapes.h"
+#include "terminal/TerminalLyricsView.h"
+#include "view/LyricsView.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace quillo::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double nudgeSeconds = 0.1;
+// The longest wait between two looks at the clock: a seek that no one tells of shows this late.
+constexpr auto longestWait = 1s;
+constexpr auto messageShown = 3s;
+
+std::string repeated(std::string_view text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_point now) {
+    return std::min(follower.nextChange(now).value_or(now + longestWait), now + longestWait);
+}
+
+std::string lineJson(const follow::TrackFollower& follower, double position, const std::string& text) {
+    const auto& found = follower.found();
+    nlohmann::ordered_json line = {{"title", follower.track().title},
+                                   {"artist", follower.track().artist()},
+                                   {"source", found ? found->source : ""},
+                                   {"time", std::round(position * 1000) / 1000},
+                                   {"text", text}};
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string signedSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f s", std::abs(seconds) < 0.05 ? 0.0 : seconds);
+    return text;
+}
+
+// The row above the lyrics: title, artist, where the lyrics came from and the offset.
+std::string header(const follow::TrackFollower& follower, const std::string& message) {
+    const auto& track = follower.track();
+    std::string text = track.title.empty() ? "(no title)" : track.title;
+    if (!track.artist().empty()) text += " \u2014 " + track.artist();
+    if (follower.found()) text += "  [" + follower.found()->source + ", offset " + signedSeconds(follower.offset()) + "]";
+    if (!message.empty()) text += "  " + message;
+    return text;
+}
+
+// The view's four rows: the lyrics view's two for the header (dimmed, below a blank one), then
+// its two for the lyrics (or the status in their place). Starts and ends on the top row.
+std::string screen(const follow::TrackFollower& follower, const std::string& message, float columnWidth) {
+    const unsigned short columns = TerminalSession::columns();
+    LyricsView::Frame frame;
+    const std::string status = follower.status();
+    if (!status.empty()) {
+        frame.next.push_back(status);
+    } else {
+        frame = LyricsView(follower.found()->lyrics).frameAt(follower.position(Clock::now()), columns * columnWidth);
+    }
+    LyricsView::Frame top;
+    top.next.push_back(follower.player() ? header(follower, message) : message);
+    return TerminalLyricsView::render(top, columns) + repeated(escapes::lineDown, 2) +
+           TerminalLyricsView::render(frame, columns) + repeated(escapes::lineUp, 2);
+}
+
+// A word for the user in the header, shown for a while.
+struct Message {
+    std::string text;
+    Clock::time_point until{};
+};
+
+// Carries out the keys typed; the exit code once one says to quit.
+std::optional<int> obey(const std::string& keys, follow::TrackFollower& follower, Message& message) {
+    for (char key : keys) {
+        std::string said;
+        if (key == 'q') return 0;
+        if (key == '+' || key == '=') follower.nudge(nudgeSeconds);
+        if (key == '-') follower.nudge(-nudgeSeconds);
+        if (key == 's') follower.saveOffset(said);
+        if (key == 'n' || key == 'p') follower.stepCandidate(key == 'n' ? 1 : -1, said);
+        if (!said.empty()) message = {TerminalText::shown(said), Clock::now() + messageShown};
+    }
+    return std::nullopt;
+}
+
+void show(std::string rows, std::string& shown) {
+    if (rows == shown) return;
+    TerminalSession::write(rows);
+    shown = std::move(rows);
+}
+
+}  // namespace
+
+CLI::App* FollowCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("follow", "Show the lyrics of what the music player plays, in time");
+    command->footer(HelpText::commandFooter(
+        "Follows the MPRIS player on the D-Bus session bus that plays (mpv with mpv-mpris, VLC, Rhythmbox,\n"
+        "...), or the one --player names, and shows the lyrics of its track as it plays: paused stops\n"
+        "them, a seek jumps, another track brings its lyrics. The lyrics come from the first of these\n"
+        "that has them: the player's own (xesam:asText), an .lrc file beside the audio file, the file's\n"
+        "tags, the cache ($XDG_CACHE_HOME/quillo/lyrics), the lyrics site (MercuryURLBase).\n"
+        "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
+        "cache), n and p step through the lyrics site's candidates (s then keeps the one shown in the\n"
+        "cache), q quits. --line prints the line sung each time it changes (an empty row while there\n"
+        "is none), with --json as {\"title\", \"artist\", \"source\", \"time\", \"text\"}, time being the\n"
+        "player's position in seconds when it was printed; the status goes to standard error. For a\n"
+        "status bar:\n"
+        "  quillo follow --line --player mpv",
+        {{"0", "quit with q"},
+         {"1", "no session bus, or it went away"},
+         {"2", "a usage error, or no terminal for the view (use --line)"},
+         {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
+        {mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday,
+         settings::birthdayBlessed, platform::settings::languages}));
+    command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
+        ->type_name("NAME");
+    command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,site")
+        ->type_name("LIST");
+    command->add_flag("--no-find", noFind_, "Never search the lyrics site");
+    CLI::Option* line = command->add_flag(
+        "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
+    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\"} a row")
+        ->needs(line);
+    return command;
+}
+
+int FollowCommand::run() {
+    const auto names = sourceNames();
+    if (!names) return 2;
+    if (!line_ && !TerminalSession::isAvailable()) {
+        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n";
+        return 2;
+    }
+    auto loop = platform::RunLoop::current();
+    std::string error;
+    auto model = player::PlayerModel::connect(loop, {player_}, error);
+    if (!model) {
+        std::cerr << "quillo follow: " << error << '\n';
+        return 1;
+    }
+    Greetings::start();
+    lyrics::LyricsChain chain(*names, {});
+    lyrics::LyricsKeeper keeper{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())};
+    follow::TrackFollower follower(*model, chain, keeper);
+    model->setListener([&](const player::PlayerChanges& changes) { follower.noticed(changes); });
+    return line_ ? runLines(follower, *loop) : runView(follower, *loop);
+}
+
+std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
+    std::string error;
+    auto names = sources_.empty() ? std::optional(lyrics::LyricsChain::sourceNames())
+                                  : lyrics::LyricsChain::parseSourceNames(sources_, error);
+    if (!names) {
+        std::cerr << "quillo follow: --source: " << error << '\n';
+        return std::nullopt;
+    }
+    if (noFind_) std::erase(*names, "site");
+    return names;
+}
+
+int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+    std::optional<std::string> printed;
+    std::string told;
+    for (;;) {
+        const bool looked = follower.needsLookup();
+        follower.catchUp();
+        for (const auto& note : looked ? follower.notes() : std::vector<std::string>{}) {
+            std::cerr << "quillo follow: " << TerminalText::shown(note) << std::endl;
+        }
+        if (follower.status() != told) {
+            told = follower.status();
+            if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
+        }
+        if (!follower.isConnected()) return 1;
+        const double position = follower.position(Clock::now());
+        const auto line = follower.lineAt(position);
+        const std::string text = line ? line->text : "";
+        // The same line of the same track once, however often the clock is looked at.
+        const std::string shownLine = follower.track().trackId + '\n' + follower.track().title + '\n' +
+                                      (line ? std::to_string(line->time) : "") + '\n' + text;
+        if (shownLine != printed) {
+            std::cout << (json_ ? lineJson(follower, position, text) : TerminalText::shown(text)) << std::endl;
+            printed = shownLine;
+        }
+        loop.runUntil([&] { return follower.hasNews(); }, wakeUp(follower, Clock::now()));
+    }
+}
+
+int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+    const float columnWidth = std::max(quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width, 1.0f);
+    auto keyboard = std::make_shared<KeyboardSource>();
+    const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
+    TerminalSession terminal;
+    loop.addSource(keyboard);
+    TerminalSession::write("\n\n\n" + repeated(escapes::lineUp, 3));  // room for the four rows, scrolling if need be
+    Message message;
+    std::string shown;
+    std::optional<int> exitCode;
+    while (!exitCode) {
+        if (follower.needsLookup()) show(screen(follower, "searching\u2026", columnWidth), shown);
+        follower.catchUp();
+        exitCode = obey(keyboard->takeKeys(), follower, message);
+        if (Clock::now() >= message.until) message.text.clear();
+        show(screen(follower, message.text, columnWidth), shown);
+        if (!follower.isConnected()) exitCode = 1;
+        if (keyboard->isClosed() && keysFromTerminal) exitCode = 0;  // the terminal is gone
+        if (TerminalSession::stopSignal()) exitCode = 128 + TerminalSession::stopSignal();
+        const auto wake = message.text.empty() ? wakeUp(follower, Clock::now())
+                                               : std::min(wakeUp(follower, Clock::now()), message.until);
+        if (!exitCode) {
+            loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || (keysFromTerminal && keyboard->isClosed()) ||
+                                       TerminalSession::stopSignal(); },
+                          wake);
+        }
+    }
+    loop.removeSource(*keyboard);
+    TerminalSession::write(repeated(escapes::lineDown, 3) + "\r\n");  // leave the last frame on screen, below it
+    if (*exitCode == 1) std::cerr << "quillo follow: the session bus went away\n";
+    return *exitCode;
+}
+
+}  // namespace quillo::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cli/Command.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class RunLoop;
+}
+
+namespace quillo::follow {
+class TrackFollower;
+}
+
+namespace quillo::cli {
+
+// `quillo follow [--player NAME] [--no-find] [--source LIST] [--line [--json]]`: follows the
+// MPRIS player that plays (or the one named) and shows the lyrics of its track in time, in the
+// terminal's lyrics view, or (--line) as one line of text per change for status bars. Keys of
+// the view: + and - move the offset by 0.1 s, s saves it, n and p step through the lyrics
+// site's candidates, q quits. Exit 0 after q, 1 without a
+// session bus or when it goes away, 2 on a usage error or without a terminal for the view,
+// 128 + the signal that stopped the view.
+class FollowCommand : public Command {
+public:
+    CLI::App* define(CLI::App& program) override;
+    int run() override;
+
+private:
+    std::optional<std::vector<std::string>> sourceNames() const;
+    int runLines(follow::TrackFollower& follower, platform::RunLoop& loop) const;
+    int runView(follow::TrackFollower& follower, platform::RunLoop& loop) const;
+
+    std::string player_;
+    std::string sources_;
+    bool noFind_ = false;
+    bool line_ = false;
+    bool json_ = false;
+};
+
+}  // namespace quillo::cli

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "lyrics/sources/FoundLyrics.h"
+#include "lyrics/sources/LyricsLookup.h"
+#include "lyrics/sources/TrackInfo.h"
+#include "player/PlayerChanges.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TRVLyrics;
+
+namespace quillo::player {
+class PlayerModel;
+class MprisPlayer;
+struct PlayerTrack;
+}  // namespace quillo::player
+
+namespace quillo::lyrics {
+class LyricsChain;
+class LyricsKeeper;
+}  // namespace quillo::lyrics
+
+namespace quillo::follow {
+
+// The track that the followed player plays, the lyrics found for it and the line at the
+// player's position with the user's offset, kept up to date as the player changes. Main thread.
+class TrackFollower {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Line {
+        double time;  // when it begins, on the lyrics' clock
+        std::string text;
+    };
+
+    TrackFollower(player::PlayerModel& model, lyrics::LyricsChain& chain, lyrics::LyricsKeeper& keeper);
+
+    // For the model's listener: notes what changed. Nothing is looked up in there, since a
+    // lookup may run the loop the notice came from.
+    void noticed(const player::PlayerChanges& changes);
+    // Whether a notice came since the last catchUp.
+    bool hasNews() const { return news_; }
+    // Whether catchUp will ask the sources (the track or its details changed).
+    bool needsLookup() const { return lookupDue_; }
+    // Takes in what changed: asks the sources again for another track or new details.
+    void catchUp();
+
+    const player::MprisPlayer* player() const;
+    // False once the session bus went away: nothing more will come.
+    bool isConnected() const;
+    const lyrics::TrackInfo& track() const { return track_; }
+    const std::optional<lyrics::FoundLyrics>& found() const { return lookup_.found; }
+    // Why sources gave nothing, from the last lookup (raw text: make it fit for a terminal).
+    const std::vector<std::string>& notes() const { return lookup_.notes; }
+    // Why no timed lyrics are shown, for a status line; empty while they are.
+    std::string status() const;
+    // Where the lyrics are at `now`: the player's position, moved by the nudges.
+    double position(Clock::time_point now) const;
+    // The line begun at the lyrics' position; none before the first or without timed lyrics.
+    std::optional<Line> lineAt(double position) const;
+    // When the line shown will change by the player's clock; none while nothing moves.
+    std::optional<Clock::time_point> nextChange(Clock::time_point now) const;
+
+    // The offset in use: the lyrics' own and the nudges.
+    double offset() const;
+    // Moves the lyrics by `seconds` (a positive nudge shows each line later).
+    void nudge(double seconds) { nudge_ += seconds; }
+    // Keeps the offset in use in the lyrics' own file (or the cache); `message` says where or why not.
+    bool saveOffset(std::string& message);
+    // Shows the next (`step` 1) or the previous (-1) of the lyrics site's candidates instead of
+    // the lyrics found, round and round; a save then keeps it in the cache. False, with the
+    // reason in `message`, when the site gave none.
+    bool stepCandidate(int step, std::string& message);
+
+    // The track as the lyrics sources look it up.
+    static lyrics::TrackInfo trackInfoOf(const player::PlayerTrack& track);
+
+private:
+    void bless(const std::shared_ptr<TRVLyrics>& lyrics);
+
+    player::PlayerModel& model_;
+    lyrics::LyricsChain& chain_;
+    lyrics::LyricsKeeper& keeper_;
+    bool news_ = true;
+    bool lookupDue_ = true;
+    lyrics::TrackInfo track_;
+    lyrics::LyricsLookup lookup_;
+    double nudge_ = 0;
+    std::optional<size_t> candidate_;  // the one shown in place of the lyrics found
+    std::vector<std::shared_ptr<TRVLyrics>> blessed_;  // those of the last lookup
+};
+
+}  // namespace quillo::follow

@@ -1,0 +1,244 @@
+#include "player/PlayerModel.h"
+
+#include "player/BusConnection.h"
+#include "player/BusRequests.h"
+#include "player/BusVariant.h"
+#include "player/PlayerChoice.h"
+#include "player/PlayerName.h"
+#include "platform/net/RunLoop.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillo::player {
+namespace {
+
+constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
+constexpr const char* playerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
+
+constexpr const char* ownerChangedRule =
+    "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',interface='org.freedesktop.DBus',"
+    "member='NameOwnerChanged',arg0namespace='org.mpris.MediaPlayer2'";
+constexpr const char* propertiesChangedRule =
+    "type='signal',path='/org/mpris/MediaPlayer2',interface='org.freedesktop.DBus.Properties',"
+    "member='PropertiesChanged',arg0='org.mpris.MediaPlayer2.Player'";
+constexpr const char* seekedRule =
+    "type='signal',path='/org/mpris/MediaPlayer2',interface='org.mpris.MediaPlayer2.Player',member='Seeked'";
+
+// Errors from a peer are shown to the user: bounded like any text a player sends.
+constexpr std::size_t maximumErrorBytes = 512;
+
+std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+
+PlayerChanges everything() { return {true, true, true, true, true}; }
+
+OpenUriResult openUriResult(sd_bus_message* reply, const std::string& player) {
+    if (!sd_bus_message_is_method_error(reply, nullptr)) return {true, ""};
+    const sd_bus_error* error = sd_bus_message_get_error(reply);
+    std::string reason = error && error->message ? error->message : (error ? text(error->name) : "no reason given");
+    return {false, player + " could not open it: " + cutAtCharacter(reason, maximumErrorBytes)};
+}
+
+}  // namespace
+
+std::unique_ptr<PlayerModel> PlayerModel::connect(std::shared_ptr<platform::RunLoop> loop, PlayerModelOptions options,
+                                                  std::string& error) {
+    auto connection = BusConnection::openSession(error);
+    if (!connection) return nullptr;
+    std::unique_ptr<PlayerModel> model(new PlayerModel(std::move(loop), std::move(options), std::move(connection)));
+    if (!model->start()) {
+        error = "cannot watch the session bus for players";
+        return nullptr;
+    }
+    return model;
+}
+
+PlayerModel::PlayerModel(std::shared_ptr<platform::RunLoop> loop, PlayerModelOptions options,
+                         std::shared_ptr<BusConnection> connection)
+    : loop_(std::move(loop)), options_(std::move(options)), connection_(std::move(connection)),
+      requests_(std::make_unique<BusRequests>(connection_->bus())) {}
+
+PlayerModel::~PlayerModel() {
+    // Within a dispatch the loop still holds the connection; it does no more for this model.
+    loop_->removeSource(*connection_);
+}
+
+bool PlayerModel::start() {
+    // Signals first, so that no player that comes while the names are listed is missed.
+    const bool watching = requests_->match(ownerChangedRule, [this](sd_bus_message* m) { onNameOwnerChanged(m); }) &&
+                          requests_->match(propertiesChangedRule, [this](sd_bus_message* m) { onPropertiesChanged(m); }) &&
+                          requests_->match(seekedRule, [this](sd_bus_message* m) { onSeeked(m); }) &&
+                          requests_->call({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                           "ListNames", {}},
+                                          [this](sd_bus_message* m) { onNames(m); });
+    if (!watching) return false;
+    connection_->setOnDispatched([this] { afterDispatch(); });
+    loop_->addSource(connection_);
+    return true;
+}
+
+double PlayerModel::position(Clock::time_point now) const { return chosen_ ? chosen_->positionAt(now) : 0; }
+
+std::vector<const MprisPlayer*> PlayerModel::players() const {
+    std::vector<const MprisPlayer*> players;
+    for (const auto& player : players_) players.push_back(player.get());
+    return players;
+}
+
+void PlayerModel::openUri(const std::string& uri, std::function<void(const OpenUriResult&)> done) {
+    auto fail = [&](std::string message) {
+        loop_->post([done, result = OpenUriResult{false, std::move(message)}] { done(result); });
+    };
+    if (!chosen_) return fail("no player is there to open it");
+    const std::string player = chosen_->name();
+    const bool sent = requests_->call({chosen_->busName(), objectPath, playerInterface, "OpenUri", {uri}},
+                                      [this, done, player](sd_bus_message* reply) {
+                                          notices_.push_back([done, result = openUriResult(reply, player)] { done(result); });
+                                      });
+    if (!sent) fail("cannot ask " + player + " to open it (the address is not valid text?)");
+}
+
+void PlayerModel::onNames(sd_bus_message* reply) {
+    if (sd_bus_message_is_method_error(reply, nullptr)) return;
+    if (sd_bus_message_enter_container(reply, SD_BUS_TYPE_ARRAY, "s") <= 0) return;
+    const char* name = nullptr;
+    while (sd_bus_message_read_basic(reply, SD_BUS_TYPE_STRING, &name) > 0) {
+        if (playerNameOf(text(name))) discover(text(name), "");
+    }
+}
+
+void PlayerModel::onNameOwnerChanged(sd_bus_message* signal) {
+    const char *name = nullptr, *before = nullptr, *after = nullptr;
+    if (sd_bus_message_read(signal, "sss", &name, &before, &after) < 0 || !playerNameOf(text(name))) return;
+    // A new owner is another player under the same name.
+    if (!text(before).empty()) forget(name);
+    if (!text(after).empty()) discover(name, after);
+    choose();
+}
+
+void PlayerModel::onPropertiesChanged(sd_bus_message* signal) {
+    MprisPlayer* player = signedBy(signal);
+    if (!player || sd_bus_message_skip(signal, "s") < 0) return;
+    auto properties = PlayerProperties::readDictionary(signal);
+    if (!properties) return;
+    took(*player, player->apply(*properties, Clock::now(), ++order_));
+    const int invalidated = sd_bus_message_enter_container(signal, SD_BUS_TYPE_ARRAY, "s");
+    if (invalidated > 0 && sd_bus_message_at_end(signal, false) == 0) {
+        readAll(player->busName());
+    } else if (player == chosen_) {
+        readPosition(player->busName());  // a change may move it; the signal never says where to
+    }
+    choose();
+}
+
+void PlayerModel::onSeeked(sd_bus_message* signal) {
+    MprisPlayer* player = signedBy(signal);
+    int64_t microseconds = 0;
+    if (!player || sd_bus_message_read_basic(signal, SD_BUS_TYPE_INT64, &microseconds) <= 0) return;
+    took(*player, player->seeked(static_cast<double>(microseconds) / 1e6, Clock::now()));
+}
+
+void PlayerModel::discover(const std::string& busName, const std::string& owner) {
+    if (MprisPlayer* known = named(busName)) {
+        if (!owner.empty()) known->setOwner(owner);
+        return;
+    }
+    players_.push_back(std::make_unique<MprisPlayer>(busName));
+    players_.back()->setOwner(owner);
+    readAll(busName);
+}
+
+void PlayerModel::forget(const std::string& busName) {
+    if (chosen_ && chosen_->busName() == busName) {
+        chosen_ = nullptr;
+        pending_ |= everything();
+    }
+    std::erase_if(players_, [&](const auto& player) { return player->busName() == busName; });
+}
+
+void PlayerModel::readAll(const std::string& busName) {
+    requests_->call({busName, objectPath, propertiesInterface, "GetAll", {playerInterface}},
+                    [this, busName](sd_bus_message* reply) {
+                        MprisPlayer* player = named(busName);
+                        const std::string sender = text(sd_bus_message_get_sender(reply));
+                        if (!player || sd_bus_message_is_method_error(reply, nullptr)) return;
+                        if (!player->owner().empty() && player->owner() != sender) return;  // from one gone since
+                        player->setOwner(sender);
+                        auto properties = PlayerProperties::readDictionary(reply);
+                        if (!properties) return;
+                        took(*player, player->apply(*properties, Clock::now(), ++order_));
+                        choose();
+                    });
+}
+
+void PlayerModel::readPosition(const std::string& busName) {
+    positionAsked_ = Clock::now();
+    requests_->call({busName, objectPath, propertiesInterface, "Get", {playerInterface, "Position"}},
+                    [this, busName](sd_bus_message* reply) {
+                        MprisPlayer* player = named(busName);
+                        if (!player || sd_bus_message_is_method_error(reply, nullptr)) return;
+                        auto properties = PlayerProperties::readValue(reply, "Position");
+                        if (!properties || !properties->position) return;
+                        PlayerProperties position;
+                        position.position = properties->position;
+                        took(*player, player->apply(position, Clock::now(), ++order_));
+                    });
+}
+
+void PlayerModel::took(const MprisPlayer& player, const PlayerChanges& changes) {
+    if (&player == chosen_) pending_ |= changes;
+}
+
+void PlayerModel::choose() {
+    const MprisPlayer* next = choosePlayer(players(), chosen_, options_.player);
+    if (next == chosen_) return;
+    chosen_ = next;
+    pending_ |= everything();
+    if (chosen_) readPosition(chosen_->busName());  // its last reading may be old
+}
+
+void PlayerModel::afterDispatch() {
+    noticeLostBus();
+    refreshPosition();
+    tell();
+}
+
+void PlayerModel::refreshPosition() {
+    const bool playing = chosen_ && chosen_->status() == PlaybackStatus::playing;
+    if (!playing) return connection_->setWakeUp(std::nullopt);
+    const auto due = positionAsked_ + options_.positionRefresh;
+    if (Clock::now() >= due) readPosition(chosen_->busName());
+    connection_->setWakeUp(positionAsked_ + options_.positionRefresh);
+}
+
+void PlayerModel::noticeLostBus() {
+    if (!connected_ || connection_->isOpen()) return;
+    connected_ = false;
+    chosen_ = nullptr;
+    players_.clear();
+    pending_ |= everything();
+}
+
+void PlayerModel::tell() {
+    // Locals: the listener or a notice may destroy this model.
+    const PlayerChanges changes = std::exchange(pending_, {});
+    auto notices = std::exchange(notices_, {});
+    auto listener = listener_;
+    if (changes.any() && listener) listener(changes);
+    for (auto& notice : notices) notice();
+}
+
+MprisPlayer* PlayerModel::named(const std::string& busName) {
+    auto found = std::find_if(players_.begin(), players_.end(), [&](const auto& each) { return each->busName() == busName; });
+    return found == players_.end() ? nullptr : found->get();
+}
+
+MprisPlayer* PlayerModel::signedBy(sd_bus_message* signal) {
+    const std::string sender = text(sd_bus_message_get_sender(signal));
+    if (sender.empty()) return nullptr;
+    auto found = std::find_if(players_.begin(), players_.end(), [&](const auto& each) { return each->owner() == sender; });
+    return found == players_.end() ? nullptr : found->get();
+}
+
+}  // namespace quillo::player

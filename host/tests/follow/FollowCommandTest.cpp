@@ -1,0 +1,169 @@
+#include "ChildProcess.h"
+#include "MpvPlayer.h"
+#include "PrivateSessionBus.h"
+#include "SampleAudio.h"
+#include "ScriptedPlayer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+namespace quillo::player::testing {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// Five lines half a second apart; a valid LRC text wants a few tags besides.
+constexpr const char* firstLyrics =
+    "[ti:First Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n"
+    "[00:00.50]one\n[00:01.00]two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
+constexpr const char* secondLyrics =
+    "[ti:Second Song]\n[ar:Bo]\n[al:Rivers]\n[by:test]\n"
+    "[00:00.40]uno\n[00:00.80]dos\n[00:01.20]tres\n[00:01.60]cuatro\n[00:02.00]cinco\n";
+
+const std::map<std::string, double> lineTimes = {{"one", 0.5}, {"two", 1.0},  {"three", 1.5}, {"four", 2.0},
+                                                 {"five", 2.5}, {"uno", 0.4}, {"dos", 0.8},   {"tres", 1.2},
+                                                 {"cuatro", 1.6}, {"cinco", 2.0}};
+
+// `quillo follow --line --json --no-find` against real mpv on a bus of the test's own, each
+// track with an .lrc file beside it; its cache in a folder of the test's own.
+class FollowCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        bus_ = PrivateSessionBus::start(error);
+        ASSERT_TRUE(bus_) << error;
+        first_ = audio_.make("first.ogg", {"First Song", "Ann", "Rivers"}, 4);
+        second_ = audio_.make("second.ogg", {"Second Song", "Bo", ""}, 3);
+        ASSERT_TRUE(first_ && second_);
+        std::ofstream(audio_.folder() / "first.lrc") << firstLyrics;
+        std::ofstream(audio_.folder() / "second.lrc") << secondLyrics;
+        ::setenv("XDG_CACHE_HOME", (audio_.folder() / "cache").c_str(), 1);
+    }
+
+    std::optional<ChildProcess> follow(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> arguments = {QUILLO_EXECUTABLE, "--no-greetings", "follow", "--line", "--json", "--no-find"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        auto child = ChildProcess::start(arguments, ChildProcess::Pipes::inputAndOutput);
+        EXPECT_TRUE(child);
+        return child;
+    }
+    std::optional<MpvPlayer> mpv(const std::vector<std::string>& options = {}) {
+        auto player = MpvPlayer::start({first_->string(), second_->string()}, options);
+        EXPECT_TRUE(player);
+        return player;
+    }
+    // The next printed row that `wanted` takes; every row passed over goes to `passed`.
+    static std::optional<json> rowWhere(ChildProcess& follow, const std::function<bool(const json&)>& wanted,
+                                        std::vector<json>* passed = nullptr) {
+        while (auto line = follow.readLine()) {
+            json row = json::parse(*line);
+            if (wanted(row)) return row;
+            if (passed) passed->push_back(row);
+        }
+        return std::nullopt;
+    }
+    static std::optional<json> rowWithText(ChildProcess& follow, const std::string& text) {
+        return rowWhere(follow, [&](const json& row) { return row["text"] == text; });
+    }
+    static std::optional<json> rowOfTitle(ChildProcess& follow, const std::string& title,
+                                          std::vector<json>* passed = nullptr) {
+        return rowWhere(follow, [&](const json& row) { return row["title"] == title; }, passed);
+    }
+
+    std::unique_ptr<PrivateSessionBus> bus_;
+    SampleAudio audio_;
+    std::optional<fs::path> first_, second_;
+};
+
+TEST_F(FollowCommandTest, EachLineComesAtItsTime) {
+    auto follower = follow();
+    auto player = mpv();
+    std::vector<std::string> seen;
+    for (const char* text : {"one", "two", "three", "four", "five"}) {
+        auto row = rowWithText(*follower, text);
+        ASSERT_TRUE(row) << text;
+        EXPECT_EQ((*row)["title"], "First Song");
+        EXPECT_EQ((*row)["artist"], "Ann");
+        EXPECT_EQ((*row)["source"], "file");
+        // The player's clock when the line was printed: at most a tenth late, never early.
+        const double time = (*row)["time"];
+        EXPECT_GE(time, lineTimes.at(text) - 0.001) << text;
+        EXPECT_LE(time, lineTimes.at(text) + 0.1) << text;
+    }
+}
+
+TEST_F(FollowCommandTest, PausedNothingChangesASeekJumpsTheNextTrackBringsItsLyrics) {
+    auto follower = follow();
+    auto player = mpv({"--pause"});
+    ASSERT_TRUE(rowOfTitle(*follower, "First Song"));  // loaded, before its first line
+    ASSERT_TRUE(playerctl("mpv", {"position", "1.7"}));
+    ASSERT_TRUE(rowWithText(*follower, "three"));
+
+    // Paused: a change of volume must be told, and moves no line.
+    ASSERT_TRUE(playerctl("mpv", {"volume", "0.5"}));
+    ASSERT_TRUE(playerctl("mpv", {"next"}));
+    std::vector<json> passed;
+    auto row = rowOfTitle(*follower, "Second Song", &passed);
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["text"], "");
+    for (const auto& each : passed) EXPECT_EQ(each["text"], "") << each.dump();
+
+    ASSERT_TRUE(playerctl("mpv", {"position", "0.9"}));
+    row = rowWithText(*follower, "dos");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["artist"], "Bo");
+}
+
+TEST_F(FollowCommandTest, WaitsForAPlayerAndForTheNextWhenOneQuits) {
+    auto follower = follow();
+    auto row = follower->readLine();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(json::parse(*row)["title"], "") << "no player yet";
+
+    auto first = mpv({"--pause", "--start=1.2"});
+    ASSERT_TRUE(rowWithText(*follower, "two"));
+    first->quit();
+    auto gone = rowWithText(*follower, "");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ((*gone)["title"], "");
+
+    auto second = mpv({"--pause", "--start=1.7"});
+    EXPECT_TRUE(rowWithText(*follower, "three"));
+}
+
+TEST_F(FollowCommandTest, ThePlayersOwnLyricsAreTakenWhenTheyComeLate) {
+    json track = metadata("Late Song", "Cy", 60000000, "/late/1");
+    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
+                                                     {"Rate", typed("d", 1.0)},
+                                                     {"Position", typed("x", 1200000)},
+                                                     {"Metadata", track}});
+    ASSERT_TRUE(player);
+    auto follower = follow();
+    auto row = rowOfTitle(*follower, "Late Song");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["source"], "");
+
+    track[1]["xesam:asText"] = typed("s", firstLyrics);
+    ASSERT_TRUE(player->set({{"Metadata", track}}));
+    row = rowWithText(*follower, "two");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["source"], "player");
+    EXPECT_EQ((*row)["title"], "Late Song");
+}
+
+TEST_F(FollowCommandTest, WithoutASessionBusItSaysSoAndEnds) {
+    const std::string address = bus_->address();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillo-bus", 1);
+    auto follower = follow();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    EXPECT_EQ(follower->wait(), 1);
+}
+
+}  // namespace
+}  // namespace quillo::player::testing

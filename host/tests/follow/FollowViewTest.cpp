@@ -1,0 +1,116 @@
+#include "ChildProcess.h"
+#include "MpvPlayer.h"
+#include "PrivateSessionBus.h"
+#include "SampleAudio.h"
+#include "SharedSiteTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quillo::player::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lyrics in GB18030: 河 is BA D3, 灯 B5 C6 (UTF-8 would be E6 B2 B3 and E7 81 AF).
+constexpr const char* gb18030Lyrics =
+    "[ti:Lanterns]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n"
+    "[00:00.50]\xBA\xD3 one\n[00:01.00]\xB5\xC6 two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
+
+constexpr const char* cursorShown = "\x1b[?25h";
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// `quillo follow`'s view in a terminal of 200 columns, against real mpv on a bus of the test's
+// own, keys typed into the terminal; the lyrics site is the sample site on loopback.
+class FollowViewTest : public SharedSiteTest {
+protected:
+    void SetUp() override {
+        SharedSiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string error;
+        bus_ = PrivateSessionBus::start(error);
+        ASSERT_TRUE(bus_) << error;
+        cache_ = audio_.folder() / "cache";
+        ::setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
+    }
+    std::optional<ChildProcess> view() {
+        auto child = ChildProcess::start({QUILLO_EXECUTABLE, "--no-greetings", "--set",
+                                          "MercuryURLBase=" + site().lyricsBase(), "follow"},
+                                         ChildProcess::Pipes::terminal);
+        EXPECT_TRUE(child);
+        return child;
+    }
+
+    void TearDown() override {
+        bus_.reset();
+        SharedSiteTest::TearDown();
+    }
+
+    std::unique_ptr<PrivateSessionBus> bus_;
+    SampleAudio audio_;
+    fs::path cache_;
+};
+
+TEST_F(FollowViewTest, ANudgeThenSaveWritesTheOffsetIntoTheFileInItsEncoding) {
+    auto song = audio_.make("lanterns.ogg", {"Lanterns", "Ann", "Rivers"}, 4);
+    ASSERT_TRUE(song);
+    const fs::path lrc = audio_.folder() / "lanterns.lrc";
+    std::ofstream(lrc, std::ios::binary) << gb18030Lyrics;
+    auto player = MpvPlayer::start({song->string()}, {"--pause", "--start=1.2"});
+    auto follower = view();
+
+    ASSERT_TRUE(follower->readUntil("\xE7\x81\xAF two"));  // shown in UTF-8, highlighted
+    ASSERT_TRUE(follower->readUntil("offset +0.0 s"));
+    ASSERT_TRUE(follower->write("+"));
+    ASSERT_TRUE(follower->readUntil("offset +0.1 s"));
+    ASSERT_TRUE(follower->write("s"));
+    ASSERT_TRUE(follower->readUntil("offset saved in " + lrc.string()));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_TRUE(follower->readUntil(cursorShown)) << "the terminal given back";
+    EXPECT_EQ(follower->wait(), 0);
+
+    const std::string saved = contents(lrc);
+    EXPECT_EQ(saved.find("[offset:100]"), 0u) << saved;
+    EXPECT_NE(saved.find("[00:00.50]\xBA\xD3 one"), std::string::npos) << "still GB18030";
+}
+
+TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
+    // Only a similar song is on the site: no lyrics for the track, one candidate.
+    auto song = audio_.make("old-town.ogg", {"旧城", "陈默", ""}, 4);
+    ASSERT_TRUE(song);
+    auto player = MpvPlayer::start({song->string()}, {"--pause"});
+    auto follower = view();
+
+    ASSERT_TRUE(follower->readUntil("\u65E7\u57CE \u2014 \u9648\u9ED8"));  // the track's tags are in
+    ASSERT_TRUE(follower->readUntil("no lyrics found"));
+    ASSERT_TRUE(follower->write("n"));
+    ASSERT_TRUE(follower->readUntil("candidate 1 of 1"));
+    ASSERT_TRUE(follower->write("s"));
+    ASSERT_TRUE(follower->readUntil("offset saved in the cache"));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_TRUE(follower->readUntil(cursorShown)) << "the terminal given back";
+    EXPECT_EQ(follower->wait(), 0);
+
+    ASSERT_TRUE(fs::exists(cache_ / "quillo" / "lyrics"));
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(cache_)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(FollowViewTest, WithoutATerminalTheViewIsRefused) {
+    auto follower = ChildProcess::start({QUILLO_EXECUTABLE, "--no-greetings", "follow"}, ChildProcess::Pipes::inputAndOutput);
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->wait(), 2);
+}
+
+}  // namespace
+}  // namespace quillo::player::testing

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""A scripted MPRIS player for tests.
+
+Usage: scripted_player.py NAME [PROPERTIES]
+
+Owns org.mpris.MediaPlayer2.NAME on the session bus, with the PROPERTIES (a JSON object of
+values, as "set" takes them) from the start, and answers Get and GetAll for
+org.mpris.MediaPlayer2.Player with whatever it was told, types and all, so that a test can send
+what a well-behaved player never would. Prints "ready" once it owns the name, then reads one
+JSON command a line from standard input and prints "ok" after each:
+
+  {"set": {"PlaybackStatus": ["s", "Playing"], ...}, "emit": true}
+      stores the properties; with "emit", sends PropertiesChanged with them
+  {"invalidate": ["Metadata"]}   sends PropertiesChanged naming them as invalidated only
+  {"seeked": 1500000}            moves Position there (microseconds) and sends Seeked
+  {"openUri": "accept" | "refuse"}  how to answer OpenUri from now on
+  {"release": true}              gives the name up (the player leaves the bus)
+  {"quit": true}                 ends it
+
+A value is [SIGNATURE, PAYLOAD]: "s", "o", "x", "t", "i", "u", "d", "b" with a plain payload;
+"as" with a list of strings; "ay" with a list of byte values; "a{sv}" with an object whose
+values are values again; "s*" with [TEXT, COUNT] for TEXT repeated COUNT times.
+It ends when standard input ends.
+"""
+
+import json
+import sys
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+PLAYER = "org.mpris.MediaPlayer2.Player"
+PATH = "/org/mpris/MediaPlayer2"
+
+SIMPLE = {
+    "s": dbus.String,
+    "o": dbus.ObjectPath,
+    "x": dbus.Int64,
+    "t": dbus.UInt64,
+    "i": dbus.Int32,
+    "u": dbus.UInt32,
+    "d": dbus.Double,
+    "b": dbus.Boolean,
+}
+
+
+def value(typed):
+    signature, payload = typed
+    if signature in SIMPLE:
+        return SIMPLE[signature](payload)
+    if signature == "as":
+        return dbus.Array([dbus.String(each) for each in payload], signature="s")
+    if signature == "ay":
+        return dbus.ByteArray(bytes(payload))
+    if signature == "a{sv}":
+        return dbus.Dictionary({key: value(each) for key, each in payload.items()}, signature="sv")
+    if signature == "s*":
+        text, count = payload
+        return dbus.String(text * count)
+    raise ValueError("unknown signature " + signature)
+
+
+class ScriptedPlayer(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, PATH)
+        self.properties = {}
+        self.open_uri = "accept"
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        if interface != PLAYER or name not in self.properties:
+            raise dbus.exceptions.DBusException("no such property", name="org.freedesktop.DBus.Error.UnknownProperty")
+        return self.properties[name]
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        if interface != PLAYER:
+            return dbus.Dictionary({}, signature="sv")
+        return dbus.Dictionary(self.properties, signature="sv")
+
+    @dbus.service.signal(dbus.PROPERTIES_IFACE, signature="sa{sv}as")
+    def PropertiesChanged(self, interface, changed, invalidated):
+        pass
+
+    @dbus.service.signal(PLAYER, signature="x")
+    def Seeked(self, position):
+        pass
+
+    @dbus.service.method(PLAYER, in_signature="s", out_signature="")
+    def OpenUri(self, uri):
+        if self.open_uri == "refuse":
+            raise dbus.exceptions.DBusException("cannot open " + uri, name="org.mpris.MediaPlayer2.Error.Refused")
+
+
+def run(command, player, name, loop):
+    if "set" in command:
+        changed = {key: value(typed) for key, typed in command["set"].items()}
+        player.properties.update(changed)
+        if command.get("emit"):
+            player.PropertiesChanged(PLAYER, dbus.Dictionary(changed, signature="sv"), dbus.Array([], signature="s"))
+    if "invalidate" in command:
+        player.PropertiesChanged(PLAYER, dbus.Dictionary({}, signature="sv"), dbus.Array(command["invalidate"], signature="s"))
+    if "seeked" in command:
+        player.properties["Position"] = dbus.Int64(command["seeked"])
+        player.Seeked(dbus.Int64(command["seeked"]))
+    if "openUri" in command:
+        player.open_uri = command["openUri"]
+    if command.get("release"):
+        del name[:]
+    if command.get("quit"):
+        loop.quit()
+
+
+def main():
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    player = ScriptedPlayer(bus)
+    if len(sys.argv) > 2:
+        player.properties.update({key: value(typed) for key, typed in json.loads(sys.argv[2]).items()})
+    name = [dbus.service.BusName("org.mpris.MediaPlayer2." + sys.argv[1], bus, do_not_queue=True)]
+    loop = GLib.MainLoop()
+
+    def on_input(source, condition):
+        line = sys.stdin.readline()
+        if not line:
+            loop.quit()
+            return False
+        run(json.loads(line), player, name, loop)
+        # The signals are on their way before the test hears back.
+        bus.flush()
+        print("ok", flush=True)
+        return True
+
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)
+    print("ready", flush=True)
+    loop.run()
+
+
+if __name__ == "__main__":
+    main()
