@@ -1,11 +1,10 @@
 // Mercury's search over one result page of many rows, every row downloaded from a sample site
-// on loopback. Besides the time of a whole search it reports the rows read per second and the
-// share of the search spent outside the network, against the same transfers made alone (the
-// result page and one download per row).
+// on loopback. Besides the time of a whole search it reports the rows read per second and how
+// long an independent client (bench/keepalive_client.py: Python's http.client over one
+// kept-alive connection) takes for the same transfers, in the same run against the same site.
 #include "LFMercuryController.h"
 
 #include "platform/net/RunLoop.h"
-#include "platform/net/URLLoader.h"
 #include "platform/settings/UserDefaults.h"
 #include "sample-site/SampleSite.h"
 #include "trv/HostStringServices.h"
@@ -15,6 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -34,16 +36,15 @@ public:
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The result page and one download per row, as blocking loads one after the other.
-double transfersAlone(const std::string& base, const std::string& title, int64_t rows) {
-    platform::URLRequest search(*platform::URL::parse(base + "/asp/s_music.asp"));
-    search.method = "POST";
-    search.body = "SearchKey=" + quillo::stringByAddingPercentEscapesUsingChineseEncoding(title) + "%20bench&R1=V1";
-    const platform::URLRequest download(*platform::URL::parse(base + "/asp/lrc.asp?id=bench"));
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(platform::URLLoader::sendSynchronousRequest(search));
-    for (int64_t row = 0; row < rows; ++row) benchmark::DoNotOptimize(platform::URLLoader::sendSynchronousRequest(download));
-    return secondsSince(start);
+// The seconds the independent client takes for the result page and one download per row; none
+// when it cannot run.
+std::optional<double> independentClient(const std::string& base, const std::string& title, int64_t rows) {
+    const std::string command = std::string("python3 '") + QUILLO_KEEPALIVE_CLIENT + "' '" + base + "' '" + title + "' bench " +
+                                std::to_string(rows);
+    const std::unique_ptr<FILE, int (*)(FILE*)> output(popen(command.c_str(), "r"), pclose);
+    double seconds = 0.0;
+    if (!output || std::fscanf(output.get(), "%lf", &seconds) != 1) return std::nullopt;
+    return seconds;
 }
 
 void BM_MercurySearchResultPage(benchmark::State& state) {
@@ -63,7 +64,7 @@ void BM_MercurySearchResultPage(benchmark::State& state) {
     const std::string title = std::string(sample_site::search::kBenchRowsPrefix) + std::to_string(rows);
     const auto song = TRVSong::songWithTitle(title, "bench", std::nullopt);
 
-    double searchSeconds = 0.0, networkSeconds = 0.0;
+    double searchSeconds = 0.0, clientSeconds = 0.0;
     for (auto _ : state) {
         const size_t answered = owner->answers;
         const auto start = Clock::now();
@@ -76,11 +77,17 @@ void BM_MercurySearchResultPage(benchmark::State& state) {
         }
         state.SetIterationTime(search);
         searchSeconds += search;
-        networkSeconds += transfersAlone(site.lyricsBase(), title, rows);
+        const auto client = independentClient(site.lyricsBase(), title, rows);
+        if (!client) {
+            state.SkipWithError("the independent client did not run");
+            break;
+        }
+        clientSeconds += *client;
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["rows_per_s"] = static_cast<double>(rows) * iterations / searchSeconds;
-    state.counters["outside_network"] = 1.0 - networkSeconds / searchSeconds;
+    state.counters["client_ms"] = clientSeconds * 1000.0 / iterations;
+    state.counters["x_client"] = searchSeconds / clientSeconds;
     platform::UserDefaults::standard().reset();
 }
 

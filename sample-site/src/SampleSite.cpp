@@ -1,5 +1,6 @@
 #include "sample-site/SampleSite.h"
 
+#include "AcceptedConnections.h"
 #include "Catalogue.h"
 #include "ChartSite.h"
 #include "IndexPage.h"
@@ -20,6 +21,11 @@ namespace {
 
 // Announced but never sent in full, so the client sees the transfer break off.
 constexpr size_t kPromisedLength = 4096;
+// Clients keep a connection open per host and thread, each holding a server thread while idle:
+// room for many of them, and an idle connection let go soon.
+constexpr size_t kServerThreads = 32;
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr size_t kRequestsPerConnection = 10000;
 
 void send(const Reply& reply, httplib::Response& response) {
     response.status = reply.status;
@@ -112,9 +118,11 @@ bool SampleSite::start(uint16_t port) {
     }
     auto server = std::make_unique<httplib::Server>();
     server->set_socket_options(reuseAddressOnly);
-    // One request per connection: a client's idle kept-alive connection would hold stop() for
-    // the keep-alive timeout (5 s), e.g. at the end of `quillo demo`.
-    server->set_keep_alive_max_count(1);
+    server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Replies go out at once, and a client sends its next request on the same connection.
+    server->set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(kRequestsPerConnection);
+    server->set_keep_alive_timeout(kKeepAliveSeconds);
     impl_->route(*server);
     int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {
@@ -135,6 +143,7 @@ void SampleSite::stop() {
         return;
     }
     impl_->server->stop();
+    stopReadingAcceptedConnections(impl_->port);  // idle kept-alive connections end now
     impl_->thread.join();
     impl_->server.reset();
     impl_->port = 0;

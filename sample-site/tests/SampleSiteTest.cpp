@@ -3,7 +3,10 @@
 
 #include "sample-site/SampleSite.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace sample_site {
 namespace {
@@ -46,6 +49,28 @@ TEST(SampleSiteTest, ServesEverySiteOnOnePortAndStartsAgainAfterStop) {
     EXPECT_FALSE(testing::get("http://127.0.0.1" + suffix + "/").transferred);
     ASSERT_TRUE(site.start(port));
     EXPECT_EQ(testing::get(site.chartBase() + "/yueku/area.php?area=3").status, 200);
+}
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// A client that sends its requests one after another to one host needs one connection.
+TEST(SampleSiteTest, KeepsTheConnectionForTheNextRequest) {
+    SampleSite site;
+    ASSERT_TRUE(site.start());
+    const std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
+    ASSERT_TRUE(handle);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, discard);
+    const std::string paths[] = {"/", "/asp/lrc.asp?id=1", "/asp/lrc.asp?id=2", "/"};
+    long connections = 0;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        curl_easy_setopt(handle.get(), CURLOPT_URL, (site.lyricsBase() + path).c_str());
+        ASSERT_EQ(curl_easy_perform(handle.get()), CURLE_OK);
+        long opened = 0;
+        curl_easy_getinfo(handle.get(), CURLINFO_NUM_CONNECTS, &opened);
+        connections += opened;
+    }
+    EXPECT_EQ(connections, 1);
 }
 
 TEST(SampleSiteTest, OptionsSizeTheBenchmarkPages) {

@@ -2,6 +2,7 @@
 
 #include "CookieStore.h"
 #include "CurlGlobal.h"
+#include "SpareCurlHandle.h"
 #include "platform/net/URLLimits.h"
 
 #include <algorithm>
@@ -61,14 +62,15 @@ std::string_view trimmed(std::string_view text) {
 CurlEasy::CurlEasy(Sink& sink) : sink_(sink) {}
 
 CurlEasy::~CurlEasy() {
-    if (handle_) curl_easy_cleanup(handle_);
+    SpareCurlHandle::giveBack(handle_);
     curl_slist_free_all(headers_);
 }
 
 std::unique_ptr<CurlEasy> CurlEasy::make(const URLRequest& request, Sink& sink) {
     initializeCurl();
     std::unique_ptr<CurlEasy> easy(new CurlEasy(sink));
-    easy->handle_ = curl_easy_init();
+    // A reset leaves a handle's cookie engine on: a load without cookies needs a new handle.
+    easy->handle_ = request.HTTPShouldHandleCookies ? SpareCurlHandle::take() : curl_easy_init();
     if (!easy->handle_ || !easy->configure(request)) return nullptr;
     return easy;
 }

@@ -18,6 +18,7 @@ namespace platform {
 // One libcurl easy handle set up for a request under the loader's rules (http/https only,
 // TLS verified, bounded redirects, body size and time, the shared cookie store, no proxy for
 // loopback). It hands each final-or-redirect response head and then the body bytes to a sink.
+// The handle is the thread's spare one when there is one, and becomes the spare again after.
 class CurlEasy {
 public:
     class Sink {
