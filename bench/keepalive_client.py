@@ -1,23 +1,27 @@
 #!/usr/bin/env python3
 """An HTTP client independent of the project's: the transfers of Mercury's search of one
 bench result page (the form post, then one LRC download per row) over one kept-alive
-connection, one after the other. Prints the seconds they took.
+connection, one after the other, asking for and unpacking compressed bodies as Mercury does.
+Prints the seconds they took.
 
 Usage: keepalive_client.py BASE_URL TITLE ARTIST ROWS
 """
 import http.client
+import zlib
 import sys
 import time
 import urllib.parse
 
 
 def read(connection, method, host, path, body=None):
-    headers = {"Host": host}
+    headers = {"Host": host, "Accept-Encoding": "gzip, deflate"}
     if body is not None:
         headers["Content-Type"] = "application/x-www-form-urlencoded"
     connection.request(method, path, body=body, headers=headers)
     response = connection.getresponse()
     data = response.read()
+    if response.getheader("Content-Encoding") in ("gzip", "deflate"):
+        data = zlib.decompress(data, zlib.MAX_WBITS | 32)
     if response.status != 200 or not data:
         sys.exit(f"keepalive_client: {method} {path} answered {response.status}")
     return data
