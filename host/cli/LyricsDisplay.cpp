@@ -17,9 +17,7 @@ public:
 
     void add(const TRVLyricsTuple& tuple) {
         text_.append("[").append(clock_.format(tuple.time())).append("] ");
-        line_.clear();
-        tuple.appendLine(line_);
-        TerminalText::append(text_, line_);
+        tuple.withLine([this](std::string_view line) { TerminalText::append(text_, line); });
         text_ += '\n';
         if (text_.size() >= block) flush();
     }
@@ -35,7 +33,6 @@ private:
     std::ostream& out_;
     const platform::ClockFormatter clock_;
     std::string text_;
-    std::string line_;
 };
 
 }  // namespace

@@ -23,13 +23,20 @@ void store(std::mutex& mutex, T& field, T value) {
     std::swap(field, value);
 }
 
+bool isSortedByTime(const TRVLyricsTupleList& tuples) {
+    for (size_t at = 1; at < tuples.size(); ++at) {
+        if (tuples[at]->time() < tuples[at - 1]->time()) return false;
+    }
+    return true;
+}
+
 // Sorts by time; lines with equal times keep their order. Each time is read once, the order is
 // found on indexes, and the lines are then moved into place along the permutation's cycles.
 void sortByTime(TRVLyricsTupleList& tuples) {
+    if (isSortedByTime(tuples)) return;  // as read from most texts: no room for the times
     std::vector<platform::ClockPoint> times;
     times.reserve(tuples.size());
     for (const auto& tuple : tuples) times.push_back(tuple->time());
-    if (std::is_sorted(times.begin(), times.end())) return;
     std::vector<size_t> order(tuples.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -14,16 +15,19 @@ constexpr double NO_INTERVAL = -1.0;
 // does not win.
 constexpr double LONGEST_INTERVAL_SHARE = 0.66;
 
+using Extent = float (*)(const TRVLyricsTuple&, const TRVLyricsFonts&);
+
 // Twice the greatest extent found until lines with and without CJK ideographs have each shown
 // a positive one; lines of one kind only are all measured.
-float twiceGreatestOfBothKinds(const TRVLyricsTupleList& tuples, float (*extent)(const TRVLyricsTuple&)) {
+float twiceGreatestOfBothKinds(const TRVLyricsTupleList& tuples, Extent extent) {
     if (tuples.empty()) return 0.0f;
+    const TRVLyricsFonts fonts = TRVLyricsFonts::current();
     float ideographic = -1.0f;
     float other = -1.0f;
     for (const auto& tuple : tuples) {
         if (ideographic > 0.0f && other > 0.0f) break;
         float& greatest = quillo::containsCJKIdeographs(tuple->line()) ? ideographic : other;
-        greatest = std::max(greatest, extent(*tuple));
+        greatest = std::max(greatest, extent(*tuple, fonts));
     }
     return 2.0f * (ideographic > other ? ideographic : other);
 }
@@ -90,28 +94,38 @@ uint32_t TRVLyrics::indexBeforeLongestInterval() const {
 
 platform::ClockPoint TRVLyrics::totalTime() const { return clockZero().advanced(duration() - 1.0); }
 
+// The layout queries read the user's fonts once each, at their start.
 float TRVLyrics::widestLine() const {
+    const TRVLyricsTupleList tuples = allTuples();
+    if (tuples.empty()) return 0.0f;
+    const TRVLyricsFonts fonts = TRVLyricsFonts::current();
     float widest = 0.0f;
-    for (const auto& tuple : allTuples()) widest = std::max(widest, tuple->size().width);
+    for (const auto& tuple : tuples) widest = std::max(widest, tuple->sizeIn(fonts).width);
     return widest;
 }
 
 float TRVLyrics::highestLine() const {
-    return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple) { return tuple.size().height; });
+    return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple, const TRVLyricsFonts& fonts) {
+        return tuple.sizeIn(fonts).height;
+    });
 }
 
 float TRVLyrics::thickestLine() const {
-    return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple) { return tuple.thickness(); });
+    return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple, const TRVLyricsFonts& fonts) {
+        return tuple.thicknessIn(fonts);
+    });
 }
 
 uint32_t TRVLyrics::linesToFitWithinRectWidth(uint32_t index, float width) const {
     uint32_t count = 0;
     float remaining = width;
+    std::optional<TRVLyricsFonts> fonts;  // read at the first line measured
     // Unsigned on purpose: the all-bits index wraps to line 0.
     for (uint32_t position = index + 1; position < activeCount() && remaining > 0.0f; ++position) {
         const auto line = tupleAtIndex(position);
         if (!line) break;  // the list was replaced meanwhile
-        remaining -= line->size().width + TRV_LYRICS_TUPLE_PADDING;
+        if (!fonts) fonts = TRVLyricsFonts::current();
+        remaining -= line->sizeIn(*fonts).width + TRV_LYRICS_TUPLE_PADDING;
         ++count;
     }
     return count;

@@ -53,17 +53,25 @@ double leadingNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Walks the items of a tidied text from its first "[0" and makes their lines, which share the
-// text instead of copying their parts of it.
+// At most as many lines as the text can hold: each needs a "[" of its own and a time tag of at
+// least seven bytes ("[0:0.0]").
+size_t lineBound(std::string_view text) {
+    constexpr size_t shortestTimeTag = 7;
+    const auto opens = static_cast<size_t>(std::count(text.begin(), text.end(), '['));
+    return std::min(opens, text.size() / shortestTimeTag + 1);
+}
+
+// Walks the items of a tidied text from its first "[0" and makes their lines, side by side in
+// blocks that share the text instead of copying their parts of it.
 class LrcReader {
 public:
     LrcReader(std::shared_ptr<const std::string> text, const ClockFormatter& formatter, double offset)
         : text_(std::move(text)), scanner_(*text_), formatter_(formatter),
-          zero_(formatter.parse("00:00.00").value_or(ClockPoint::zero())), offset_(offset) {}
+          zero_(formatter.parse("00:00.00").value_or(ClockPoint::zero())), offset_(offset),
+          blank_(quillo::spaceString()), block_(newBlock(lineBound(*text_))) {}
 
     // The lines in text order, or none when a tag run is broken.
     std::optional<TRVLyricsTupleList> lines() {
-        TRVLyricsTupleList found;
         scanner_.skipTo(TRV_LYRICS_FIRST_START_TAG);
         while (scanner_.take(TRV_LYRICS_START_TAG)) {
             const auto tag = scanner_.captureUpTo(TRV_LYRICS_END_TAG);
@@ -73,15 +81,25 @@ public:
                 scanner_.skipTo(TRV_LYRICS_START_TAG);
                 continue;
             }
-            if (!readItem(*point, found)) return std::nullopt;
+            if (!readItem(*point)) return std::nullopt;
         }
+        TRVLyricsTupleList found;
+        for (const auto& block : fullBlocks_) TRVLyricsTuple::Block::appendLines(block, found);
+        TRVLyricsTuple::Block::appendLines(block_, found);
         return found;
     }
 
 private:
+    // Room beyond the bound, which a text never needs; it keeps every line should it be wrong.
+    static constexpr size_t moreLines = 1024;
+
+    std::shared_ptr<TRVLyricsTuple::Block> newBlock(size_t capacity) const {
+        return std::make_shared<TRVLyricsTuple::Block>(text_, blank_, capacity);
+    }
+
     // Reads the text after a time tag, and the further tags of a run when a "[" follows
     // directly; adds one line per tag. False when a tag of the run is no time tag.
-    bool readItem(ClockPoint first, TRVLyricsTupleList& found) {
+    bool readItem(ClockPoint first) {
         times_.assign(1, moved(first));
         std::string_view text = readText();
         while (text.empty() && !scanner_.isAtEnd()) {
@@ -92,14 +110,20 @@ private:
             times_.push_back(moved(*point));
             text = readText();
         }
-        const std::string_view line = TRVLyricsTuple::trimmedPart(text);
+        const std::string_view line = TRVLyricsTuple::trimmedPart(text);  // empty: a blank line
         for (const ClockPoint time : times_) {
             // Moved beyond what the clock can write: dropped like a tag it cannot read.
-            if (!ClockFormatter::isWithinRange(time)) continue;
-            found.push_back(line.empty() ? TRVLyricsTuple::tupleWithTime(time, quillo::spaceString())
-                                         : TRVLyricsTuple::tupleWithTime(time, text_, line));
+            if (ClockFormatter::isWithinRange(time)) add(time, line);
         }
         return true;
+    }
+
+    void add(ClockPoint time, std::string_view line) {
+        if (block_->isFull()) {
+            fullBlocks_.push_back(std::move(block_));
+            block_ = newBlock(moreLines);
+        }
+        block_->add(time, line);
     }
 
     // Steps over the "]" and takes the text up to the next "[" or the end.
@@ -119,7 +143,10 @@ private:
     const ClockFormatter& formatter_;
     const ClockPoint zero_;
     const double offset_;
+    const std::string blank_;  // the text of every blank line
     std::vector<ClockPoint> times_;  // the times of the item being read
+    std::shared_ptr<TRVLyricsTuple::Block> block_;
+    std::vector<std::shared_ptr<TRVLyricsTuple::Block>> fullBlocks_;
 };
 
 }  // namespace
@@ -191,12 +218,13 @@ bool TRVLyrics::parse(double offset) {
         return false;
     }
     setOffset(offset);
+    const Text asStored = text();
+    Text tidied = tidiedText();
     {
-        const Text tidied = tidiedText();
         platform::Scanner scanner(*tidied);
         if (!detectTimeFormat(scanner)) return false;
     }
-    const Text tidied = tidiedText();  // holds the rewrite, if detection made one
+    if (text() != asStored) tidied = tidiedText();  // detection rewrote a whole-second text
     auto found = LrcReader(tidied, formatter_, offset).lines();
     if (!found) {
         setState(TRV_LYRICS_STATE_CANNOT_PARSE);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
 
 #include "platform/clock/ClockFormatter.h"
 #include "trv/HostDefaultsServices.h"
@@ -15,18 +17,13 @@ TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::string line) : ti
     setLine(std::move(line));
 }
 
-TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::shared_ptr<const std::string> source,
-                               std::string_view line)
-    : time_(time), characters_(std::move(source), line.data()), length_(line.size()) {}
+TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::string_view line, bool blank)
+    : time_(time), length_(static_cast<uint32_t>(line.size())), characters_(line.data()), blank_(blank) {}
+
+TRVLyricsTuple::~TRVLyricsTuple() { delete owned_; }
 
 std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::tupleWithTime(platform::ClockPoint time, std::string line) {
     return std::make_shared<TRVLyricsTuple>(time, std::move(line));
-}
-
-std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::tupleWithTime(platform::ClockPoint time,
-                                                              std::shared_ptr<const std::string> source,
-                                                              std::string_view line) {
-    return std::make_shared<TRVLyricsTuple>(time, std::move(source), line);
 }
 
 std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::zeroTuple() {
@@ -42,20 +39,6 @@ void TRVLyricsTuple::setTime(platform::ClockPoint time) { time_.store(time); }
 std::string TRVLyricsTuple::line() const {
     std::lock_guard lock(lock_);
     return std::string(text());
-}
-
-void TRVLyricsTuple::appendLine(std::string& out) const {
-    std::lock_guard lock(lock_);
-    out.append(text());
-}
-
-void TRVLyricsTuple::setLine(std::string line) {
-    auto owner = std::make_shared<const std::string>(std::move(line));
-    std::shared_ptr<const char> characters(owner, owner->data());
-    const size_t length = owner->size();
-    std::lock_guard lock(lock_);
-    characters_.swap(characters);  // the old text goes when `characters` does, after the lock
-    length_ = length;
 }
 
 namespace {
@@ -107,10 +90,27 @@ size_t characterStartBefore(std::string_view text, size_t end) {
 
 }  // namespace
 
+void TRVLyricsTuple::setLine(std::string line) {
+    const bool blank = frontCutEnd(line) == line.size();
+    const auto* owned = new const std::string(std::move(line));
+    const std::string* old = nullptr;
+    {
+        std::lock_guard lock(lock_);
+        old = replaceText(owned, blank);
+    }
+    delete old;  // after the lock
+}
+
+const std::string* TRVLyricsTuple::replaceText(const std::string* owned, bool blank) {
+    const std::string* old = owned_;
+    owned_ = owned;
+    blank_ = blank;
+    return old;
+}
+
 bool TRVLyricsTuple::isBlank() const {
     std::lock_guard lock(lock_);
-    const std::string_view line = text();
-    return frontCutEnd(line) == line.size();
+    return blank_;
 }
 
 std::string_view TRVLyricsTuple::trimmedPart(std::string_view text) {
@@ -132,10 +132,39 @@ int TRVLyricsTuple::compare(const TRVLyricsTuple& other) const {
     return 0;
 }
 
-quillo::TextSize TRVLyricsTuple::size() const {
-    const std::string ideographicFont = quillo::lyricsIdeoFont();
-    const std::string font = quillo::lyricsFont();
-    return quillo::textSize(line(), font, ideographicFont);
+quillo::TextSize TRVLyricsTuple::size() const { return sizeIn(TRVLyricsFonts::current()); }
+
+quillo::TextSize TRVLyricsTuple::sizeIn(const TRVLyricsFonts& fonts) const {
+    return quillo::textSize(line(), fonts.font, fonts.ideographicFont);
 }
 
 float TRVLyricsTuple::thickness() const { return size().height; }
+
+float TRVLyricsTuple::thicknessIn(const TRVLyricsFonts& fonts) const { return sizeIn(fonts).height; }
+
+TRVLyricsTuple::Block::Block(std::shared_ptr<const std::string> source, std::string blank, size_t capacity)
+    : source_(std::move(source)), blank_(std::move(blank)), blankIsBlank_(frontCutEnd(blank_) == blank_.size()),
+      capacity_(capacity), tuples_(std::allocator<TRVLyricsTuple>().allocate(capacity)) {}
+
+TRVLyricsTuple::Block::~Block() {
+    std::destroy_n(tuples_, count_);
+    std::allocator<TRVLyricsTuple>().deallocate(tuples_, capacity_);
+}
+
+void TRVLyricsTuple::Block::add(platform::ClockPoint time, std::string_view line) {
+    if (isFull()) return;
+    TRVLyricsTuple* tuple = tuples_ + count_;
+    if (line.empty()) {
+        new (tuple) TRVLyricsTuple(time, blank_, blankIsBlank_);
+    } else if (line.size() > UINT32_MAX) {  // longer than a line of a block may be: a text of its own
+        new (tuple) TRVLyricsTuple(time, std::string(line));
+    } else {
+        new (tuple) TRVLyricsTuple(time, line, false);  // the reader gives trimmed, non-empty parts
+    }
+    ++count_;
+}
+
+void TRVLyricsTuple::Block::appendLines(const std::shared_ptr<Block>& block, TRVLyricsTupleList& lines) {
+    lines.reserve(lines.size() + block->count_);
+    for (size_t at = 0; at < block->count_; ++at) lines.emplace_back(block, block->tuples_ + at);
+}

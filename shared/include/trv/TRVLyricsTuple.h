@@ -2,6 +2,7 @@
 
 #include "platform/clock/ClockPoint.h"
 #include "trv/HostStringServices.h"
+#include "trv/TRVLyricsFonts.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,32 +11,43 @@
 #include <string_view>
 #include <vector>
 
+class TRVLyricsTuple;
+using TRVLyricsTupleList = std::vector<std::shared_ptr<TRVLyricsTuple>>;
+
 // One timed lyric line: the point on the lyrics clock at which it begins, and its text (" " for
 // a line without text). Lines are shared between documents, their lists and their copies.
 class TRVLyricsTuple {
 public:
     TRVLyricsTuple(platform::ClockPoint time, std::string line);
-    TRVLyricsTuple(platform::ClockPoint time, std::shared_ptr<const std::string> source, std::string_view line);
+    ~TRVLyricsTuple();
+    TRVLyricsTuple(const TRVLyricsTuple&) = delete;
+    TRVLyricsTuple& operator=(const TRVLyricsTuple&) = delete;
 
     // A new line holding the given time and text.
     static std::shared_ptr<TRVLyricsTuple> tupleWithTime(platform::ClockPoint time, std::string line);
-    // A new line whose text is the part `line` of `source`: it keeps the source alive instead of
-    // copying the characters (the parser's lines share the text they were read from).
-    static std::shared_ptr<TRVLyricsTuple> tupleWithTime(platform::ClockPoint time,
-                                                         std::shared_ptr<const std::string> source,
-                                                         std::string_view line);
     // A new line at the clock zero ("00:00.00") with the text " ".
     static std::shared_ptr<TRVLyricsTuple> zeroTuple();
+
+    // Lines read from one text, made side by side in one block that they keep alive together
+    // (with the text): each line's text is a part of the source, or for a blank line the one
+    // shared blank text.
+    class Block;
 
     // Atomic accessors: a get and a set from two threads never see a torn value.
     platform::ClockPoint time() const;
     void setTime(platform::ClockPoint time);
     std::string line() const;
     void setLine(std::string line);
-    // Appends the text to `out`, as one step like line(), without a string of its own.
-    void appendLine(std::string& out) const;
+    // Calls use(text) with the text, as one step like line(), without a copy; use must not call
+    // this line.
+    template <typename Use>
+    void withLine(Use&& use) const {
+        std::lock_guard lock(lock_);
+        use(text());
+    }
 
-    // Whether the text is empty once the host's trim has cut the blanks at both ends.
+    // Whether the text is empty once the host's trim has cut the blanks at both ends (known since
+    // the text was set).
     bool isBlank() const;
     // The part of the text that the host's trim keeps, as a view into the text (no copy).
     static std::string_view trimmedPart(std::string_view text);
@@ -46,8 +58,12 @@ public:
     // The bare size of the text set in the user's lyrics fonts, read from the settings on
     // every call (no padding).
     quillo::TextSize size() const;
+    // The same set in the given fonts, as read once for a whole query.
+    quillo::TextSize sizeIn(const TRVLyricsFonts& fonts) const;
     // The height of size().
     float thickness() const;
+    // The height of sizeIn(fonts).
+    float thicknessIn(const TRVLyricsFonts& fonts) const;
 
 private:
     // A mutex of four bytes: a document may hold a hundred thousand lines, and std::mutex
@@ -66,15 +82,43 @@ private:
         std::atomic<uint32_t> locked_{0};
     };
 
-    std::string_view text() const { return {characters_.get(), length_}; }
+    // A line of a block: its text lies in the block, which outlives it.
+    TRVLyricsTuple(platform::ClockPoint time, std::string_view line, bool blank);
+
+    std::string_view text() const { return owned_ ? std::string_view(*owned_) : std::string_view(characters_, length_); }
+    // Makes the owned text the line's; the caller holds lock_. Gives back the text owned before.
+    const std::string* replaceText(const std::string* owned, bool blank);
 
     std::atomic<platform::ClockPoint> time_;
-    mutable Lock lock_;                      // guards the two fields below
-    std::shared_ptr<const char> characters_;  // shares ownership of the string that holds them
-    size_t length_ = 0;
+    mutable Lock lock_;  // guards the fields below
+    uint32_t length_ = 0;                 // of the text in a block
+    const char* characters_ = nullptr;    // the text in a block
+    const std::string* owned_ = nullptr;  // the text when the line holds its own
+    bool blank_ = false;
 };
 
-using TRVLyricsTupleList = std::vector<std::shared_ptr<TRVLyricsTuple>>;
+class TRVLyricsTuple::Block {
+public:
+    // Room for `capacity` lines of the source (more are not added); blank lines get `blank`.
+    Block(std::shared_ptr<const std::string> source, std::string blank, size_t capacity);
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    bool isFull() const { return count_ == capacity_; }
+    // Adds a line whose text is `line`, a part of the source, or the blank text when it is empty.
+    void add(platform::ClockPoint time, std::string_view line);
+    // The lines added so far, in order, each keeping the whole block alive.
+    static void appendLines(const std::shared_ptr<Block>& block, TRVLyricsTupleList& lines);
+
+private:
+    const std::shared_ptr<const std::string> source_;
+    const std::string blank_;
+    const bool blankIsBlank_;
+    const size_t capacity_;
+    size_t count_ = 0;
+    TRVLyricsTuple* tuples_;
+};
 
 // Exported for the host's lyrics view: the scaling it applies, and the gap that follows each
 // line when lines are laid one after another.

@@ -1,0 +1,5 @@
+#include "trv/TRVLyricsFonts.h"
+
+#include "trv/HostDefaultsServices.h"
+
+TRVLyricsFonts TRVLyricsFonts::current() { return {quillo::lyricsFont(), quillo::lyricsIdeoFont()}; }
