@@ -1,5 +1,6 @@
 #include "platform/text/Scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -9,43 +10,50 @@ char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' +
 
 bool isLetter(char c) { return lowered(c) >= 'a' && lowered(c) <= 'z'; }
 
+// Where the byte occurs first in [from, end), or end.
+const char* next(const char* from, const char* end, char byte) {
+    const void* hit = std::memchr(from, byte, static_cast<size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+}
+
 }  // namespace
 
+// Byte for byte first: a marker written in the text's case (and every marker without letters)
+// needs no case folding.
 bool Scanner::beginsWith(size_t at, std::string_view marker) const {
     if (text_.size() - at < marker.size()) return false;
+    const char* here = text_.data() + at;
+    if (std::memcmp(here, marker.data(), marker.size()) == 0) return true;
     for (size_t i = 0; i < marker.size(); ++i) {
-        if (lowered(text_[at + i]) != lowered(marker[i])) return false;
+        if (lowered(here[i]) != lowered(marker[i])) return false;
     }
     return true;
 }
 
-// The position of the next occurrence of the marker at or after the cursor, or the end. Each
-// candidate is found by its first character (memchr when that is no letter), so the cost is
+// The position of the next occurrence of the marker at or after `from`, or the end. Candidates
+// are found by the marker's first byte with memchr, in both cases for a letter, so the cost is
 // linear in the text for a given marker.
-size_t Scanner::find(std::string_view marker) const {
-    const char first = lowered(marker.front());
+size_t Scanner::find(std::string_view marker, size_t from) const {
+    if (text_.size() - std::min(from, text_.size()) < marker.size()) return text_.size();
     const char* data = text_.data();
-    size_t at = position_;
-    while (text_.size() - at >= marker.size()) {
-        if (isLetter(first)) {
-            if (lowered(data[at]) != first) {
-                ++at;
-                continue;
-            }
-        } else {
-            const void* hit = std::memchr(data + at, first, text_.size() - at);
-            if (hit == nullptr) break;
-            at = static_cast<size_t>(static_cast<const char*>(hit) - data);
-        }
+    const char* last = data + (text_.size() - marker.size()) + 1;  // candidates lie before it
+    const char first = lowered(marker.front());
+    const char other = isLetter(first) ? static_cast<char>(first - 'a' + 'A') : first;
+    const char* nextFirst = next(data + from, last, first);
+    const char* nextOther = other == first ? last : next(data + from, last, other);
+    while (nextFirst != last || nextOther != last) {
+        const char* candidate = std::min(nextFirst, nextOther);
+        const auto at = static_cast<size_t>(candidate - data);
         if (beginsWith(at, marker)) return at;
-        ++at;
+        if (candidate == nextFirst) nextFirst = next(candidate + 1, last, first);
+        if (candidate == nextOther && other != first) nextOther = next(candidate + 1, last, other);
     }
     return text_.size();
 }
 
 bool Scanner::skipTo(std::string_view marker) {
     if (isAtEnd() || beginsWith(position_, marker)) return false;
-    position_ = find(marker);
+    position_ = find(marker, position_ + 1);
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
 
 private:
     bool beginsWith(size_t at, std::string_view marker) const;
-    size_t find(std::string_view marker) const;
+    size_t find(std::string_view marker, size_t from) const;
 
     std::string_view text_;
     size_t position_ = 0;
