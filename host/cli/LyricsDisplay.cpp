@@ -16,7 +16,9 @@ public:
     TimedPrinter& operator=(const TimedPrinter&) = delete;
 
     void add(const TRVLyricsTuple& tuple) {
-        text_.append("[").append(clock_.format(tuple.time())).append("] ");
+        text_ += '[';
+        clock_.appendFormatted(text_, tuple.time());
+        text_.append("] ");
         tuple.withLine([this](std::string_view line) { TerminalText::append(text_, line); });
         text_ += '\n';
         if (text_.size() >= block) flush();

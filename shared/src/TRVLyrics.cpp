@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -30,28 +29,41 @@ bool isSortedByTime(const TRVLyricsTupleList& tuples) {
     return true;
 }
 
-// Sorts by time; lines with equal times keep their order. Each time is read once, the order is
-// found on indexes, and the lines are then moved into place along the permutation's cycles.
+// A time that is no number (set from outside) counts as later than all, so that the sort's order
+// stays a strict weak one.
+bool earlier(platform::ClockPoint a, platform::ClockPoint b) {
+    if (std::isnan(a.seconds())) return false;
+    return std::isnan(b.seconds()) || a < b;
+}
+
+// Sorts by time; lines with equal times keep their order. Each time is read once and sorted
+// with the line's index, which breaks ties as a stable sort would; the lines are then moved
+// into place along the permutation's cycles.
 void sortByTime(TRVLyricsTupleList& tuples) {
     if (isSortedByTime(tuples)) return;  // as read from most texts: no room for the times
-    std::vector<platform::ClockPoint> times;
-    times.reserve(tuples.size());
-    for (const auto& tuple : tuples) times.push_back(tuple->time());
-    std::vector<size_t> order(tuples.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
+    struct Key {
+        platform::ClockPoint time;
+        size_t index;
+        bool operator<(const Key& other) const {
+            return earlier(time, other.time) || (!earlier(other.time, time) && index < other.index);
+        }
+    };
+    std::vector<Key> order;
+    order.reserve(tuples.size());
+    for (size_t index = 0; index < tuples.size(); ++index) order.push_back({tuples[index]->time(), index});
+    std::sort(order.begin(), order.end());
     for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start) continue;
+        if (order[start].index == start) continue;
         auto held = std::move(tuples[start]);
         size_t at = start;
-        while (order[at] != start) {
-            const size_t from = order[at];
+        while (order[at].index != start) {
+            const size_t from = order[at].index;
             tuples[at] = std::move(tuples[from]);
-            order[at] = at;
+            order[at].index = at;
             at = from;
         }
         tuples[at] = std::move(held);
-        order[at] = at;
+        order[at].index = at;
     }
 }
 

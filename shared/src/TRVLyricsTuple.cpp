@@ -18,9 +18,11 @@ TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::string line) : ti
 }
 
 TRVLyricsTuple::TRVLyricsTuple(platform::ClockPoint time, std::string_view line, bool blank)
-    : time_(time), length_(static_cast<uint32_t>(line.size())), characters_(line.data()), blank_(blank) {}
+    : time_(time), length_(static_cast<uint32_t>(line.size())), inBlock_(line.data()), blank_(blank) {}
 
-TRVLyricsTuple::~TRVLyricsTuple() { delete owned_; }
+TRVLyricsTuple::~TRVLyricsTuple() {
+    if (owns_) delete owned_;
+}
 
 std::shared_ptr<TRVLyricsTuple> TRVLyricsTuple::tupleWithTime(platform::ClockPoint time, std::string line) {
     return std::make_shared<TRVLyricsTuple>(time, std::move(line));
@@ -102,8 +104,9 @@ void TRVLyricsTuple::setLine(std::string line) {
 }
 
 const std::string* TRVLyricsTuple::replaceText(const std::string* owned, bool blank) {
-    const std::string* old = owned_;
+    const std::string* old = owns_ ? owned_ : nullptr;
     owned_ = owned;
+    owns_ = true;
     blank_ = blank;
     return old;
 }

@@ -20,7 +20,11 @@ size_t readDigits(std::string_view text, size_t pos, double& value) {
 }
 
 void appendTwoDigitsAtLeast(std::string& text, long long value) {
-    if (value >= 0 && value < 10) text += '0';
+    if (value >= 0 && value < 100) {  // all but long minutes
+        const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        text.append(digits, 2);
+        return;
+    }
     char digits[24];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
@@ -59,6 +63,12 @@ bool ClockFormatter::isWithinRange(ClockPoint point) {
 }
 
 std::string ClockFormatter::format(ClockPoint point) const {
+    std::string text;
+    appendFormatted(text, point);
+    return text;
+}
+
+void ClockFormatter::appendFormatted(std::string& text, ClockPoint point) const {
     double total = point.seconds();
     // fmin also takes NaN to the end of the range, so llround never overflows.
     long long hundredths = std::llround(std::fmin(std::fabs(total), maximumSeconds) * 100.0);
@@ -67,7 +77,7 @@ std::string ClockFormatter::format(ClockPoint point) const {
     long long seconds = (hundredths / 100) % 60;
     long long fraction = hundredths % 100;
     // As "%02lld:%02lld.%02lld" would write it; snprintf made printing many lines slow.
-    std::string text = total < 0 ? "-" : "";
+    if (total < 0) text += '-';
     appendTwoDigitsAtLeast(text, minutes);
     text += ':';
     appendTwoDigitsAtLeast(text, seconds);
@@ -75,7 +85,6 @@ std::string ClockFormatter::format(ClockPoint point) const {
         text += '.';
         appendTwoDigitsAtLeast(text, fraction);
     }
-    return text;
 }
 
 }  // namespace platform

@@ -23,6 +23,7 @@ const char* next(const char* from, const char* end, char byte) {
 bool Scanner::beginsWith(size_t at, std::string_view marker) const {
     if (text_.size() - at < marker.size()) return false;
     const char* here = text_.data() + at;
+    if (marker.size() == 1) return lowered(*here) == lowered(marker.front());  // most LRC and HTML markers
     if (std::memcmp(here, marker.data(), marker.size()) == 0) return true;
     for (size_t i = 0; i < marker.size(); ++i) {
         if (lowered(here[i]) != lowered(marker[i])) return false;

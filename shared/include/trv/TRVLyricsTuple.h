@@ -85,15 +85,18 @@ private:
     // A line of a block: its text lies in the block, which outlives it.
     TRVLyricsTuple(platform::ClockPoint time, std::string_view line, bool blank);
 
-    std::string_view text() const { return owned_ ? std::string_view(*owned_) : std::string_view(characters_, length_); }
+    std::string_view text() const { return owns_ ? std::string_view(*owned_) : std::string_view(inBlock_, length_); }
     // Makes the owned text the line's; the caller holds lock_. Gives back the text owned before.
     const std::string* replaceText(const std::string* owned, bool blank);
 
     std::atomic<platform::ClockPoint> time_;
     mutable Lock lock_;  // guards the fields below
-    uint32_t length_ = 0;                 // of the text in a block
-    const char* characters_ = nullptr;    // the text in a block
-    const std::string* owned_ = nullptr;  // the text when the line holds its own
+    uint32_t length_ = 0;  // of the text in a block
+    union {                // eight bytes a line less than both: blocks hold many lines
+        const char* inBlock_ = nullptr;  // the text in a block
+        const std::string* owned_;       // the text the line holds itself, when owns_
+    };
+    bool owns_ = false;
     bool blank_ = false;
 };
 

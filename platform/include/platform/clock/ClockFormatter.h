@@ -38,6 +38,8 @@ public:
     // zero is written with a leading "-". A point beyond the range is written as the end of the
     // range on its side (no such point is ever read).
     std::string format(ClockPoint point) const;
+    // Appends what format gives to the text.
+    void appendFormatted(std::string& text, ClockPoint point) const;
 
 private:
     Format format_;
