@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The speed budget, measured side by side in one run on this machine:
-#   1. `quillo lrc` on a generated 100,000-line file against FFmpeg's LRC reader (time and peak
-#      memory, by bench/lrc-vs-ffmpeg.sh);
+#   1. `quillo lrc` on generated files of 1,000, 100,000 and 1,000,000 lines against FFmpeg's LRC
+#      reader (time and peak memory), its start-up alone and `--json` at 100,000 lines, by
+#      bench/lrc-vs-ffmpeg.sh;
 #   2. Mercury reading a 2,000-row result page, every row downloaded from the sample site on
-#      loopback (mercury-bench);
+#      loopback, against an independent keep-alive client (Python's http.client) making the same
+#      transfers in the same run (mercury-bench: client_ms, x_client);
 #   3. Vista scanning four chart pages of 500 songs in each list (vista-bench);
 #   4. how the readers of outside input grow from n to 10 n (budget-bench-scaling);
 # with the peak memory of each program from GNU time.
@@ -12,10 +14,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-if ! dpkg-query -W -f='${Status}' time 2>/dev/null | grep -q 'install ok installed'; then
-  echo "budget: installing time" >&2
+missing=()
+for package in time python3; do  # python3 runs the independent client of mercury-bench
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "budget: installing ${missing[*]}" >&2
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends time
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 cmake --build "$build" --target mercury-bench vista-bench budget-bench-scaling >/dev/null
 
@@ -33,7 +39,7 @@ measured() {
 }
 
 echo "== quillo lrc against FFmpeg"
-bash bench/lrc-vs-ffmpeg.sh "$build" 100000
+bash bench/lrc-vs-ffmpeg.sh "$build" 1000 100000 1000000
 measured "Mercury, 2,000 rows" "$build/bin/mercury-bench" --benchmark_filter='BM_MercurySearchResultPage/2000'
 measured "Vista, four pages of 500 songs" "$build/bin/vista-bench" --benchmark_filter='/500$'
 measured "growth from n to 10 n" "$build/bin/budget-bench-scaling"

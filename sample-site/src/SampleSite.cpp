@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace sample_site {
@@ -65,6 +66,7 @@ struct SampleSite::Impl {
     std::atomic<uint16_t> port{0};
     mutable std::mutex mutex;
     std::map<std::string, size_t> counts;
+    std::set<int> clientPorts;
     std::map<int, ChartFault> faults;
 };
 
@@ -80,6 +82,7 @@ void SampleSite::Impl::route(httplib::Server& s) {
     s.set_pre_routing_handler([this](const Request& request, Response&) {
         std::lock_guard<std::mutex> lock(mutex);
         ++counts[request.target];
+        clientPorts.insert(request.remote_port);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/", [this](const Request&, Response& r) { send(Reply::page(IndexPage::render(bases())), r); });
@@ -163,9 +166,15 @@ size_t SampleSite::requestCount(const std::string& pathAndQuery) const {
     return found == impl_->counts.end() ? 0 : found->second;
 }
 
+size_t SampleSite::connectionCount() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->clientPorts.size();
+}
+
 void SampleSite::resetCounts() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->counts.clear();
+    impl_->clientPorts.clear();
 }
 
 void SampleSite::setChartFault(int area, ChartFault fault) {

@@ -22,18 +22,18 @@ void store(std::mutex& mutex, T& field, T value) {
     std::swap(field, value);
 }
 
-bool isSortedByTime(const TRVLyricsTupleList& tuples) {
-    for (size_t at = 1; at < tuples.size(); ++at) {
-        if (tuples[at]->time() < tuples[at - 1]->time()) return false;
-    }
-    return true;
-}
-
 // A time that is no number (set from outside) counts as later than all, so that the sort's order
 // stays a strict weak one.
 bool earlier(platform::ClockPoint a, platform::ClockPoint b) {
     if (std::isnan(a.seconds())) return false;
     return std::isnan(b.seconds()) || a < b;
+}
+
+bool isSortedByTime(const TRVLyricsTupleList& tuples) {
+    for (size_t at = 1; at < tuples.size(); ++at) {
+        if (earlier(tuples[at]->time(), tuples[at - 1]->time())) return false;
+    }
+    return true;
 }
 
 // Sorts by time; lines with equal times keep their order. Each time is read once and sorted

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -73,6 +74,8 @@ TEST(LyricsDocument, AddingLinesSortsStablyAndRebuildsTheNoSpaceList) {
          {"early", "mid", "late"}, {" ", "early", "mid", "late"}},
         {"blank lines dropped", {at(1, "a")}, {at(2, " "), at(3, "\t\n"), at(4, "d")},
          {"a", " ", "\t\n", "d"}, {" ", "a", "d"}},
+        {"a time that is no number goes last", {at(2, "b")}, {at(std::nan(""), "n"), at(1, "a"), at(3, "c")},
+         {"a", "b", "c", "n"}, {" ", "a", "b", "c", "n"}},
     };
     for (const Case& c : cases) {
         auto lyrics = TRVLyrics::lyrics();

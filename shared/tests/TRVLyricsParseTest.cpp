@@ -178,4 +178,53 @@ TEST(LyricsParse, RunSharesTheTrimmedTextInTagOrder) {
               (Lines{"00:10.00|La la", "00:20.00|La la", "00:30.00|La la", "00:40.00| "}));
 }
 
+// The parsed lines share the text they were read from: they must keep it, and take texts of
+// their own, after the document has gone.
+TEST(LyricsParse, ParsedLinesOutliveTheirDocumentAndTakeTextsOfTheirOwn) {
+    TRVLyricsTupleList lines;
+    {
+        auto lyrics = TRVLyrics::lyrics();
+        lyrics->setAbsoluteString("[ti:a][ar:b][al:c][by:d][re:e][ve:f]\n[00:01.00]One\n[00:02.00]\n[00:03.00] Three ");
+        ASSERT_TRUE(lyrics->parse());
+        lines = lyrics->allTuples();
+    }
+    ASSERT_EQ(rendered(lines), (Lines{"00:01.00|One", "00:02.00| ", "00:03.00|Three"}));
+    const struct {
+        size_t line;
+        const char* text;
+        bool blank;
+    } changes[] = {
+        {0, "\t ", true},
+        {1, "Two", false},
+        {2, "", true},
+        {2, "Three again", false},
+    };
+    for (const auto& change : changes) {
+        lines[change.line]->setLine(change.text);
+        EXPECT_EQ(lines[change.line]->line(), change.text);
+        EXPECT_EQ(lines[change.line]->isBlank(), change.blank) << change.text;
+    }
+    auto lyrics = TRVLyrics::lyrics();
+    lyrics->setTuples(lines);
+    lyrics->prepareNoSpaceTuples();
+    EXPECT_EQ(rendered(lyrics->noSpaceTuples()), (Lines{"00:00.00| ", "00:02.00|Two", "00:03.00|Three again"}));
+}
+
+// Every blank line holds one space; reading a long text makes them all.
+TEST(LyricsParse, ManyLinesWithBlankOnesAmongThem) {
+    std::string text = "[ti:Many]\n";
+    Lines expected;
+    for (int second = 0; second < 3000; ++second) {
+        const std::string clock = platform::ClockFormatter().format(platform::ClockPoint::atSeconds(second));
+        const bool blank = second % 3 == 0;
+        text += "[" + clock + "]" + (blank ? " \r\n" : "Line " + std::to_string(second) + "\n");
+        expected.push_back(clock + "|" + (blank ? " " : "Line " + std::to_string(second)));
+    }
+    auto lyrics = TRVLyrics::lyrics();
+    lyrics->setAbsoluteString(text);
+    ASSERT_TRUE(lyrics->parse());
+    EXPECT_EQ(rendered(lyrics->allTuples()), expected);
+    EXPECT_EQ(lyrics->noSpaceTuples().size(), 1u + 2000u);
+}
+
 }  // namespace

@@ -85,6 +85,9 @@ public:
 
     // How many requests arrived for the path and query exactly as sent, e.g. "/yueku/area.php?area=1".
     size_t requestCount(const std::string& pathAndQuery) const;
+    // How many client connections have sent requests (told apart by their port).
+    size_t connectionCount() const;
+    // Forgets the requests and connections counted.
     void resetCounts();
 
     // Makes the chart page of the area (1 to 4) answer with the fault; ChartFault::None restores it.
