@@ -5,10 +5,15 @@
 namespace platform {
 namespace {
 
+// Set when the thread's spare has gone at the thread's end, for transfers that end after it (a
+// bool needs no destruction, so it can still be read then).
+thread_local bool spareGone = false;
+
 struct Spare {
     CURL* handle = nullptr;
     ~Spare() {
-        if (handle) curl_easy_cleanup(handle);
+        spareGone = true;
+        if (handle) curl_easy_cleanup(std::exchange(handle, nullptr));
     }
 };
 
@@ -17,19 +22,20 @@ thread_local Spare spare;
 }  // namespace
 
 CURL* SpareCurlHandle::take() {
+    if (spareGone) return curl_easy_init();
     if (CURL* handle = std::exchange(spare.handle, nullptr)) return handle;
     return curl_easy_init();
 }
 
 void SpareCurlHandle::giveBack(CURL* handle) {
     if (!handle) return;
-    // Forgets the options and callbacks of the finished transfer; its open connections stay.
-    curl_easy_reset(handle);
-    if (!spare.handle) {
-        spare.handle = handle;
+    if (spareGone || spare.handle) {
+        curl_easy_cleanup(handle);
         return;
     }
-    curl_easy_cleanup(handle);
+    // Forgets the options and callbacks of the finished transfer; its open connections stay.
+    curl_easy_reset(handle);
+    spare.handle = handle;
 }
 
 }  // namespace platform
