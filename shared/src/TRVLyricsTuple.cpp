@@ -73,8 +73,11 @@ bool isCut(std::string_view character) {
 size_t frontCutEnd(std::string_view text) {
     size_t begin = 0;
     while (begin < text.size()) {
-        size_t next = begin;
-        platform::nextCodePoint(text, next);
+        size_t next = begin + 1;  // an ASCII byte is a character of its own
+        if (static_cast<uint8_t>(text[begin]) >= 0x80) {
+            next = begin;
+            platform::nextCodePoint(text, next);
+        }
         if (!isCut(text.substr(begin, next - begin))) break;
         begin = next;
     }
@@ -83,6 +86,7 @@ size_t frontCutEnd(std::string_view text) {
 
 // Where the character that ends at `end` begins (a lone byte when it is malformed).
 size_t characterStartBefore(std::string_view text, size_t end) {
+    if (static_cast<uint8_t>(text[end - 1]) < 0x80) return end - 1;
     size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) --start;
     size_t next = start;
