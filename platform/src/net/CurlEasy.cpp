@@ -69,7 +69,7 @@ CurlEasy::~CurlEasy() {
 std::unique_ptr<CurlEasy> CurlEasy::make(const URLRequest& request, Sink& sink) {
     initializeCurl();
     std::unique_ptr<CurlEasy> easy(new CurlEasy(sink));
-    // A reset leaves a handle's cookie engine on: a load without cookies needs a new handle.
+    // Once on, a handle's cookie engine stays on: a load without cookies needs a new handle.
     easy->handle_ = request.HTTPShouldHandleCookies ? SpareCurlHandle::take() : curl_easy_init();
     if (!easy->handle_ || !easy->configure(request)) return nullptr;
     return easy;

@@ -33,7 +33,9 @@ void SpareCurlHandle::giveBack(CURL* handle) {
         curl_easy_cleanup(handle);
         return;
     }
-    // Forgets the options and callbacks of the finished transfer; its open connections stay.
+    // Forgets the options and callbacks of the finished transfer; its open connections stay. The
+    // list of cookie files goes first: a reset would lose it without freeing it.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_reset(handle);
     spare.handle = handle;
 }
