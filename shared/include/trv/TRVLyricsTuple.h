@@ -67,19 +67,22 @@ public:
 
 private:
     // A mutex of four bytes: a document may hold a hundred thousand lines, and std::mutex
-    // takes forty. Waiters sleep on the word (C++20 atomic wait) rather than spin.
+    // takes forty. Waiters sleep on the word (C++20 atomic wait) rather than spin, and say so,
+    // so that an unlock nobody waits for wakes nobody.
     class Lock {
     public:
         void lock() {
-            while (locked_.exchange(1, std::memory_order_acquire) != 0) locked_.wait(1, std::memory_order_relaxed);
+            uint32_t expected = free;
+            if (state_.compare_exchange_strong(expected, locked, std::memory_order_acquire)) return;
+            while (state_.exchange(awaited, std::memory_order_acquire) != free) state_.wait(awaited, std::memory_order_relaxed);
         }
         void unlock() {
-            locked_.store(0, std::memory_order_release);
-            locked_.notify_one();
+            if (state_.exchange(free, std::memory_order_release) == awaited) state_.notify_one();
         }
 
     private:
-        std::atomic<uint32_t> locked_{0};
+        static constexpr uint32_t free = 0, locked = 1, awaited = 2;  // awaited: locked, with waiters
+        std::atomic<uint32_t> state_{free};
     };
 
     // A line of a block: its text lies in the block, which outlives it.
