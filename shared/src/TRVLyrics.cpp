@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -36,22 +37,49 @@ bool isSortedByTime(const TRVLyricsTupleList& tuples) {
     return true;
 }
 
-// Sorts by time; lines with equal times keep their order. Each time is read once and sorted
-// with the line's index, which breaks ties as a stable sort would; the lines are then moved
-// into place along the permutation's cycles.
+// A line's time with its index, which breaks ties as a stable sort would.
+struct Key {
+    platform::ClockPoint time;
+    size_t index;
+    bool operator<(const Key& other) const {
+        return earlier(time, other.time) || (!earlier(other.time, time) && index < other.index);
+    }
+};
+
+// Sorts the keys. Lines come mostly in time order (a tag run puts its later times among earlier
+// lines), so the keys no later than every key after them, which are in order already, stay;
+// only the others are sorted, and then merged in from the back.
+void sortKeys(std::vector<Key>& keys) {
+    std::vector<bool> inOrder(keys.size());
+    std::optional<Key> least;  // of the keys after the one looked at
+    for (size_t at = keys.size(); at-- > 0;) {
+        inOrder[at] = !least || !(*least < keys[at]);
+        if (inOrder[at]) least = keys[at];
+    }
+    std::vector<Key> others;
+    size_t kept = 0;
+    for (size_t at = 0; at < keys.size(); ++at) {
+        if (inOrder[at]) {
+            keys[kept++] = keys[at];
+        } else {
+            others.push_back(keys[at]);
+        }
+    }
+    std::sort(others.begin(), others.end());
+    for (size_t out = keys.size(), other = others.size(); other > 0;) {
+        const bool keptLast = kept > 0 && others[other - 1] < keys[kept - 1];
+        keys[--out] = keptLast ? keys[--kept] : others[--other];
+    }
+}
+
+// Sorts by time; lines with equal times keep their order. Each time is read once and the keys
+// sorted; the lines are then moved into place along the permutation's cycles.
 void sortByTime(TRVLyricsTupleList& tuples) {
     if (isSortedByTime(tuples)) return;  // as read from most texts: no room for the times
-    struct Key {
-        platform::ClockPoint time;
-        size_t index;
-        bool operator<(const Key& other) const {
-            return earlier(time, other.time) || (!earlier(other.time, time) && index < other.index);
-        }
-    };
     std::vector<Key> order;
     order.reserve(tuples.size());
     for (size_t index = 0; index < tuples.size(); ++index) order.push_back({tuples[index]->time(), index});
-    std::sort(order.begin(), order.end());
+    sortKeys(order);
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start].index == start) continue;
         auto held = std::move(tuples[start]);

@@ -74,6 +74,10 @@ TEST(LyricsDocument, AddingLinesSortsStablyAndRebuildsTheNoSpaceList) {
          {"early", "mid", "late"}, {" ", "early", "mid", "late"}},
         {"blank lines dropped", {at(1, "a")}, {at(2, " "), at(3, "\t\n"), at(4, "d")},
          {"a", " ", "\t\n", "d"}, {" ", "a", "d"}},
+        {"later times among earlier lines", {}, {at(1, "a"), at(9, "x"), at(2, "b"), at(9, "y"), at(3, "c"), at(5, "m"), at(4, "d")},
+         {"a", "b", "c", "d", "m", "x", "y"}, {" ", "a", "b", "c", "d", "m", "x", "y"}},
+        {"all backwards, equal times in order", {}, {at(3, "c"), at(2, "b"), at(2, "b2"), at(1, "a")},
+         {"a", "b", "b2", "c"}, {" ", "a", "b", "b2", "c"}},
         {"a time that is no number goes last", {at(2, "b")}, {at(std::nan(""), "n"), at(1, "a"), at(3, "c")},
          {"a", "b", "c", "n"}, {" ", "a", "b", "c", "n"}},
     };
