@@ -16,6 +16,20 @@ const char* next(const char* from, const char* end, char byte) {
     return hit ? static_cast<const char*>(hit) : end;
 }
 
+// Where either byte occurs first in [from, end), or end. Read in blocks, so that a byte that
+// occurs seldom (one case of a letter) does not make every search read to the end.
+const char* nextOfEither(const char* from, const char* end, char one, char other) {
+    if (one == other) return next(from, end, one);
+    constexpr size_t block = 256;
+    while (from < end) {
+        const char* blockEnd = from + std::min<size_t>(block, static_cast<size_t>(end - from));
+        const char* hit = std::min(next(from, blockEnd, one), next(from, blockEnd, other));
+        if (hit != blockEnd) return hit;
+        from = blockEnd;
+    }
+    return end;
+}
+
 }  // namespace
 
 // Byte for byte first: a marker written in the text's case (and every marker without letters)
@@ -32,22 +46,18 @@ bool Scanner::beginsWith(size_t at, std::string_view marker) const {
 }
 
 // The position of the next occurrence of the marker at or after `from`, or the end. Candidates
-// are found by the marker's first byte with memchr, in both cases for a letter, so the cost is
-// linear in the text for a given marker.
+// are found by the marker's first byte, in both cases for a letter, so the cost is linear in the
+// text for a given marker.
 size_t Scanner::find(std::string_view marker, size_t from) const {
     if (text_.size() - std::min(from, text_.size()) < marker.size()) return text_.size();
     const char* data = text_.data();
     const char* last = data + (text_.size() - marker.size()) + 1;  // candidates lie before it
     const char first = lowered(marker.front());
     const char other = isLetter(first) ? static_cast<char>(first - 'a' + 'A') : first;
-    const char* nextFirst = next(data + from, last, first);
-    const char* nextOther = other == first ? last : next(data + from, last, other);
-    while (nextFirst != last || nextOther != last) {
-        const char* candidate = std::min(nextFirst, nextOther);
+    for (const char* candidate = data + from; (candidate = nextOfEither(candidate, last, first, other)) != last;
+         ++candidate) {
         const auto at = static_cast<size_t>(candidate - data);
         if (beginsWith(at, marker)) return at;
-        if (candidate == nextFirst) nextFirst = next(candidate + 1, last, first);
-        if (candidate == nextOther && other != first) nextOther = next(candidate + 1, last, other);
     }
     return text_.size();
 }
