@@ -9,6 +9,7 @@
 #include "cli/LrcCommand.h"
 #include "cli/PluginsCommand.h"
 #include "cli/UrlCommand.h"
+#include "cli/WindowCommand.h"
 #include "plugins/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ChartsCommand>());
     commands.push_back(std::make_unique<UrlCommand>());
     commands.push_back(std::make_unique<DemoCommand>());
+    commands.push_back(std::make_unique<WindowCommand>());
     return commands;
 }
 

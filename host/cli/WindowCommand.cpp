@@ -1,0 +1,98 @@
+#include "cli/WindowCommand.h"
+
+#include "TFVistaSettingTable.h"
+#include "cli/HelpText.h"
+#include "desktop/LyricsStyle.h"
+#include "platform/settings/PlatformSettings.h"
+#include "services/HostSettings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace quillo::cli {
+namespace {
+
+constexpr int largestSide = 8192;
+
+bool readSize(const std::string& text, int& width, int& height) {
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0 &&
+           width <= largestSide && height <= largestSide;
+}
+
+}  // namespace
+
+CLI::App* WindowCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("window", "Show the lyrics in a desktop window (GTK)");
+    command->add_option("--file", file_, "Show the LRC FILE, its clock starting at --at")->type_name("FILE");
+    command->add_flag("--charts", charts_, "Show Vista's top songs in a side panel (VistaWebBase, VistaImageBase)");
+    addWindowOptions(*command, choices_);
+    command->footer(HelpText::commandFooter(
+        "The current line is highlighted, the lines around it are those that fit the window in\n"
+        "the lyrics fonts; word-timed lines (<mm:ss.xx> before the words) colour the sung part.\n"
+        "Double-clicking a chart song looks up its playable address and hands it to the player.\n"
+        "Compact mode is undecorated and asks to stay above other windows (X11; on Wayland the\n"
+        "desktop decides). Examples:\n"
+        "  quillo window --file song.lrc\n"
+        "  quillo window --file song.lrc --compact --style dark\n"
+        "  quillo window --file song.lrc --size 800x500 --at 42 --screenshot shot.png",
+        {{"0", "the window was closed, or the screenshot written"},
+         {"1", "no display could be opened, or the screenshot could not be written"},
+         {"2", "a usage error"}},
+        {settings::lyricsFont, settings::lyricsIdeoFont, vista::settings::webBase, vista::settings::imageBase,
+         platform::settings::languages}));
+    return command;
+}
+
+void WindowCommand::addWindowOptions(CLI::App& command, Choices& choices, CLI::Option* needs) {
+    CLI::Option* added[] = {
+        command.add_flag("--compact", choices.compact, "One or two lines in an undecorated window kept above others"),
+        command.add_option("--style", choices.style, "light or dark (default: the desktop's)")->type_name("STYLE"),
+        command.add_option("--size", choices.size, "The window's size in pixels, e.g. 900x560")->type_name("WxH"),
+        command.add_option("--at", choices.at, "Start the lyrics clock at SECONDS (the screenshot's moment)")
+            ->type_name("SECONDS")
+            ->check(CLI::Range(0.0, 86400.0)),
+        command.add_option("--screenshot", choices.screenshot, "Render the window once into the PNG file and exit")
+            ->type_name("PNG"),
+    };
+    if (!needs) return;
+    for (CLI::Option* option : added) option->needs(needs);
+}
+
+bool WindowCommand::apply(const Choices& choices, desktop::WindowSession::Options& options) {
+    if (choices.compact) options.window.mode = desktop::LyricsLayout::Mode::compact;
+    if (!choices.style.empty()) {
+        options.window.style = desktop::LyricsStyle::named(choices.style);
+        if (!options.window.style) {
+            std::cerr << "quillo: --style is light or dark, not " << choices.style << '\n';
+            return false;
+        }
+    }
+    if (!choices.size.empty() && !readSize(choices.size, options.window.width, options.window.height)) {
+        std::cerr << "quillo: --size is WIDTHxHEIGHT in pixels (at most " << largestSide << "), not " << choices.size
+                  << '\n';
+        return false;
+    }
+    if (choices.compact && choices.size.empty()) options.window.width = 760;
+    options.at = choices.at;
+    if (!choices.screenshot.empty()) options.screenshot = choices.screenshot;
+    return true;
+}
+
+int WindowCommand::runSession(desktop::WindowSession::Options options) {
+    desktop::WindowSession session(std::move(options));
+    if (!session.open()) return 1;
+    return session.run();
+}
+
+int WindowCommand::run() {
+    desktop::WindowSession::Options options;
+    if (!apply(choices_, options)) return 2;
+    if (!file_.empty()) options.file = file_;
+    options.charts = charts_;
+    return runSession(std::move(options));
+}
+
+}  // namespace quillo::cli

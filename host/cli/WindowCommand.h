@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/Command.h"
+#include "desktop/WindowSession.h"
+
+#include <string>
+
+namespace CLI {
+class Option;
+}
+
+namespace quillo::cli {
+
+// `quillo window [--file FILE] [--charts] [--compact] [--style light|dark] [--size WxH]
+// [--at SECONDS] [--screenshot PNG]`: the desktop lyrics window. Exit 0 when closed or the
+// screenshot is written, 1 without a display or when the screenshot cannot be written, 2 for
+// a usage error.
+class WindowCommand : public Command {
+public:
+    CLI::App* define(CLI::App& program) override;
+    int run() override;
+
+    // The window options of the command line, for another command that opens the window.
+    struct Choices {
+        bool compact = false;
+        std::string style;
+        std::string size;
+        double at = 0.0;
+        std::string screenshot;
+    };
+    // Adds --compact, --style, --size, --at and --screenshot to the command; each needs the
+    // option `needs` when one is given.
+    static void addWindowOptions(CLI::App& command, Choices& choices, CLI::Option* needs = nullptr);
+    // The session options they make; false, with the reason on standard error, when one is wrong.
+    static bool apply(const Choices& choices, desktop::WindowSession::Options& options);
+    // Opens the window and runs it; the exit code.
+    static int runSession(desktop::WindowSession::Options options);
+
+private:
+    Choices choices_;
+    std::string file_;
+    bool charts_ = false;
+};
+
+}  // namespace quillo::cli

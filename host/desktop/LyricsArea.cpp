@@ -1,0 +1,113 @@
+#include "desktop/LyricsArea.h"
+
+#include "desktop/ShownLyrics.h"
+#include "trv/TRVLyrics.h"
+
+namespace quillo::desktop {
+namespace {
+
+constexpr int defaultCompactHeight = 96;
+
+}  // namespace
+
+LyricsArea::LyricsArea(LyricsLayout::Mode mode) : area_(gtk_drawing_area_new()), mode_(mode) {
+    g_object_ref_sink(area_);
+    gtk_widget_set_hexpand(area_, TRUE);
+    gtk_widget_set_vexpand(area_, TRUE);
+    PangoContext* context = gtk_widget_get_pango_context(area_);
+    LyricsFonts::prepare(context);
+    painter_ = std::make_unique<LyricsPainter>(context, LyricsFonts::fromSettings());
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), draw, this, nullptr);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_LABEL, "Lyrics", -1);
+}
+
+LyricsArea::~LyricsArea() {
+    if (tickId_) gtk_widget_remove_tick_callback(area_, tickId_);
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), nullptr, nullptr, nullptr);
+    g_object_unref(area_);
+}
+
+void LyricsArea::show(std::shared_ptr<ShownLyrics> lyrics) {
+    lyrics_ = std::move(lyrics);
+    // The strip has no room for pauses: its lines are the ones with words.
+    if (lyrics_ && mode_ == LyricsLayout::Mode::compact) lyrics_->lyrics().setNeedsSpaces(false);
+    layout_ = lyrics_ ? std::make_unique<LyricsLayout>(*lyrics_, mode_) : nullptr;
+    state_.reset();
+    gtk_widget_queue_draw(area_);
+    updateTicking();
+}
+
+void LyricsArea::showState(std::string text) {
+    state_ = std::move(text);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, state_->c_str(), -1);
+    gtk_widget_queue_draw(area_);
+    updateTicking();
+}
+
+void LyricsArea::setClock(LyricsClock clock) {
+    clock_ = clock;
+    gtk_widget_queue_draw(area_);
+    updateTicking();
+}
+
+void LyricsArea::setStyle(const LyricsStyle& style) {
+    style_ = &style;
+    gtk_widget_queue_draw(area_);
+}
+
+void LyricsArea::setDrawnObserver(void (*observer)(void*, double), void* data) {
+    drawnObserver_ = observer;
+    drawnData_ = data;
+}
+
+LyricsLayout::Frame LyricsArea::frameAt(double seconds) const {
+    if (!layout_ || state_) return {};
+    return layout_->frameAt(seconds, static_cast<float>(gtk_widget_get_width(area_)),
+                            static_cast<float>(gtk_widget_get_height(area_)));
+}
+
+std::optional<std::string> LyricsArea::currentLine() const {
+    if (!lyrics_ || state_) return std::nullopt;
+    const auto index = lyrics_->currentIndex(clock_.position());
+    const auto tuple = index ? lyrics_->lyrics().tupleAtIndex(*index) : nullptr;
+    if (!tuple) return std::nullopt;
+    return tuple->line();
+}
+
+int LyricsArea::compactHeight() const {
+    return layout_ ? static_cast<int>(std::ceil(layout_->compactHeight())) : defaultCompactHeight;
+}
+
+void LyricsArea::updateTicking() {
+    const bool moving = lyrics_ && !state_ && clock_.running();
+    if (moving && !tickId_) tickId_ = gtk_widget_add_tick_callback(area_, tick, this, nullptr);
+    if (!moving && tickId_) {
+        gtk_widget_remove_tick_callback(area_, tickId_);
+        tickId_ = 0;
+    }
+}
+
+gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer) {
+    gtk_widget_queue_draw(widget);
+    return G_SOURCE_CONTINUE;
+}
+
+void LyricsArea::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
+    static_cast<LyricsArea*>(self)->paint(cr, width, height);
+}
+
+void LyricsArea::paint(cairo_t* cr, int width, int height) {
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    painter_->paintBackground(cr, *style_, w, h);
+    const double seconds = clock_.position();
+    if (state_ || !layout_) {
+        painter_->paintState(cr, *style_, state_.value_or(""), w, h);
+    } else {
+        const LyricsLayout::Frame frame = layout_->frameAt(seconds, w, h);
+        painter_->paintFrame(cr, *style_, *lyrics_, frame, seconds, {w, layout_->rowPitch()});
+    }
+    if (drawnObserver_) drawnObserver_(drawnData_, seconds);
+}
+
+}  // namespace quillo::desktop

@@ -1,0 +1,70 @@
+#include "desktop/LyricsSearch.h"
+
+#include "desktop/MainThread.h"
+#include "plugins/PlugInLoader.h"
+#include "trv/TRVFinding.h"
+#include "trv/TRVQuietOwner.h"
+#include "trv/TRVSong.h"
+
+namespace quillo::desktop {
+namespace {
+
+constexpr guint searchLimitSeconds = 30;
+
+}  // namespace
+
+// Hands the plug-in's answer to the search while the search lives.
+class LyricsSearch::Owner : public TRVQuietOwner {
+public:
+    explicit Owner(LyricsSearch* search) : search_(search) {}
+    void forget() { search_ = nullptr; }
+    void failed(const std::string& failure) {
+        if (search_) search_->answer(std::nullopt, failure);
+    }
+
+    void didFinishFinding(const std::optional<std::string>& lyricsText, const std::shared_ptr<TRVSong>&) override {
+        if (search_) search_->answer(lyricsText, lyricsText ? "" : "No lyrics for " + search_->song_ +
+                                                                   ": the lyrics site has none or could not be reached");
+    }
+
+private:
+    LyricsSearch* search_;
+};
+
+LyricsSearch::LyricsSearch() : owner_(std::make_shared<Owner>(this)) {}
+
+LyricsSearch::~LyricsSearch() {
+    owner_->forget();
+    if (timeout_) g_source_remove(timeout_);
+    if (finder_) finder_->cancel();
+}
+
+void LyricsSearch::find(const std::string& title, const std::string& artist, Answer answer) {
+    answer_ = std::move(answer);
+    song_ = title + " - " + artist;
+    std::string error;
+    finder_ = PlugInLoader::loadNamedAs<TRVFinding>(PlugInLoader::searchDirectories(), "Mercury", owner_, error);
+    if (!finder_ || !finder_->find(TRVSong::songWithTitle(title, artist, std::nullopt))) {
+        const std::string failure = finder_ ? "the search could not start" : error;
+        MainThread::post([owner = owner_, failure] { owner->failed("No lyrics: " + failure); });
+        return;
+    }
+    timeout_ = g_timeout_add_seconds(searchLimitSeconds, timedOut, this);
+}
+
+void LyricsSearch::answer(std::optional<std::string> text, const std::string& failure) {
+    if (answered_) return;
+    answered_ = true;
+    if (timeout_) g_source_remove(std::exchange(timeout_, 0));
+    answer_(std::move(text), failure);
+}
+
+gboolean LyricsSearch::timedOut(gpointer data) {
+    auto* self = static_cast<LyricsSearch*>(data);
+    self->timeout_ = 0;
+    self->finder_->cancel();
+    self->answer(std::nullopt, "No lyrics: the lyrics site did not answer in time");
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace quillo::desktop

@@ -1,0 +1,129 @@
+#include "desktop/LyricsWindow.h"
+
+#include "desktop/KeepAbove.h"
+
+#include <cstdio>
+
+namespace quillo::desktop {
+namespace {
+
+constexpr int compactWidth = 760;
+
+std::string offsetText(double offset) {
+    char text[64];
+    std::snprintf(text, sizeof text, "offset %+.2f s", offset);
+    return text;
+}
+
+std::string labelText(GtkWidget* label) { return label ? gtk_label_get_text(GTK_LABEL(label)) : ""; }
+
+}  // namespace
+
+LyricsWindow::LyricsWindow(const Options& options)
+    : options_(options), window_(gtk_window_new()), area_(options.mode) {
+    g_object_ref_sink(window_);
+    gtk_window_set_title(GTK_WINDOW(window_), "Quillo lyrics");
+    g_signal_connect(window_, "close-request", G_CALLBACK(closeRequested), this);
+    if (options.style) {
+        // The rest of the window follows the style asked for.
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                     options.style == &LyricsStyle::dark, nullptr);
+    }
+    area_.setStyle(options.style ? *options.style : LyricsStyle::ofDesktop());
+    if (options.mode == LyricsLayout::Mode::compact) {
+        makeCompact();
+        return;
+    }
+    content_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_append(GTK_BOX(content_), makeHeader());
+    paned_ = gtk_paned_new(GTK_ORIENTATION_HORIZONTAL);
+    gtk_paned_set_end_child(GTK_PANED(paned_), area_.widget());
+    gtk_paned_set_resize_start_child(GTK_PANED(paned_), FALSE);
+    gtk_paned_set_shrink_start_child(GTK_PANED(paned_), FALSE);
+    gtk_paned_set_shrink_end_child(GTK_PANED(paned_), FALSE);
+    gtk_widget_set_vexpand(paned_, TRUE);
+    gtk_box_append(GTK_BOX(content_), paned_);
+    message_ = gtk_label_new("");
+    gtk_label_set_xalign(GTK_LABEL(message_), 0.0f);
+    gtk_widget_set_margin_start(message_, 12);
+    gtk_widget_set_margin_top(message_, 4);
+    gtk_widget_set_margin_bottom(message_, 4);
+    gtk_widget_set_visible(message_, FALSE);
+    gtk_box_append(GTK_BOX(content_), message_);
+    gtk_window_set_child(GTK_WINDOW(window_), content_);
+    gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
+}
+
+LyricsWindow::~LyricsWindow() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_window_destroy(GTK_WINDOW(window_));
+    g_object_unref(window_);
+}
+
+GtkWidget* LyricsWindow::makeHeader() {
+    GtkWidget* header = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    gtk_widget_set_margin_start(header, 16);
+    gtk_widget_set_margin_end(header, 16);
+    gtk_widget_set_margin_top(header, 10);
+    gtk_widget_set_margin_bottom(header, 8);
+    title_ = gtk_label_new("");
+    gtk_label_set_xalign(GTK_LABEL(title_), 0.0f);
+    gtk_label_set_ellipsize(GTK_LABEL(title_), PANGO_ELLIPSIZE_END);
+    gtk_widget_add_css_class(title_, "title-2");
+    detail_ = gtk_label_new("");
+    gtk_label_set_xalign(GTK_LABEL(detail_), 0.0f);
+    gtk_label_set_ellipsize(GTK_LABEL(detail_), PANGO_ELLIPSIZE_END);
+    gtk_widget_add_css_class(detail_, "dim-label");
+    gtk_box_append(GTK_BOX(header), title_);
+    gtk_box_append(GTK_BOX(header), detail_);
+    return header;
+}
+
+void LyricsWindow::makeCompact() {
+    content_ = area_.widget();
+    gtk_window_set_child(GTK_WINDOW(window_), content_);
+    gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+    gtk_window_set_default_size(GTK_WINDOW(window_), options_.width > 0 ? options_.width : compactWidth,
+                                area_.compactHeight());
+    KeepAbove::onRealize(window_);
+}
+
+void LyricsWindow::setHeader(const std::string& title, const std::string& artist, const std::string& source,
+                             double offset) {
+    if (options_.mode == LyricsLayout::Mode::compact) {
+        gtk_window_set_default_size(GTK_WINDOW(window_), options_.width, area_.compactHeight());
+    }
+    const std::string shownTitle = title.empty() ? "Untitled" : title;
+    gtk_window_set_title(GTK_WINDOW(window_), (shownTitle + " - Quillo").c_str());
+    if (!title_) return;
+    gtk_label_set_text(GTK_LABEL(title_), shownTitle.c_str());
+    std::string detail = artist.empty() ? "Unknown artist" : artist;
+    detail += "  \u00b7  " + source + "  \u00b7  " + offsetText(offset);
+    gtk_label_set_text(GTK_LABEL(detail_), detail.c_str());
+}
+
+void LyricsWindow::setSidePanel(GtkWidget* panel) {
+    if (!paned_) return;
+    gtk_paned_set_start_child(GTK_PANED(paned_), panel);
+}
+
+void LyricsWindow::setMessage(const std::string& text) {
+    if (!message_) return;
+    gtk_label_set_text(GTK_LABEL(message_), text.c_str());
+    gtk_widget_set_visible(message_, !text.empty());
+}
+
+std::string LyricsWindow::headerTitle() const { return labelText(title_); }
+std::string LyricsWindow::headerDetail() const { return labelText(detail_); }
+std::string LyricsWindow::message() const { return labelText(message_); }
+
+void LyricsWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
+
+gboolean LyricsWindow::closeRequested(GtkWindow*, gpointer self) {
+    auto* window = static_cast<LyricsWindow*>(self);
+    window->closed_ = true;
+    gtk_widget_set_visible(window->window_, FALSE);  // destroyed with this object
+    return TRUE;
+}
+
+}  // namespace quillo::desktop

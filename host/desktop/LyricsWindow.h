@@ -1,0 +1,65 @@
+#pragma once
+
+#include "desktop/LyricsArea.h"
+#include "desktop/LyricsLayout.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+namespace quillo::desktop {
+
+// The lyrics window: a header (title; artist, source and offset), the lyrics view, an
+// optional side panel and a message line. In compact mode only the view, undecorated and kept
+// above other windows where the desktop allows.
+class LyricsWindow {
+public:
+    struct Options {
+        LyricsLayout::Mode mode = LyricsLayout::Mode::full;
+        const LyricsStyle* style = nullptr;  // none: the desktop's
+        int width = 900;
+        int height = 560;
+    };
+
+    explicit LyricsWindow(const Options& options);
+    ~LyricsWindow();
+    LyricsWindow(const LyricsWindow&) = delete;
+    LyricsWindow& operator=(const LyricsWindow&) = delete;
+
+    GtkWindow* window() const { return GTK_WINDOW(window_); }
+    // What a screenshot shows: everything inside the window.
+    GtkWidget* content() const { return content_; }
+    LyricsArea& lyricsArea() { return area_; }
+
+    // The header's two lines: the title, and the artist, source and offset.
+    void setHeader(const std::string& title, const std::string& artist, const std::string& source, double offset);
+    // A side panel left of the lyrics (the chart tree); the window keeps a reference.
+    void setSidePanel(GtkWidget* panel);
+    // The message line below the lyrics (empty hides it).
+    void setMessage(const std::string& text);
+
+    std::string headerTitle() const;
+    std::string headerDetail() const;
+    std::string message() const;
+
+    void present();
+    // Whether the user has closed the window.
+    bool closed() const { return closed_; }
+
+private:
+    static gboolean closeRequested(GtkWindow* window, gpointer self);
+    GtkWidget* makeHeader();
+    void makeCompact();
+
+    Options options_;
+    GtkWidget* window_;
+    GtkWidget* content_ = nullptr;
+    GtkWidget* title_ = nullptr;
+    GtkWidget* detail_ = nullptr;
+    GtkWidget* paned_ = nullptr;
+    GtkWidget* message_ = nullptr;
+    LyricsArea area_;
+    bool closed_ = false;
+};
+
+}  // namespace quillo::desktop

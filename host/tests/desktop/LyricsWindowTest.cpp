@@ -1,0 +1,171 @@
+#include "desktop/LyricsStyle.h"
+#include "desktop/ShownLyrics.h"
+#include "desktop/WindowSession.h"
+#include "platform/image/Image.h"
+#include "trv/TRVLyrics.h"
+#include "WindowTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quillo::desktop {
+namespace {
+
+const std::string samplePath = std::string(std::getenv("QUILLO_SOURCE_DIR")) + "/samples/lrc/sample.lrc";
+
+std::shared_ptr<const platform::Image> readPng(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return platform::Image::fromData(bytes.str());
+}
+
+LyricsStyle::Colour pixel(const platform::Image& image, int x, int y) {
+    const auto* at = image.rgba().data() + (static_cast<size_t>(y) * image.width() + static_cast<size_t>(x)) * 4;
+    return {at[0] / 255.0, at[1] / 255.0, at[2] / 255.0};
+}
+
+bool near(LyricsStyle::Colour a, LyricsStyle::Colour b) {
+    return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 && std::abs(a.blue - b.blue) < 0.02;
+}
+
+// Whether any pixel of the row range, across the whole width, has the colour.
+bool rowsHold(const platform::Image& image, int from, int to, LyricsStyle::Colour colour) {
+    for (int y = std::max(from, 0); y < std::min(to, static_cast<int>(image.height())); ++y) {
+        for (int x = 0; x < static_cast<int>(image.width()); ++x) {
+            if (near(pixel(image, x, y), colour)) return true;
+        }
+    }
+    return false;
+}
+
+class LyricsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::openDisplay(); }
+};
+
+struct ShotCase {
+    LyricsLayout::Mode mode;
+    const LyricsStyle* style;
+    int width;
+    int height;
+    double at;
+};
+
+TEST_F(LyricsWindowTest, TheScreenshotShowsTheHighlightedLineWhereTheLayoutPutsIt) {
+    const ShotCase cases[] = {
+        {LyricsLayout::Mode::full, &LyricsStyle::light, 800, 500, 27.0},
+        {LyricsLayout::Mode::full, &LyricsStyle::dark, 1100, 700, 44.0},
+        {LyricsLayout::Mode::full, &LyricsStyle::light, 420, 600, 12.0},
+        {LyricsLayout::Mode::compact, &LyricsStyle::dark, 700, 0, 27.0},
+    };
+    for (const ShotCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.at);
+        WindowSession::Options options;
+        options.window = {c.mode, c.style, c.width, c.height};
+        options.file = samplePath;
+        options.at = c.at;
+        const auto png = testing::scratchFolder() / "shot.png";
+        options.screenshot = png.string();
+        WindowSession session(options);
+        ASSERT_TRUE(session.open());
+        ASSERT_EQ(session.run(), 0);
+
+        const auto image = readPng(png);
+        ASSERT_TRUE(image);
+        GtkWidget* content = session.window().content();
+        EXPECT_EQ(image->width(), static_cast<uint32_t>(gtk_widget_get_width(content)));
+        EXPECT_EQ(image->height(), static_cast<uint32_t>(gtk_widget_get_height(content)));
+        if (c.mode == LyricsLayout::Mode::full) {
+            EXPECT_EQ(image->width(), static_cast<uint32_t>(c.width));
+            EXPECT_EQ(image->height(), static_cast<uint32_t>(c.height));
+        }
+
+        LyricsArea& area = session.window().lyricsArea();
+        graphene_rect_t bounds;
+        ASSERT_TRUE(gtk_widget_compute_bounds(area.widget(), content, &bounds));
+        const auto frame = area.frameAt(c.at);
+        const auto current = std::find_if(frame.lines.begin(), frame.lines.end(),
+                                          [](const auto& line) { return line.role == LyricsLayout::Role::current; });
+        ASSERT_NE(current, frame.lines.end());
+        const int top = static_cast<int>(bounds.origin.y + current->top);
+        const int bottom = top + static_cast<int>(area.lyrics()->lyrics().highestLine() / 2.0f * current->scale);
+        // The band and the current line's colour are on the current line's rows and nowhere else.
+        EXPECT_TRUE(near(pixel(*image, static_cast<int>(bounds.origin.x) + 12, (top + bottom) / 2), c.style->band));
+        EXPECT_TRUE(rowsHold(*image, top, bottom, c.style->sung));
+        EXPECT_FALSE(rowsHold(*image, 0, top - 20, c.style->sung));
+        EXPECT_FALSE(rowsHold(*image, bottom + 20, static_cast<int>(image->height()), c.style->sung));
+        EXPECT_FALSE(rowsHold(*image, 0, top - 20, c.style->band));
+    }
+}
+
+TEST_F(LyricsWindowTest, TheHighlightedLineAndTheHeaderCanBeReadFromTheWidgets) {
+    struct Case {
+        double at;
+        std::string current;
+    };
+    // The file's offset of +250 ms makes each line begin a quarter second after its tag.
+    const Case cases[] = {{8.0, "Evening rain is falling on the quay"}, {31.0, "河上的灯 带我回家"}};
+    for (const Case& c : cases) {
+        WindowSession::Options options;
+        options.file = samplePath;
+        options.at = c.at;
+        WindowSession session(options);
+        ASSERT_TRUE(session.open());
+        ASSERT_TRUE(testing::runUntil([&] { return gtk_widget_get_mapped(session.window().content()); }));
+        EXPECT_EQ(session.window().lyricsArea().currentLine(), c.current);
+        EXPECT_EQ(session.window().headerTitle(), "Lanterns on the River / 河上的灯");
+        EXPECT_EQ(session.window().headerDetail(), "The Quillo Sample Band  \u00b7  file sample.lrc  \u00b7  offset +0.25 s");
+    }
+}
+
+TEST_F(LyricsWindowTest, WithoutLyricsTheStateLineSaysWhy) {
+    struct Case {
+        std::optional<std::string> fileText;  // none: no --file
+        std::string missing;                  // a --file that is not there
+        std::string state;
+    };
+    const Case cases[] = {
+        {std::nullopt, "", "No lyrics: open a file with --file"},
+        {std::nullopt, "absent.lrc", "No lyrics: "},
+        {"just some words\nand no times at all\n", "", "No lyrics: words.lrc is no LRC text"},
+    };
+    for (const Case& c : cases) {
+        WindowSession::Options options;
+        if (c.fileText) options.file = testing::writeFile("words.lrc", *c.fileText).string();
+        if (!c.missing.empty()) options.file = (testing::scratchFolder() / c.missing).string();
+        WindowSession session(options);
+        ASSERT_TRUE(session.open());
+        const auto& state = session.window().lyricsArea().state();
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->rfind(c.state, 0), 0u) << *state;
+        if (!c.missing.empty()) {
+            EXPECT_NE(state->find(c.missing), std::string::npos) << *state;
+        }
+        EXPECT_FALSE(session.window().lyricsArea().currentLine());
+    }
+}
+
+TEST_F(LyricsWindowTest, WordTimedLinesAreShownWithoutTheirTags) {
+    const auto path = testing::writeFile("words.lrc",
+                                         "[00:01.00]<00:01.00>Paper <00:01.50>boats <00:02.00>and <00:02.50>willows\n"
+                                         "[00:04.00]<00:04.00>纸<00:04.40>船\n[00:06.00]end\n"
+                                         "[ti:Paper Boats]\n[ar:Sample]\n[al:Words]\n[by:quillo]\n[offset:0]\n[re:x]\n");
+    WindowSession::Options options;
+    options.file = path.string();
+    options.at = 2.2;
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    EXPECT_EQ(session.window().lyricsArea().currentLine(), "Paper boats and willows");
+    const auto& lyrics = *session.window().lyricsArea().lyrics();
+    const auto line = lyrics.lyrics().tupleAtIndex(*lyrics.currentIndex(2.2));
+    ASSERT_TRUE(lyrics.wordsOf(*line));
+    EXPECT_EQ(lyrics.wordsOf(*line)->progressAt(2.2, 4.0).done, std::string("Paper boats ").size());
+}
+
+}  // namespace
+}  // namespace quillo::desktop

@@ -1,0 +1,70 @@
+#include "QuilloProgram.h"
+#include "platform/image/Image.h"
+#include "WindowTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quillo::desktop {
+namespace {
+
+const std::string sample = std::string(std::getenv("QUILLO_SOURCE_DIR")) + "/samples/lrc/sample.lrc";
+
+std::shared_ptr<const platform::Image> readPng(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return platform::Image::fromData(bytes.str());
+}
+
+TEST(WindowCommand, ScreenshotsOfTheFileAndOfTheDemoHaveTheSizeAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        uint32_t width;
+        uint32_t height;
+    };
+    const Case cases[] = {
+        {{"window", "--file", sample, "--size", "640x400", "--at", "27"}, 640, 400},
+        {{"window", "--file", sample, "--size", "1200x300", "--style", "dark"}, 1200, 300},
+        {{"demo", "--window", "--size", "1000x620", "--at", "20"}, 1000, 620},
+    };
+    for (const Case& c : cases) {
+        const auto png = testing::scratchFolder() / "shot.png";
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--screenshot", png.string()});
+        const QuilloProgram program = QuilloProgram::run(arguments);
+        ASSERT_EQ(program.exitCode, 0) << program.err;
+        const auto image = readPng(png);
+        ASSERT_TRUE(image) << c.arguments[0];
+        EXPECT_EQ(image->width(), c.width);
+        EXPECT_EQ(image->height(), c.height);
+    }
+}
+
+TEST(WindowCommand, WrongOptionsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"window", "--style", "purple"},
+        {"window", "--size", "0x400"},
+        {"window", "--size", "800"},
+        {"window", "--size", "99999x400"},
+        {"window", "--at", "-3"},
+        {"demo", "--screenshot", "x.png"},  // only with --window
+    };
+    for (const auto& arguments : cases) {
+        const QuilloProgram program = QuilloProgram::run(arguments);
+        EXPECT_EQ(program.exitCode, 2) << arguments[1] << " " << arguments[2] << ": " << program.err;
+    }
+}
+
+TEST(WindowCommand, WithoutADisplayItSaysSoAndFails) {
+    const QuilloProgram program =
+        QuilloProgram::run({"window", "--file", sample}, {"DISPLAY=", "WAYLAND_DISPLAY=", "GDK_BACKEND=x11"});
+    EXPECT_EQ(program.exitCode, 1);
+    EXPECT_NE(program.err.find("no display"), std::string::npos) << program.err;
+}
+
+}  // namespace
+}  // namespace quillo::desktop

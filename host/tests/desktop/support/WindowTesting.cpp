@@ -1,0 +1,46 @@
+#include "WindowTesting.h"
+
+#include "desktop/WindowLoop.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <stdlib.h>
+
+#include <fstream>
+
+namespace quillo::desktop::testing {
+
+void openDisplay() {
+    static const bool opened = gtk_init_check();
+    ASSERT_TRUE(opened) << "no display: run the test under xvfb-run";
+}
+
+bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Wakes the loop now and then, so that the deadline is seen.
+    const guint timer = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    WindowLoop::runUntil([&] { return done() || std::chrono::steady_clock::now() > deadline; });
+    g_source_remove(timer);
+    return done();
+}
+
+std::filesystem::path scratchFolder() {
+    static const std::filesystem::path root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-window-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return std::filesystem::temp_directory_path();
+        return std::filesystem::path(pattern);
+    }();
+    static int next = 0;
+    const auto folder = root / std::to_string(++next);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::filesystem::path writeFile(const std::string& name, const std::string& text) {
+    const auto path = scratchFolder() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+}  // namespace quillo::desktop::testing

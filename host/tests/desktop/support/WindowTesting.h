@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace quillo::desktop::testing {
+
+// Opens the display once for the test program (the tests run under xvfb-run); fails the test
+// when there is none.
+void openDisplay();
+
+// Runs the window's loop until done() holds or the limit passes; whether done() held.
+bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
+
+// A new empty folder for one test, removed at the end of the program.
+std::filesystem::path scratchFolder();
+
+// Writes the text into a new file of the scratch folder; its path.
+std::filesystem::path writeFile(const std::string& name, const std::string& text);
+
+}  // namespace quillo::desktop::testing
