@@ -70,6 +70,11 @@ CLI::App* DemoCommand::define(CLI::App& program) {
         "point at the sample site for this run only; the settings file keeps its own.",
         {{"0", "every road ran to its end"}, {"1", "one did not, or the sample site could not start"}, {"2", "a usage error"}},
         {settings::birthday, settings::birthdayBlessed, platform::settings::languages}));
+    CLI::Option* window = command->add_flag(
+        "--window", window_,
+        "Open the lyrics window instead: the sample site's lyrics of 晚风 (the clock starting at --at)\n"
+        "and its charts in the side panel");
+    WindowCommand::addWindowOptions(*command, windowChoices_, window);
     return command;
 }
 
@@ -80,23 +85,33 @@ int DemoCommand::run() {
         return 1;
     }
     std::cout << "The sample site serves on 127.0.0.1:" << site.port() << ".\n";
+    useSite(site);
+    if (window_) return runWindow();
     Greetings::start();
-    const bool lyrics = lyricsRoad(site);
-
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.set(std::string(vista::settings::webBase.key), site.chartBase());
-    defaults.set(std::string(vista::settings::imageBase.key), site.imageBase());
+    const bool lyrics = lyricsRoad();
     auto vista = opened<VistaLookup>();
     const bool charts = vista && chartRoad(*vista);
     const bool urls = vista && urlRoad(*vista, site);
     return lyrics && charts && urls ? 0 : 1;
 }
 
-bool DemoCommand::lyricsRoad(const sample_site::SampleSite& site) {
+void DemoCommand::useSite(const sample_site::SampleSite& site) {
     auto& defaults = platform::UserDefaults::standard();
     defaults.set(std::string(mercury::settings::urlBase.key), site.lyricsBase());
     defaults.remove(std::string(mercury::settings::vendorNames.key));  // derived from the base, so the sample site's names are replaced
+    defaults.set(std::string(vista::settings::webBase.key), site.chartBase());
+    defaults.set(std::string(vista::settings::imageBase.key), site.imageBase());
+}
 
+int DemoCommand::runWindow() const {
+    desktop::WindowSession::Options options;
+    if (!WindowCommand::apply(windowChoices_, options)) return 2;
+    options.search = desktop::WindowSession::Song{"晚风", "林远舟"};
+    options.charts = true;
+    return WindowCommand::runSession(std::move(options));
+}
+
+bool DemoCommand::lyricsRoad() {
     auto lookup = opened<MercuryLookup>();
     if (!lookup) return false;
     struct Song {
