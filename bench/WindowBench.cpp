@@ -1,0 +1,138 @@
+// The desktop window with a generated 1,000-line file: from opening the window to the first
+// lyrics drawn, and the time of one frame while the lyrics scroll through the whole song
+// (the lyrics view's own drawing, and the whole window rendered by GTK), with the worst frame.
+// Run under a display: xvfb-run -a build/bin/window-bench
+#include "LrcGenerator.h"
+#include "desktop/LyricsArea.h"
+#include "desktop/ShownLyrics.h"
+#include "desktop/WindowLoop.h"
+#include "desktop/WindowSession.h"
+#include "trv/TRVLyrics.h"
+
+#include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+using namespace quillo::desktop;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t documentLines = 1000;
+constexpr int frames = 2000;  // one sweep through the song
+
+const std::string& generatedFile() {
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "quillo-window-bench.lrc";
+        std::ofstream(file) << bench::generateLrc(documentLines);
+        return file.string();
+    }();
+    return path;
+}
+
+WindowSession::Options options() {
+    WindowSession::Options options;
+    options.file = generatedFile();
+    options.window.width = 900;
+    options.window.height = 560;
+    return options;
+}
+
+// Opens the window and runs until the lyrics view has drawn the lyrics once.
+void startToFirstLyrics(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        WindowSession session(options());
+        if (!session.open()) {
+            state.SkipWithError("no display");
+            return;
+        }
+        bool drawn = false;
+        session.window().lyricsArea().setDrawnObserver([](void* drawn, double) { *static_cast<bool*>(drawn) = true; },
+                                                       &drawn);
+        WindowLoop::runUntil([&] { return drawn; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+void reportFrames(benchmark::State& state, const std::vector<double>& seconds) {
+    double total = 0.0;
+    for (double each : seconds) total += each;
+    state.counters["mean_ms"] = 1000.0 * total / static_cast<double>(seconds.size());
+    state.counters["worst_ms"] = 1000.0 * *std::max_element(seconds.begin(), seconds.end());
+}
+
+// The position of frame n of a sweep through the whole song.
+double positionOf(const ShownLyrics& lyrics, int n) {
+    const auto lines = lyrics.lyrics().tuples();
+    return lines.back()->time().seconds() * (n % frames) / frames;
+}
+
+template <class Frame>
+void sweep(benchmark::State& state, LyricsArea& area, Frame frame) {
+    std::vector<double> seconds;
+    int n = 0;
+    for (auto _ : state) {
+        area.setClock(LyricsClock::stoppedAt(positionOf(*area.lyrics(), n++)));
+        const auto start = Clock::now();
+        frame();
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(seconds.back());
+    }
+    reportFrames(state, seconds);
+}
+
+// The lyrics view's drawing of one frame into an image of the view's size.
+void scrollFrameOfTheView(benchmark::State& state) {
+    WindowSession session(options());
+    if (!session.open()) return state.SkipWithError("no display");
+    LyricsArea& area = session.window().lyricsArea();
+    WindowLoop::runUntil([&] { return gtk_widget_get_width(area.widget()) > 0; });
+    const int width = gtk_widget_get_width(area.widget());
+    const int height = gtk_widget_get_height(area.widget());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    sweep(state, area, [&] {
+        cairo_t* cr = cairo_create(surface);
+        area.paintInto(cr, width, height);
+        cairo_destroy(cr);
+    });
+    cairo_surface_destroy(surface);
+}
+
+// The whole window rendered by GTK for one frame (snapshot and render into a texture).
+void scrollFrameOfTheWindow(benchmark::State& state) {
+    WindowSession session(options());
+    if (!session.open()) return state.SkipWithError("no display");
+    GtkWidget* content = session.window().content();
+    WindowLoop::runUntil([&] { return gtk_widget_get_mapped(content) && gtk_widget_get_width(content) > 0; });
+    GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(content));
+    const auto width = static_cast<float>(gtk_widget_get_width(content));
+    const auto height = static_cast<float>(gtk_widget_get_height(content));
+    GdkPaintable* paintable = gtk_widget_paintable_new(content);
+    sweep(state, session.window().lyricsArea(), [&] {
+        GtkSnapshot* snapshot = gtk_snapshot_new();
+        gdk_paintable_snapshot(paintable, snapshot, width, height);
+        GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+        const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, width, height);
+        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
+        g_object_unref(texture);
+        gsk_render_node_unref(node);
+    });
+    g_object_unref(paintable);
+}
+
+}  // namespace
+
+// The first start in the process loads GTK's theme and the fonts; later ones find them loaded.
+BENCHMARK(startToFirstLyrics)->Name("startToFirstLyrics/cold")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startToFirstLyrics)->Name("startToFirstLyrics/warm")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollFrameOfTheView)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollFrameOfTheWindow)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
