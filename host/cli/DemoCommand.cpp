@@ -108,6 +108,7 @@ int DemoCommand::runWindow() const {
     if (!WindowCommand::apply(windowChoices_, options)) return 2;
     options.search = desktop::WindowSession::Song{"晚风", "林远舟"};
     options.charts = true;
+    options.player = desktop::WindowSession::PlayerUse::handOver;
     return WindowCommand::runSession(std::move(options));
 }
 

@@ -1,5 +1,6 @@
 #include "cli/WindowCommand.h"
 
+#include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"
 #include "cli/HelpText.h"
 #include "desktop/LyricsStyle.h"
@@ -26,10 +27,18 @@ bool readSize(const std::string& text, int& width, int& height) {
 
 CLI::App* WindowCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("window", "Show the lyrics in a desktop window (GTK)");
-    command->add_option("--file", file_, "Show the LRC FILE, its clock starting at --at")->type_name("FILE");
+    CLI::Option* file =
+        command->add_option("--file", file_, "Show the LRC FILE, its clock starting at --at, instead of following the player")
+            ->type_name("FILE");
+    command->add_option("--player", player_, "Follow the player NAME (as playerctl -p; default: the one playing)")
+        ->type_name("NAME")
+        ->excludes(file);
     command->add_flag("--charts", charts_, "Show Vista's top songs in a side panel (VistaWebBase, VistaImageBase)");
     addWindowOptions(*command, choices_);
     command->footer(HelpText::commandFooter(
+        "Without --file the window follows the player that tells what it plays over MPRIS (mpv\n"
+        "with mpv-mpris, VLC, ...): its track's lyrics from the lyrics site (MercuryURLBase), at\n"
+        "its position. Keys: + and - move the offset by 0.1 s, s saves it into the FILE.\n"
         "The current line is highlighted, the lines around it are those that fit the window in\n"
         "the lyrics fonts; word-timed lines (<mm:ss.xx> before the words) colour the sung part.\n"
         "Double-clicking a chart song looks up its playable address and hands it to the player.\n"
@@ -41,7 +50,7 @@ CLI::App* WindowCommand::define(CLI::App& program) {
         {{"0", "the window was closed, or the screenshot written"},
          {"1", "no display could be opened, or the screenshot could not be written"},
          {"2", "a usage error"}},
-        {settings::lyricsFont, settings::lyricsIdeoFont, vista::settings::webBase, vista::settings::imageBase,
+        {settings::lyricsFont, settings::lyricsIdeoFont, mercury::settings::urlBase, vista::settings::webBase, vista::settings::imageBase,
          platform::settings::languages}));
     return command;
 }
@@ -90,8 +99,11 @@ int WindowCommand::runSession(desktop::WindowSession::Options options) {
 int WindowCommand::run() {
     desktop::WindowSession::Options options;
     if (!apply(choices_, options)) return 2;
+    using PlayerUse = desktop::WindowSession::PlayerUse;
     if (!file_.empty()) options.file = file_;
     options.charts = charts_;
+    options.player = file_.empty() ? PlayerUse::follow : charts_ ? PlayerUse::handOver : PlayerUse::none;
+    options.playerName = player_;
     return runSession(std::move(options));
 }
 

@@ -11,8 +11,9 @@ class Option;
 
 namespace quillo::cli {
 
-// `quillo window [--file FILE] [--charts] [--compact] [--style light|dark] [--size WxH]
-// [--at SECONDS] [--screenshot PNG]`: the desktop lyrics window. Exit 0 when closed or the
+// `quillo window [--file FILE | --player NAME] [--charts] [--compact] [--style light|dark]
+// [--size WxH] [--at SECONDS] [--screenshot PNG]`: the desktop lyrics window, following the
+// player over MPRIS unless a FILE is shown. Exit 0 when closed or the
 // screenshot is written, 1 without a display or when the screenshot cannot be written, 2 for
 // a usage error.
 class WindowCommand : public Command {
@@ -39,6 +40,7 @@ public:
 private:
     Choices choices_;
     std::string file_;
+    std::string player_;
     bool charts_ = false;
 };
 

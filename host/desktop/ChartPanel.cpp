@@ -48,6 +48,8 @@ class ChartPanel::Owner : public TRVQuietOwner, public std::enable_shared_from_t
 public:
     explicit Owner(ChartPanel* panel) : panel_(panel) {}
     void forget() { panel_ = nullptr; }
+    // The panel while it lives; only on the window's thread.
+    ChartPanel* panel() const { return panel_; }
 
     void updateRecommendCurrentCategory(const std::string& name) override {
         later([name](ChartPanel& panel) { panel.regionRead(name); });
@@ -232,9 +234,15 @@ void ChartPanel::addressCame(const std::optional<std::string>& url, const std::s
         window_.setMessage("No playable address for " + title);
         return;
     }
-    const auto refused = player_->openUri(*url);
-    window_.setMessage(refused ? "Cannot play " + title + " (" + *url + "): " + *refused
-                               : "Playing " + title + " (" + *url + ")");
+    window_.setMessage("Handing " + title + " to the player ...");
+    player_->openUri(*url, [owner = owner_, title, address = *url](const std::optional<std::string>& refused) {
+        if (ChartPanel* panel = owner->panel()) panel->handedOver(title, address, refused);
+    });
+}
+
+void ChartPanel::handedOver(const std::string& title, const std::string& url, const std::optional<std::string>& refused) {
+    window_.setMessage(refused ? "Cannot play " + title + " (" + url + "): " + *refused
+                               : "Playing " + title + " (" + url + ")");
 }
 
 void ChartPanel::rowActivated(GtkListBox*, GtkListBoxRow* row, gpointer data) {

@@ -69,6 +69,7 @@ private:
     void addSong(const std::shared_ptr<TRVSong>& song);
     void showPhotos();
     void addressCame(const std::optional<std::string>& url, const std::shared_ptr<TRVSong>& song);
+    void handedOver(const std::string& title, const std::string& url, const std::optional<std::string>& refused);
     static void rowActivated(GtkListBox* list, GtkListBoxRow* row, gpointer self);
 
     LyricsWindow& window_;

@@ -24,6 +24,9 @@ LyricsWindow::LyricsWindow(const Options& options)
     g_object_ref_sink(window_);
     gtk_window_set_title(GTK_WINDOW(window_), "Quillo lyrics");
     g_signal_connect(window_, "close-request", G_CALLBACK(closeRequested), this);
+    GtkEventController* keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), this);
+    gtk_widget_add_controller(window_, keys);
     if (options.style) {
         // The rest of the window follows the style asked for.
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
@@ -35,7 +38,12 @@ LyricsWindow::LyricsWindow(const Options& options)
         return;
     }
     content_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_append(GTK_BOX(content_), makeHeader());
+    GtkWidget* top = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    GtkWidget* header = makeHeader();
+    gtk_widget_set_hexpand(header, TRUE);
+    gtk_box_append(GTK_BOX(top), header);
+    gtk_box_append(GTK_BOX(top), makeButtons());
+    gtk_box_append(GTK_BOX(content_), top);
     paned_ = gtk_paned_new(GTK_ORIENTATION_HORIZONTAL);
     gtk_paned_set_end_child(GTK_PANED(paned_), area_.widget());
     gtk_paned_set_resize_start_child(GTK_PANED(paned_), FALSE);
@@ -77,6 +85,56 @@ GtkWidget* LyricsWindow::makeHeader() {
     gtk_box_append(GTK_BOX(header), title_);
     gtk_box_append(GTK_BOX(header), detail_);
     return header;
+}
+
+GtkWidget* LyricsWindow::makeButtons() {
+    struct Button {
+        const char* label;
+        const char* tip;
+        guint key;
+    };
+    const Button buttons[] = {
+        {"\u2212 0.1 s", "Show the lines a tenth of a second earlier (-)", GDK_KEY_minus},
+        {"+ 0.1 s", "Show the lines a tenth of a second later (+)", GDK_KEY_plus},
+        {"Save offset", "Write the offset into the lyrics file (s)", GDK_KEY_s},
+    };
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+    gtk_widget_set_margin_end(box, 12);
+    for (const Button& each : buttons) {
+        GtkWidget* button = gtk_button_new_with_label(each.label);
+        gtk_widget_set_tooltip_text(button, each.tip);
+        g_object_set_data(G_OBJECT(button), "quillo-key", GUINT_TO_POINTER(each.key));
+        g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton* button, gpointer self) {
+            static_cast<LyricsWindow*>(self)->press(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(button), "quillo-key")));
+        }), this);
+        gtk_box_append(GTK_BOX(box), button);
+    }
+    return box;
+}
+
+bool LyricsWindow::press(guint key) {
+    constexpr double step = 0.1;
+    switch (key) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add:
+        if (keys_.nudge) keys_.nudge(step);
+        return true;
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Subtract:
+        if (keys_.nudge) keys_.nudge(-step);
+        return true;
+    case GDK_KEY_s:
+        if (keys_.save) keys_.save();
+        return true;
+    default:
+        return false;
+    }
+}
+
+gboolean LyricsWindow::keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer self) {
+    return static_cast<LyricsWindow*>(self)->press(key);
 }
 
 void LyricsWindow::makeCompact() {

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string>
 
 namespace quillo::desktop {
@@ -31,6 +32,15 @@ public:
     GtkWidget* content() const { return content_; }
     LyricsArea& lyricsArea() { return area_; }
 
+    // What the keys and buttons do: +/- move the offset by a tenth of a second, s saves it.
+    struct Keys {
+        std::function<void(double seconds)> nudge;
+        std::function<void()> save;
+    };
+    void setKeys(Keys keys) { keys_ = std::move(keys); }
+    // Handles a key as the window does; whether it was one of the window's.
+    bool press(guint key);
+
     // The header's two lines: the title, and the artist, source and offset.
     void setHeader(const std::string& title, const std::string& artist, const std::string& source, double offset);
     // A side panel left of the lyrics (the chart tree); the window keeps a reference.
@@ -48,7 +58,9 @@ public:
 
 private:
     static gboolean closeRequested(GtkWindow* window, gpointer self);
+    static gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer self);
     GtkWidget* makeHeader();
+    GtkWidget* makeButtons();
     void makeCompact();
 
     Options options_;
@@ -59,6 +71,7 @@ private:
     GtkWidget* paned_ = nullptr;
     GtkWidget* message_ = nullptr;
     LyricsArea area_;
+    Keys keys_;
     bool closed_ = false;
 };
 

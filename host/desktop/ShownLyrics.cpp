@@ -22,10 +22,11 @@ std::string tagValue(std::string_view text, std::string_view key) {
 
 }  // namespace
 
-std::shared_ptr<ShownLyrics> ShownLyrics::fromText(std::string text, std::string& refused) {
+std::shared_ptr<ShownLyrics> ShownLyrics::fromText(std::string text, std::string& refused,
+                                                   std::optional<double> offset) {
     auto lyrics = TRVLyrics::lyrics();
     lyrics->setAbsoluteString(std::move(text));
-    if (!lyrics->parse()) {
+    if (!(offset ? lyrics->parse(*offset) : lyrics->parse())) {
         refused = lyrics->describeState();
         return nullptr;
     }

@@ -20,9 +20,10 @@ namespace quillo::desktop {
 // times are kept beside them.
 class ShownLyrics {
 public:
-    // Parses the LRC text with its own offset tag; none when the parser refuses it (the
-    // document's state key in `refused`).
-    static std::shared_ptr<ShownLyrics> fromText(std::string text, std::string& refused);
+    // Parses the LRC text with its own offset tag, or with the offset given; none when the
+    // parser refuses it (the document's state key in `refused`).
+    static std::shared_ptr<ShownLyrics> fromText(std::string text, std::string& refused,
+                                                 std::optional<double> offset = std::nullopt);
     // Takes a parsed document as it is, taking word tags out of its lines.
     explicit ShownLyrics(std::shared_ptr<TRVLyrics> lyrics);
 

@@ -1,14 +1,16 @@
 #include "desktop/WindowSession.h"
 
-#include "lyrics/Greetings.h"
-#include "lyrics/TextFile.h"
 #include "desktop/ChartPanel.h"
 #include "desktop/LyricsSearch.h"
+#include "desktop/PlayerFollower.h"
+#include "desktop/PlayerHandOver.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ShownLyrics.h"
 #include "desktop/WindowLoop.h"
+#include "lyrics/Greetings.h"
 #include "trv/TRVLyrics.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -18,6 +20,11 @@ namespace {
 // Frames drawn after everything has settled before the screenshot is taken: the last change
 // is then on screen.
 constexpr int framesBeforeScreenshot = 2;
+
+const char* const waitingForPlayer =
+    "No player: waiting for one that tells what it plays over MPRIS (mpv with mpv-mpris, VLC, ...)";
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 
@@ -33,18 +40,19 @@ bool WindowSession::open() {
         return false;
     }
     window_ = std::make_unique<LyricsWindow>(options_.window);
+    window_->setKeys({[this](double seconds) { nudgeOffset(seconds); }, [this] { saveOffset(); }});
     Greetings::start();
     if (options_.file) showFile(*options_.file);
     if (options_.search) startSearch(*options_.search);
-    if (!options_.file && !options_.search) {
-        window_->lyricsArea().showState("No lyrics: open a file with --file");
-        window_->setHeader("", "", "no lyrics", 0.0);
+    if (!options_.file && !options_.search && options_.player != PlayerUse::follow) {
+        showState("No lyrics: open a file with --file", "", "no lyrics");
     }
     if (options_.charts) {
         charts_ = std::make_unique<ChartPanel>(*window_);
         window_->setSidePanel(charts_->widget());
-        charts_->refresh();
     }
+    if (options_.player != PlayerUse::none) connectPlayer();
+    if (charts_) charts_->refresh();
     window_->present();
     if (options_.screenshot) gtk_widget_add_tick_callback(window_->content(), screenshotTick, this, nullptr);
     return true;
@@ -59,22 +67,47 @@ bool WindowSession::settled() const {
     return (!search_ || search_->answered()) && (!charts_ || charts_->settled());
 }
 
-void WindowSession::showFile(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
+void WindowSession::connectPlayer() {
     std::string error;
-    const auto file = TextFile::read(path, error);
-    if (!file) {
-        window_->lyricsArea().showState("No lyrics: " + error);
-        window_->setHeader(name, "", "file", 0.0);
+    follower_ = PlayerFollower::connect(options_.playerName, error);
+    if (!follower_) {
+        if (options_.player == PlayerUse::follow) showState("No player: " + error, "", "no player");
         return;
     }
+    if (charts_) charts_->setPlayer(std::make_shared<MprisHandOver>(follower_->model()));
+    if (options_.player != PlayerUse::follow) return;
+    follower_->setListeners([this](const player::PlayerTrack* track) { trackChanged(track); },
+                            [this](const LyricsClock& clock) { window_->lyricsArea().setClock(clock); });
+    trackChanged(follower_->model().player() ? &follower_->model().player()->track() : nullptr);
+}
+
+void WindowSession::trackChanged(const player::PlayerTrack* track) {
+    search_.reset();
+    file_.reset();
+    if (!track) return showState(waitingForPlayer, "", "no player");
+    const std::string source = "player " + follower_->playerName().value_or("");
+    if (track->title.empty()) return showState("No lyrics: the player names no title for this track", "", source);
+    std::string refused;
+    if (auto lyrics = track->asText ? ShownLyrics::fromText(*track->asText, refused) : nullptr) {
+        return showLyrics(std::move(lyrics), source);
+    }
+    startSearch({track->title, track->artistText()});
+}
+
+void WindowSession::showState(const std::string& state, const std::string& title, const std::string& source) {
+    window_->lyricsArea().showState(state);
+    window_->setHeader(title, "", source, 0.0);
+}
+
+void WindowSession::showFile(const std::string& path) {
+    const std::string name = fileName(path);
+    std::string error;
+    auto file = TextFile::read(path, error);
+    if (!file) return showState("No lyrics: " + error, name, "file");
     std::string refused;
     auto lyrics = ShownLyrics::fromText(file->text, refused);
-    if (!lyrics) {
-        window_->lyricsArea().showState("No lyrics: " + name + " is no LRC text (" + refused + ")");
-        window_->setHeader(name, "", "file", 0.0);
-        return;
-    }
+    if (!lyrics) return showState("No lyrics: " + name + " is no LRC text (" + refused + ")", name, "file");
+    file_ = std::move(file);
     showLyrics(std::move(lyrics), "file " + name);
     if (window_->headerTitle() == "Untitled") window_->setHeader(name, "", "file " + name, 0.0);
 }
@@ -90,18 +123,54 @@ void WindowSession::startSearch(const Song& song) {
             window_->lyricsArea().showState(failure.empty() ? "No lyrics: the text found is no LRC text" : failure);
             return;
         }
+        const double offset = lyrics->lyrics().offset();
         showLyrics(std::move(lyrics), "lyrics site");
-        window_->setHeader(song.title, song.artist, "lyrics site", window_->lyricsArea().lyrics()->lyrics().offset());
+        window_->setHeader(song.title, song.artist, "lyrics site", offset);
     };
     search_->find(song.title, song.artist, shown);
 }
 
 void WindowSession::showLyrics(std::shared_ptr<ShownLyrics> lyrics, const std::string& source) {
     Greetings::bless(lyrics->lyrics());
+    source_ = source;
     window_->setHeader(lyrics->title(), lyrics->artist(), source, lyrics->lyrics().offset());
     LyricsArea& area = window_->lyricsArea();
     area.show(std::move(lyrics));
-    area.setClock(options_.screenshot ? LyricsClock::stoppedAt(options_.at) : LyricsClock::runningFrom(options_.at));
+    area.setClock(clock());
+}
+
+LyricsClock WindowSession::clock() const {
+    if (follower_ && options_.player == PlayerUse::follow) return follower_->clock();
+    return options_.screenshot ? LyricsClock::stoppedAt(options_.at) : LyricsClock::runningFrom(options_.at);
+}
+
+void WindowSession::nudgeOffset(double seconds) {
+    const auto& shown = window_->lyricsArea().lyrics();
+    const auto text = shown ? shown->lyrics().absoluteString() : std::nullopt;
+    if (!text) return;
+    std::string refused;
+    auto moved = ShownLyrics::fromText(*text, refused, shown->lyrics().offset() + seconds);
+    if (!moved) return;
+    const double offset = moved->lyrics().offset();
+    const LyricsClock running = window_->lyricsArea().clock();
+    window_->lyricsArea().show(std::move(moved));
+    window_->lyricsArea().setClock(running);
+    window_->setHeader(window_->headerTitle(), "", source_, offset);
+}
+
+void WindowSession::saveOffset() {
+    const auto& shown = window_->lyricsArea().lyrics();
+    if (!shown || !file_ || !options_.file) {
+        window_->setMessage("Only the offset of lyrics from a file can be saved");
+        return;
+    }
+    shown->lyrics().updateRectifiedLyrics();
+    file_->text = shown->lyrics().absoluteString().value_or("");
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%+.2f s", shown->lyrics().offset());
+    const auto failure = file_->replace(*options_.file);
+    window_->setMessage(failure ? "Cannot save the offset: " + *failure
+                                : "Saved the offset " + std::string(offset) + " into " + fileName(*options_.file));
 }
 
 gboolean WindowSession::screenshotTick(GtkWidget* widget, GdkFrameClock*, gpointer data) {

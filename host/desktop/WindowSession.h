@@ -1,28 +1,41 @@
 #pragma once
 
 #include "desktop/LyricsWindow.h"
+#include "lyrics/TextFile.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace quillo::player {
+struct PlayerTrack;
+}
+
 namespace quillo::desktop {
 
 class ChartPanel;
+class PlayerFollower;
 class LyricsSearch;
 class ShownLyrics;
 
 // One run of the window: opens it with what the command line asked for (a lyrics file, a
-// search on the lyrics site, the chart panel), runs the loop until it is closed, or renders it
-// once into a PNG file and ends.
+// search on the lyrics site, the player's lyrics, the chart panel), runs the loop until it is
+// closed, or renders it once into a PNG file and ends.
 class WindowSession {
 public:
     struct Song {
         std::string title;
         std::string artist;
     };
+    enum class PlayerUse {
+        none,
+        handOver,  // songs of the chart panel go to the player
+        follow,    // the lyrics follow the player's track and clock, and songs go to it
+    };
     struct Options {
         LyricsWindow::Options window;
+        PlayerUse player = PlayerUse::none;
+        std::string playerName;             // the player to use (playerctl's -p); empty: the one playing
         std::optional<std::string> file;    // an LRC file to show
         std::optional<Song> search;         // lyrics looked up on the lyrics site
         bool charts = false;                // the chart panel
@@ -46,15 +59,26 @@ public:
     // Whether every lookup asked for has given its answer (or given up).
     bool settled() const;
 
+    // The keys: the offset moved by the seconds, and the offset saved into the lyrics' file.
+    void nudgeOffset(double seconds);
+    void saveOffset();
+
 private:
     void showFile(const std::string& path);
     void startSearch(const Song& song);
     void showLyrics(std::shared_ptr<ShownLyrics> lyrics, const std::string& source);
+    void showState(const std::string& state, const std::string& title, const std::string& source);
+    void connectPlayer();
+    void trackChanged(const player::PlayerTrack* track);
+    LyricsClock clock() const;
     static gboolean screenshotTick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
 
     Options options_;
     std::unique_ptr<LyricsWindow> window_;
+    std::unique_ptr<PlayerFollower> follower_;  // before the panel that hands songs to it
     std::unique_ptr<ChartPanel> charts_;
+    std::optional<TextFile> file_;  // the --file read, written back by saveOffset()
+    std::string source_;
     std::unique_ptr<LyricsSearch> search_;
     int framesSettled_ = 0;
     std::optional<int> exitCode_;

@@ -167,5 +167,29 @@ TEST_F(LyricsWindowTest, WordTimedLinesAreShownWithoutTheirTags) {
     EXPECT_EQ(lyrics.wordsOf(*line)->progressAt(2.2, 4.0).done, std::string("Paper boats ").size());
 }
 
+TEST_F(LyricsWindowTest, TheOffsetKeysMoveTheLinesAndSaveTheOffsetIntoTheFile) {
+    std::string text = "[ti:Keys]\n[ar:Sample]\n[offset:100]\n";
+    for (int n = 1; n <= 9; ++n) text += "[00:0" + std::to_string(n) + ".00]line " + std::to_string(n) + "\n";
+    const auto path = testing::writeFile("keys.lrc", text);
+    WindowSession::Options options;
+    options.file = path.string();
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    const auto startOfFirst = [&] { return session.window().lyricsArea().lyrics()->lyrics().tupleAtIndex(0)->time().seconds(); };
+    EXPECT_NEAR(startOfFirst(), 1.1, 1e-9);
+    for (const guint key : {GDK_KEY_plus, GDK_KEY_plus, GDK_KEY_minus, GDK_KEY_plus}) {
+        EXPECT_TRUE(session.window().press(key));
+    }
+    EXPECT_NEAR(startOfFirst(), 1.3, 1e-9);
+    EXPECT_NE(session.window().headerDetail().find("offset +0.30 s"), std::string::npos) << session.window().headerDetail();
+    EXPECT_TRUE(session.window().press(GDK_KEY_s));
+    EXPECT_EQ(session.window().message(), "Saved the offset +0.30 s into keys.lrc");
+    std::ifstream saved(path);
+    std::stringstream bytes;
+    bytes << saved.rdbuf();
+    EXPECT_NE(bytes.str().find("[offset:300]"), std::string::npos) << bytes.str();
+    EXPECT_EQ(bytes.str().find("[offset:100]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillo::desktop

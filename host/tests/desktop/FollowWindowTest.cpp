@@ -1,0 +1,109 @@
+// The window following a real mpv on a session bus of the test's own, with the lyrics from the
+// sample site.
+#include "MercurySettingTable.h"
+#include "MpvPlayer.h"
+#include "PrivateSessionBus.h"
+#include "SampleAudio.h"
+#include "SharedSiteTest.h"
+#include "WindowTesting.h"
+#include "desktop/ChartPanel.h"
+#include "desktop/ShownLyrics.h"
+#include "desktop/WindowSession.h"
+#include "platform/settings/UserDefaults.h"
+#include "trv/TRVLyrics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quillo::desktop {
+namespace {
+
+using player::testing::MpvPlayer;
+using player::testing::PrivateSessionBus;
+using player::testing::SampleAudio;
+
+class FollowWindowTest : public SharedSiteTest {
+protected:
+    void SetUp() override {
+        SharedSiteTest::SetUp();
+        std::string error;
+        bus_ = PrivateSessionBus::start(error);
+        ASSERT_TRUE(bus_) << error;
+        testing::openDisplay();
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.set(std::string(mercury::settings::urlBase.key), site().lyricsBase());
+        defaults.remove(std::string(mercury::settings::vendorNames.key));
+        defaults.set("VistaWebBase", site().chartBase());
+        defaults.set("VistaImageBase", site().imageBase());
+    }
+
+    std::optional<MpvPlayer> playing(const std::string& title, const std::string& artist) {
+        const auto file = audio_.make("song.ogg", {title, artist, ""}, 120.0);
+        if (!file) return std::nullopt;
+        return MpvPlayer::start({file->string()});
+    }
+
+    static WindowSession::Options following(bool charts = false) {
+        WindowSession::Options options;
+        options.player = WindowSession::PlayerUse::follow;
+        options.charts = charts;
+        return options;
+    }
+
+    std::unique_ptr<PrivateSessionBus> bus_;
+    SampleAudio audio_;
+};
+
+TEST_F(FollowWindowTest, ShowsThePlayedTracksLyricsAtThePlayersPosition) {
+    auto mpv = playing("晚风", "林远舟");
+    ASSERT_TRUE(mpv);
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    ASSERT_TRUE(testing::runUntil([&] { return area.lyrics() != nullptr; })) << area.state().value_or("");
+    EXPECT_EQ(session.window().headerTitle(), "晚风");
+    EXPECT_NE(session.window().headerDetail().find("林远舟"), std::string::npos);
+
+    for (const double position : {30.0, 12.0}) {
+        ASSERT_TRUE(player::testing::playerctl("mpv", {"position", std::to_string(position)}));
+        ASSERT_TRUE(testing::runUntil([&] { return std::abs(area.clock().position() - position) < 1.0; }))
+            << area.clock().position();
+        const auto index = area.lyrics()->currentIndex(area.clock().position());
+        ASSERT_TRUE(index);
+        EXPECT_EQ(area.currentLine(), area.lyrics()->lyrics().tupleAtIndex(*index)->line());
+    }
+    ASSERT_TRUE(player::testing::playerctl("mpv", {"pause"}));
+    EXPECT_TRUE(testing::runUntil([&] { return !area.clock().running(); }));
+}
+
+TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    ASSERT_TRUE(area.state());
+    EXPECT_EQ(area.state()->rfind("No player: waiting for one", 0), 0u) << *area.state();
+    auto mpv = playing("一首站上没有的歌", "无名");
+    ASSERT_TRUE(mpv);
+    ASSERT_TRUE(testing::runUntil([&] { return area.state() && area.state()->rfind("No lyrics for", 0) == 0; }))
+        << area.state().value_or("");
+}
+
+TEST_F(FollowWindowTest, AnActivatedChartSongIsHandedToThePlayer) {
+    auto mpv = playing("晚风", "林远舟");
+    ASSERT_TRUE(mpv);
+    WindowSession session(following(true));
+    ASSERT_TRUE(session.open());
+    ChartPanel& panel = *session.chartPanel();
+    ASSERT_TRUE(testing::runUntil([&] { return panel.settled() && session.window().lyricsArea().lyrics(); }));
+    panel.activate(0);
+    ASSERT_TRUE(testing::runUntil([&] {
+        const std::string message = session.window().message();
+        return message.rfind("Playing", 0) == 0 || message.rfind("Cannot", 0) == 0;
+    }));
+    const std::string message = session.window().message();
+    EXPECT_EQ(message.rfind("Playing 晚风 (" + site().chartBase(), 0), 0u) << message;
+}
+
+}  // namespace
+}  // namespace quillo::desktop
