@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace quillo::desktop::testing {
@@ -28,7 +29,14 @@ bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
 std::filesystem::path scratchFolder() {
     static const std::filesystem::path root = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillo-window-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return std::filesystem::temp_directory_path();
+        if (!::mkdtemp(pattern.data())) {
+            ADD_FAILURE() << "cannot make a folder in " << std::filesystem::temp_directory_path();
+            return std::filesystem::temp_directory_path() / "quillo-window-test";
+        }
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
         return std::filesystem::path(pattern);
     }();
     static int next = 0;
