@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,11 +64,23 @@ void startToFirstLyrics(benchmark::State& state) {
     }
 }
 
-void reportFrames(benchmark::State& state, const std::vector<double>& seconds) {
-    double total = 0.0;
-    for (double each : seconds) total += each;
-    state.counters["mean_ms"] = 1000.0 * total / static_cast<double>(seconds.size());
-    state.counters["worst_ms"] = 1000.0 * *std::max_element(seconds.begin(), seconds.end());
+// This thread's processor time: on a busy machine a frame's wall time includes waiting for a core.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void reportFrames(benchmark::State& state, const std::vector<double>& wall, const std::vector<double>& processor) {
+    const auto mean = [](const std::vector<double>& seconds) {
+        double total = 0.0;
+        for (double each : seconds) total += each;
+        return 1000.0 * total / static_cast<double>(seconds.size());
+    };
+    state.counters["mean_ms"] = mean(wall);
+    state.counters["worst_ms"] = 1000.0 * *std::max_element(wall.begin(), wall.end());
+    state.counters["mean_cpu_ms"] = mean(processor);
+    state.counters["worst_cpu_ms"] = 1000.0 * *std::max_element(processor.begin(), processor.end());
 }
 
 // The position of frame n of a sweep through the whole song.
@@ -78,16 +91,19 @@ double positionOf(const ShownLyrics& lyrics, int n) {
 
 template <class Frame>
 void sweep(benchmark::State& state, LyricsArea& area, Frame frame) {
-    std::vector<double> seconds;
+    std::vector<double> wall;
+    std::vector<double> processor;
     int n = 0;
     for (auto _ : state) {
         area.setClock(LyricsClock::stoppedAt(positionOf(*area.lyrics(), n++)));
         const auto start = Clock::now();
+        const double startProcessor = threadSeconds();
         frame();
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        state.SetIterationTime(seconds.back());
+        processor.push_back(threadSeconds() - startProcessor);
+        wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(wall.back());
     }
-    reportFrames(state, seconds);
+    reportFrames(state, wall, processor);
 }
 
 // The lyrics view's drawing of one frame into an image of the view's size.
@@ -131,7 +147,8 @@ void scrollFrameOfTheWindow(benchmark::State& state) {
 
 }  // namespace
 
-// The first start in the process loads GTK's theme and the fonts; later ones find them loaded.
+// The first start in the process sets GTK up (the display, the theme) and loads the fonts;
+// later ones find them ready.
 BENCHMARK(startToFirstLyrics)->Name("startToFirstLyrics/cold")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(startToFirstLyrics)->Name("startToFirstLyrics/warm")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollFrameOfTheView)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
