@@ -3,6 +3,10 @@
 #include "desktop/ShownLyrics.h"
 #include "trv/TRVLyrics.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace quillo::desktop {
 namespace {
 
@@ -23,6 +27,7 @@ LyricsArea::LyricsArea(LyricsLayout::Mode mode) : area_(gtk_drawing_area_new()),
 
 LyricsArea::~LyricsArea() {
     if (tickId_) gtk_widget_remove_tick_callback(area_, tickId_);
+    if (wakeId_) g_source_remove(wakeId_);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), nullptr, nullptr, nullptr);
     g_object_unref(area_);
 }
@@ -78,18 +83,48 @@ int LyricsArea::compactHeight() const {
     return layout_ ? static_cast<int>(std::ceil(layout_->compactHeight())) : defaultCompactHeight;
 }
 
+std::optional<double> LyricsArea::stillFor() const {
+    if (!lyrics_ || state_ || !clock_.running() || clock_.rate() <= 0.0) return std::nullopt;
+    const double seconds = clock_.position();
+    const auto current = lyrics_->currentIndex(seconds);
+    if (current) {
+        const auto line = lyrics_->lyrics().tupleAtIndex(*current);
+        const double since = seconds - line->time().seconds();
+        if (since < LyricsLayout::moveSeconds || lyrics_->wordsOf(*line)) return 0.0;  // moving, or being sung
+    }
+    const auto next = lyrics_->lyrics().tupleAtIndex(current ? *current + 1 : 0);
+    if (!next) return std::nullopt;  // the last line is in place: nothing moves any more
+    return std::max(0.0, (next->time().seconds() - seconds) / clock_.rate());
+}
+
 void LyricsArea::updateTicking() {
-    const bool moving = lyrics_ && !state_ && clock_.running();
-    if (moving && !tickId_) tickId_ = gtk_widget_add_tick_callback(area_, tick, this, nullptr);
-    if (!moving && tickId_) {
-        gtk_widget_remove_tick_callback(area_, tickId_);
-        tickId_ = 0;
+    // Frames are drawn while something moves; in between, one wake-up at the next line.
+    const auto still = stillFor();
+    const bool animate = still && *still == 0.0;
+    if (animate && !tickId_) tickId_ = gtk_widget_add_tick_callback(area_, tick, this, nullptr);
+    if (!animate && tickId_) gtk_widget_remove_tick_callback(area_, std::exchange(tickId_, 0));
+    if (wakeId_) g_source_remove(std::exchange(wakeId_, 0));
+    if (still && *still > 0.0) {
+        wakeId_ = g_timeout_add(static_cast<guint>(std::ceil(*still * 1000.0)), wake, this);
     }
 }
 
-gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer) {
+gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer self) {
     gtk_widget_queue_draw(widget);
-    return G_SOURCE_CONTINUE;
+    auto* area = static_cast<LyricsArea*>(self);
+    const auto still = area->stillFor();
+    if (still && *still == 0.0) return G_SOURCE_CONTINUE;
+    area->tickId_ = 0;
+    area->updateTicking();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean LyricsArea::wake(gpointer self) {
+    auto* area = static_cast<LyricsArea*>(self);
+    area->wakeId_ = 0;
+    gtk_widget_queue_draw(area->area_);
+    area->updateTicking();
+    return G_SOURCE_REMOVE;
 }
 
 void LyricsArea::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {

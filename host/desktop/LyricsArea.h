@@ -52,7 +52,11 @@ public:
 private:
     static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
     static gboolean tick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
+    static gboolean wake(gpointer self);
+    // How long (wall seconds) the view stays as it is: 0 while a line moves or is being sung;
+    // none when it never changes by itself (no lyrics, a clock that stands, the end).
     void paint(cairo_t* cr, int width, int height);
+    std::optional<double> stillFor() const;
     void updateTicking();
 
     GtkWidget* area_;
@@ -64,6 +68,7 @@ private:
     std::optional<std::string> state_;
     LyricsClock clock_ = LyricsClock::stoppedAt(0.0);
     guint tickId_ = 0;
+    guint wakeId_ = 0;
     void (*drawnObserver_)(void*, double) = nullptr;
     void* drawnData_ = nullptr;
 };

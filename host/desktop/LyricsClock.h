@@ -18,6 +18,7 @@ public:
     double position() const { return positionAt(Clock::now()); }
     double positionAt(Clock::time_point when) const;
     bool running() const { return running_; }
+    double rate() const { return running_ ? rate_ : 0.0; }
 
 private:
     LyricsClock(double seconds, Clock::time_point read, bool running, double rate)
