@@ -15,14 +15,7 @@
 namespace quillo::desktop {
 namespace {
 
-const std::string samplePath = std::string(std::getenv("QUILLO_SOURCE_DIR")) + "/samples/lrc/sample.lrc";
-
-std::shared_ptr<const platform::Image> readPng(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return platform::Image::fromData(bytes.str());
-}
+const std::string samplePath = testing::sampleLrc().string();
 
 LyricsStyle::Colour pixel(const platform::Image& image, int x, int y) {
     const auto* at = image.rgba().data() + (static_cast<size_t>(y) * image.width() + static_cast<size_t>(x)) * 4;
@@ -41,6 +34,25 @@ bool rowsHold(const platform::Image& image, int from, int to, LyricsStyle::Colou
         }
     }
     return false;
+}
+
+// The band and the current line's colour are on the current line's rows and nowhere else.
+void expectHighlightWhereLaidOut(const platform::Image& image, WindowSession& session, const LyricsStyle& style,
+                                 double at) {
+    LyricsArea& area = session.window().lyricsArea();
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(area.widget(), session.window().content(), &bounds));
+    const auto frame = area.frameAt(at);
+    const auto current = std::find_if(frame.lines.begin(), frame.lines.end(),
+                                      [](const auto& line) { return line.role == LyricsLayout::Role::current; });
+    ASSERT_NE(current, frame.lines.end());
+    const int top = static_cast<int>(bounds.origin.y + current->top);
+    const int bottom = top + static_cast<int>(area.lyrics()->lyrics().highestLine() / 2.0f * current->scale);
+    EXPECT_TRUE(near(pixel(image, static_cast<int>(bounds.origin.x) + 12, (top + bottom) / 2), style.band));
+    EXPECT_TRUE(rowsHold(image, top, bottom, style.sung));
+    EXPECT_FALSE(rowsHold(image, 0, top - 20, style.sung));
+    EXPECT_FALSE(rowsHold(image, bottom + 20, static_cast<int>(image.height()), style.sung));
+    EXPECT_FALSE(rowsHold(image, 0, top - 20, style.band));
 }
 
 class LyricsWindowTest : public ::testing::Test {
@@ -75,7 +87,7 @@ TEST_F(LyricsWindowTest, TheScreenshotShowsTheHighlightedLineWhereTheLayoutPutsI
         ASSERT_TRUE(session.open());
         ASSERT_EQ(session.run(), 0);
 
-        const auto image = readPng(png);
+        const auto image = testing::readPng(png);
         ASSERT_TRUE(image);
         GtkWidget* content = session.window().content();
         EXPECT_EQ(image->width(), static_cast<uint32_t>(gtk_widget_get_width(content)));
@@ -85,21 +97,7 @@ TEST_F(LyricsWindowTest, TheScreenshotShowsTheHighlightedLineWhereTheLayoutPutsI
             EXPECT_EQ(image->height(), static_cast<uint32_t>(c.height));
         }
 
-        LyricsArea& area = session.window().lyricsArea();
-        graphene_rect_t bounds;
-        ASSERT_TRUE(gtk_widget_compute_bounds(area.widget(), content, &bounds));
-        const auto frame = area.frameAt(c.at);
-        const auto current = std::find_if(frame.lines.begin(), frame.lines.end(),
-                                          [](const auto& line) { return line.role == LyricsLayout::Role::current; });
-        ASSERT_NE(current, frame.lines.end());
-        const int top = static_cast<int>(bounds.origin.y + current->top);
-        const int bottom = top + static_cast<int>(area.lyrics()->lyrics().highestLine() / 2.0f * current->scale);
-        // The band and the current line's colour are on the current line's rows and nowhere else.
-        EXPECT_TRUE(near(pixel(*image, static_cast<int>(bounds.origin.x) + 12, (top + bottom) / 2), c.style->band));
-        EXPECT_TRUE(rowsHold(*image, top, bottom, c.style->sung));
-        EXPECT_FALSE(rowsHold(*image, 0, top - 20, c.style->sung));
-        EXPECT_FALSE(rowsHold(*image, bottom + 20, static_cast<int>(image->height()), c.style->sung));
-        EXPECT_FALSE(rowsHold(*image, 0, top - 20, c.style->band));
+        expectHighlightWhereLaidOut(*image, session, *c.style, c.at);
     }
 }
 

@@ -11,14 +11,7 @@
 namespace quillo::desktop {
 namespace {
 
-const std::string sample = std::string(std::getenv("QUILLO_SOURCE_DIR")) + "/samples/lrc/sample.lrc";
-
-std::shared_ptr<const platform::Image> readPng(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return platform::Image::fromData(bytes.str());
-}
+const std::string sample = testing::sampleLrc().string();
 
 TEST(WindowCommand, ScreenshotsOfTheFileAndOfTheDemoHaveTheSizeAskedFor) {
     struct Case {
@@ -37,7 +30,7 @@ TEST(WindowCommand, ScreenshotsOfTheFileAndOfTheDemoHaveTheSizeAskedFor) {
         arguments.insert(arguments.end(), {"--screenshot", png.string()});
         const QuilloProgram program = QuilloProgram::run(arguments);
         ASSERT_EQ(program.exitCode, 0) << program.err;
-        const auto image = readPng(png);
+        const auto image = testing::readPng(png);
         ASSERT_TRUE(image) << c.arguments[0];
         EXPECT_EQ(image->width(), c.width);
         EXPECT_EQ(image->height(), c.height);

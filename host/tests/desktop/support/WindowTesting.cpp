@@ -1,6 +1,7 @@
 #include "WindowTesting.h"
 
 #include "desktop/WindowLoop.h"
+#include "platform/image/Image.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace quillo::desktop::testing {
 
@@ -43,6 +45,18 @@ std::filesystem::path scratchFolder() {
     const auto folder = root / std::to_string(++next);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+std::filesystem::path sampleLrc() {
+    const char* source = std::getenv("QUILLO_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "samples" / "lrc" / "sample.lrc";
+}
+
+std::shared_ptr<const platform::Image> readPng(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return platform::Image::fromData(bytes.str());
 }
 
 std::filesystem::path writeFile(const std::string& name, const std::string& text) {

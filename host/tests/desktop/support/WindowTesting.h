@@ -3,7 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace platform {
+class Image;
+}
 
 namespace quillo::desktop::testing {
 
@@ -16,6 +21,12 @@ bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = st
 
 // A new empty folder for one test, removed at the end of the program.
 std::filesystem::path scratchFolder();
+
+// samples/lrc/sample.lrc of the source tree.
+std::filesystem::path sampleLrc();
+
+// The picture in a PNG file; none when it cannot be read.
+std::shared_ptr<const platform::Image> readPng(const std::filesystem::path& path);
 
 // Writes the text into a new file of the scratch folder; its path.
 std::filesystem::path writeFile(const std::string& name, const std::string& text);
