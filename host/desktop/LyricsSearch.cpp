@@ -3,8 +3,11 @@
 #include "desktop/MainThread.h"
 #include "plugins/PlugInLoader.h"
 #include "trv/TRVFinding.h"
+#include "trv/TRVLyrics.h"
 #include "trv/TRVQuietOwner.h"
 #include "trv/TRVSong.h"
+
+#include <utility>
 
 namespace quillo::desktop {
 namespace {
@@ -19,16 +22,29 @@ public:
     explicit Owner(LyricsSearch* search) : search_(search) {}
     void forget() { search_ = nullptr; }
     void failed(const std::string& failure) {
-        if (search_) search_->answer(std::nullopt, failure);
+        if (search_) search_->answer({std::nullopt, failure, {}});
     }
 
+    // The text comes first; the candidates follow at once and complete the answer.
     void didFinishFinding(const std::optional<std::string>& lyricsText, const std::shared_ptr<TRVSong>&) override {
-        if (search_) search_->answer(lyricsText, lyricsText ? "" : "No lyrics for " + search_->song_ +
-                                                                   ": the lyrics site has none or could not be reached");
+        text_ = lyricsText;
+    }
+    void didFinishRecommending(const std::shared_ptr<const TRVSongList>& candidates,
+                               const std::shared_ptr<TRVSong>&) override {
+        if (!search_) return;
+        Found found{std::exchange(text_, std::nullopt), "", {}};
+        if (!found.text) found.failure = "No lyrics for " + search_->song_ + ": the lyrics site has none or could not be reached";
+        for (const auto& song : candidates ? *candidates : TRVSongList{}) {
+            const auto lyrics = song->lyrics();
+            const auto text = lyrics ? lyrics->absoluteString() : std::nullopt;
+            if (text) found.candidates.push_back({song->name().value_or(""), song->artist().value_or(""), *text});
+        }
+        search_->answer(std::move(found));
     }
 
 private:
     LyricsSearch* search_;
+    std::optional<std::string> text_;
 };
 
 LyricsSearch::LyricsSearch() : owner_(std::make_shared<Owner>(this)) {}
@@ -52,18 +68,18 @@ void LyricsSearch::find(const std::string& title, const std::string& artist, Ans
     timeout_ = g_timeout_add_seconds(searchLimitSeconds, timedOut, this);
 }
 
-void LyricsSearch::answer(std::optional<std::string> text, const std::string& failure) {
+void LyricsSearch::answer(Found found) {
     if (answered_) return;
     answered_ = true;
     if (timeout_) g_source_remove(std::exchange(timeout_, 0));
-    answer_(std::move(text), failure);
+    answer_(std::move(found));
 }
 
 gboolean LyricsSearch::timedOut(gpointer data) {
     auto* self = static_cast<LyricsSearch*>(data);
     self->timeout_ = 0;
     self->finder_->cancel();
-    self->answer(std::nullopt, "No lyrics: the lyrics site did not answer in time");
+    self->answer({std::nullopt, "No lyrics: the lyrics site did not answer in time", {}});
     return G_SOURCE_REMOVE;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TRVFinding;
 
@@ -15,8 +16,18 @@ namespace quillo::desktop {
 // thread without blocking it.
 class LyricsSearch {
 public:
-    // The LRC text found, or none with the failure in words for the state line.
-    using Answer = std::function<void(std::optional<std::string> text, const std::string& failure)>;
+    // A song of the site whose lyrics parsed, as the search found it.
+    struct Candidate {
+        std::string title;
+        std::string artist;
+        std::string text;
+    };
+    struct Found {
+        std::optional<std::string> text;  // the LRC text found for the song itself
+        std::string failure;              // when there is none: why, in words for the state line
+        std::vector<Candidate> candidates;
+    };
+    using Answer = std::function<void(Found found)>;
 
     LyricsSearch();
     ~LyricsSearch();
@@ -29,7 +40,7 @@ public:
 
 private:
     class Owner;
-    void answer(std::optional<std::string> text, const std::string& failure);
+    void answer(Found found);
     static gboolean timedOut(gpointer self);
 
     std::shared_ptr<Owner> owner_;

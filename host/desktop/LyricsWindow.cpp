@@ -97,6 +97,8 @@ GtkWidget* LyricsWindow::makeButtons() {
         {"\u2212 0.1 s", "Show the lines a tenth of a second earlier (-)", GDK_KEY_minus},
         {"+ 0.1 s", "Show the lines a tenth of a second later (+)", GDK_KEY_plus},
         {"Save offset", "Write the offset into the lyrics file (s)", GDK_KEY_s},
+        {"\u25c0", "The previous lyrics found (p)", GDK_KEY_p},
+        {"\u25b6", "The next lyrics found (n)", GDK_KEY_n},
     };
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
@@ -127,6 +129,10 @@ bool LyricsWindow::press(guint key) {
         return true;
     case GDK_KEY_s:
         if (keys_.save) keys_.save();
+        return true;
+    case GDK_KEY_n:
+    case GDK_KEY_p:
+        if (keys_.candidate) keys_.candidate(key == GDK_KEY_n ? 1 : -1);
         return true;
     default:
         return false;

@@ -32,10 +32,12 @@ public:
     GtkWidget* content() const { return content_; }
     LyricsArea& lyricsArea() { return area_; }
 
-    // What the keys and buttons do: +/- move the offset by a tenth of a second, s saves it.
+    // What the keys and buttons do: +/- move the offset by a tenth of a second, s saves it,
+    // n/p show the next or previous lyrics found.
     struct Keys {
         std::function<void(double seconds)> nudge;
         std::function<void()> save;
+        std::function<void(int step)> candidate;
     };
     void setKeys(Keys keys) { keys_ = std::move(keys); }
     // Handles a key as the window does; whether it was one of the window's.

@@ -40,7 +40,8 @@ bool WindowSession::open() {
         return false;
     }
     window_ = std::make_unique<LyricsWindow>(options_.window);
-    window_->setKeys({[this](double seconds) { nudgeOffset(seconds); }, [this] { saveOffset(); }});
+    window_->setKeys({[this](double seconds) { nudgeOffset(seconds); }, [this] { saveOffset(); },
+                      [this](int step) { stepCandidate(step); }});
     Greetings::start();
     if (options_.file) showFile(*options_.file);
     if (options_.search) startSearch(*options_.search);
@@ -84,6 +85,7 @@ void WindowSession::connectPlayer() {
 void WindowSession::trackChanged(const player::PlayerTrack* track) {
     search_.reset();
     file_.reset();
+    candidates_.clear();
     if (!track) return showState(waitingForPlayer, "", "no player");
     const std::string source = "player " + follower_->playerName().value_or("");
     if (track->title.empty()) return showState("No lyrics: the player names no title for this track", "", source);
@@ -116,11 +118,14 @@ void WindowSession::startSearch(const Song& song) {
     window_->setHeader(song.title, song.artist, "lyrics site", 0.0);
     window_->lyricsArea().showState("Searching the lyrics site for " + song.title + " - " + song.artist + " ...");
     search_ = std::make_unique<LyricsSearch>();
-    const auto shown = [this, song](std::optional<std::string> text, const std::string& failure) {
+    const auto shown = [this, song](LyricsSearch::Found found) {
+        candidates_ = std::move(found.candidates);
+        candidate_ = 0;
         std::string refused;
-        auto lyrics = text ? ShownLyrics::fromText(std::move(*text), refused) : nullptr;
+        auto lyrics = found.text ? ShownLyrics::fromText(std::move(*found.text), refused) : nullptr;
         if (!lyrics) {
-            window_->lyricsArea().showState(failure.empty() ? "No lyrics: the text found is no LRC text" : failure);
+            window_->lyricsArea().showState(found.failure.empty() ? "No lyrics: the text found is no LRC text"
+                                                                  : found.failure);
             return;
         }
         const double offset = lyrics->lyrics().offset();
@@ -156,6 +161,24 @@ void WindowSession::nudgeOffset(double seconds) {
     window_->lyricsArea().show(std::move(moved));
     window_->lyricsArea().setClock(running);
     window_->setHeader(window_->headerTitle(), "", source_, offset);
+}
+
+void WindowSession::stepCandidate(int step) {
+    if (candidates_.empty()) {
+        window_->setMessage("No other lyrics were found for this song");
+        return;
+    }
+    const auto count = static_cast<int>(candidates_.size());
+    candidate_ = ((candidate_ + step) % count + count) % count;
+    const LyricsSearch::Candidate& chosen = candidates_[static_cast<size_t>(candidate_)];
+    std::string refused;
+    auto lyrics = ShownLyrics::fromText(chosen.text, refused);
+    if (!lyrics) return;
+    const double offset = lyrics->lyrics().offset();
+    showLyrics(std::move(lyrics), "lyrics site");
+    const std::string source = "lyrics site, " + std::to_string(candidate_ + 1) + " of " + std::to_string(count);
+    window_->setHeader(chosen.title, chosen.artist, source, offset);
+    source_ = source;
 }
 
 void WindowSession::saveOffset() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "desktop/LyricsSearch.h"
 #include "desktop/LyricsWindow.h"
 #include "lyrics/TextFile.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillo::player {
 struct PlayerTrack;
@@ -15,7 +17,6 @@ namespace quillo::desktop {
 
 class ChartPanel;
 class PlayerFollower;
-class LyricsSearch;
 class ShownLyrics;
 
 // One run of the window: opens it with what the command line asked for (a lyrics file, a
@@ -62,6 +63,8 @@ public:
     // The keys: the offset moved by the seconds, and the offset saved into the lyrics' file.
     void nudgeOffset(double seconds);
     void saveOffset();
+    // The next (+1) or previous (-1) lyrics the lyrics site had for the song.
+    void stepCandidate(int step);
 
 private:
     void showFile(const std::string& path);
@@ -80,6 +83,8 @@ private:
     std::optional<TextFile> file_;  // the --file read, written back by saveOffset()
     std::string source_;
     std::unique_ptr<LyricsSearch> search_;
+    std::vector<LyricsSearch::Candidate> candidates_;
+    int candidate_ = 0;
     int framesSettled_ = 0;
     std::optional<int> exitCode_;
 };
