@@ -38,7 +38,8 @@ CLI::App* WindowCommand::define(CLI::App& program) {
     command->footer(HelpText::commandFooter(
         "Without --file the window follows the player that tells what it plays over MPRIS (mpv\n"
         "with mpv-mpris, VLC, ...): its track's lyrics from the lyrics site (MercuryURLBase), at\n"
-        "its position. Keys: + and - move the offset by 0.1 s, s saves it into the FILE.\n"
+        "its position. Keys: + and - move the offset by 0.1 s, s saves it into the FILE, n and p\n"
+        "show the other lyrics the lyrics site had for the song.\n"
         "The current line is highlighted, the lines around it are those that fit the window in\n"
         "the lyrics fonts; word-timed lines (<mm:ss.xx> before the words) colour the sung part.\n"
         "Double-clicking a chart song looks up its playable address and hands it to the player.\n"

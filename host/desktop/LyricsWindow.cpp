@@ -94,18 +94,19 @@ GtkWidget* LyricsWindow::makeButtons() {
         guint key;
     };
     const Button buttons[] = {
-        {"\u2212 0.1 s", "Show the lines a tenth of a second earlier (-)", GDK_KEY_minus},
-        {"+ 0.1 s", "Show the lines a tenth of a second later (+)", GDK_KEY_plus},
-        {"Save offset", "Write the offset into the lyrics file (s)", GDK_KEY_s},
+        {"\u22120.1", "Offset a tenth of a second smaller (-)", GDK_KEY_minus},
+        {"+0.1", "Offset a tenth of a second larger (+)", GDK_KEY_plus},
+        {"Save", "Write the offset into the lyrics file (s)", GDK_KEY_s},
         {"\u25c0", "The previous lyrics found (p)", GDK_KEY_p},
         {"\u25b6", "The next lyrics found (n)", GDK_KEY_n},
     };
-    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
     gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
     gtk_widget_set_margin_end(box, 12);
     for (const Button& each : buttons) {
         GtkWidget* button = gtk_button_new_with_label(each.label);
         gtk_widget_set_tooltip_text(button, each.tip);
+        gtk_widget_add_css_class(button, "flat");
         g_object_set_data(G_OBJECT(button), "quillo-key", GUINT_TO_POINTER(each.key));
         g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton* button, gpointer self) {
             static_cast<LyricsWindow*>(self)->press(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(button), "quillo-key")));
