@@ -34,11 +34,7 @@ public:
         if (!search_) return;
         Found found{std::exchange(text_, std::nullopt), "", {}};
         if (!found.text) found.failure = "No lyrics for " + search_->song_ + ": the lyrics site has none or could not be reached";
-        for (const auto& song : candidates ? *candidates : TRVSongList{}) {
-            const auto lyrics = song->lyrics();
-            const auto text = lyrics ? lyrics->absoluteString() : std::nullopt;
-            if (text) found.candidates.push_back({song->name().value_or(""), song->artist().value_or(""), *text});
-        }
+        if (candidates) found.candidates = candidatesOf(*candidates);
         search_->answer(std::move(found));
     }
 
@@ -46,6 +42,16 @@ private:
     LyricsSearch* search_;
     std::optional<std::string> text_;
 };
+
+std::vector<LyricsSearch::Candidate> LyricsSearch::candidatesOf(const TRVSongList& songs) {
+    std::vector<Candidate> candidates;
+    for (const auto& song : songs) {
+        const auto lyrics = song->lyrics();
+        const auto text = lyrics ? lyrics->absoluteString() : std::nullopt;
+        if (text) candidates.push_back({song->name().value_or(""), song->artist().value_or(""), *text});
+    }
+    return candidates;
+}
 
 LyricsSearch::LyricsSearch() : owner_(std::make_shared<Owner>(this)) {}
 

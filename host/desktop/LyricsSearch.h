@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trv/TRVOwner.h"
+
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -28,6 +30,9 @@ public:
         std::vector<Candidate> candidates;
     };
     using Answer = std::function<void(Found found)>;
+
+    // The candidates of the list that have lyrics text, in its order.
+    static std::vector<Candidate> candidatesOf(const TRVSongList& songs);
 
     LyricsSearch();
     ~LyricsSearch();

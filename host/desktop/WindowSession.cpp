@@ -8,6 +8,8 @@
 #include "desktop/ShownLyrics.h"
 #include "desktop/WindowLoop.h"
 #include "lyrics/Greetings.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "platform/net/RunLoop.h"
 #include "trv/TRVLyrics.h"
 
 #include <cstdio>
@@ -20,6 +22,26 @@ namespace {
 // Frames drawn after everything has settled before the screenshot is taken: the last change
 // is then on screen.
 constexpr int framesBeforeScreenshot = 2;
+
+lyrics::TrackInfo trackInfoOf(const player::PlayerTrack& track) {
+    lyrics::TrackInfo info;
+    info.title = track.title;
+    info.artists = track.artists;
+    info.album = track.album;
+    info.url = track.url;
+    info.trackId = track.trackId;
+    info.asText = track.asText;
+    if (track.length) info.length = std::chrono::microseconds(static_cast<int64_t>(*track.length * 1e6));
+    return info;
+}
+
+// The source of lyrics found for the header: "file song.lrc", "tags ID3v2 SYLT", "cache", "lyrics site".
+std::string sourceText(const lyrics::FoundLyrics& found) {
+    if (found.source == "file") return "file " + std::filesystem::path(found.origin).filename().string();
+    if (found.source == "tags") return "tags " + found.origin;
+    if (found.source == "site") return "lyrics site";
+    return found.source;
+}
 
 const char* const waitingForPlayer =
     "No player: waiting for one that tells what it plays over MPRIS (mpv with mpv-mpris, VLC, ...)";
@@ -85,15 +107,38 @@ void WindowSession::connectPlayer() {
 void WindowSession::trackChanged(const player::PlayerTrack* track) {
     search_.reset();
     file_.reset();
+    savePath_.reset();
     candidates_.clear();
+    ++lookups_;
     if (!track) return showState(waitingForPlayer, "", "no player");
     const std::string source = "player " + follower_->playerName().value_or("");
     if (track->title.empty()) return showState("No lyrics: the player names no title for this track", "", source);
-    std::string refused;
-    if (auto lyrics = track->asText ? ShownLyrics::fromText(*track->asText, refused) : nullptr) {
-        return showLyrics(std::move(lyrics), source);
+    window_->setHeader(track->title, track->artistText(), source, 0.0);
+    window_->lyricsArea().showState("Looking for the lyrics of " + track->title + " - " + track->artistText() + " ...");
+    // Asked from the run loop, not from inside the player's notice: the site's search runs the
+    // loop (and the window) while it waits.
+    platform::RunLoop::current()->post(
+        [alive = std::weak_ptr<int>(alive_), this, generation = lookups_, track = trackInfoOf(*track)] {
+            if (!alive.expired()) lookUp(generation, track);
+        });
+}
+
+void WindowSession::lookUp(uint64_t generation, const lyrics::TrackInfo& track) {
+    lyrics::LyricsChain chain(lyrics::LyricsChain::sourceNames(), {});
+    lyrics::LyricsLookup lookup = chain.lyricsFor(track);
+    if (generation != lookups_) return;  // another track came meanwhile
+    candidates_ = LyricsSearch::candidatesOf(lookup.candidates);
+    if (!lookup.found || !lookup.found->isTimed()) {
+        std::string why = lookup.notes.empty() ? "no source has any" : lookup.notes.front();
+        if (lookup.site == lyrics::LyricsLookup::SiteAnswer::unreachable) why = "the lyrics site could not be reached";
+        window_->lyricsArea().showState("No lyrics for " + track.title + " - " + track.artist() + ": " + why);
+        return;
     }
-    startSearch({track->title, track->artistText()});
+    lyrics::FoundLyrics& found = *lookup.found;
+    savePath_ = found.ownFile;
+    if (found.ownFile) file_ = found.text;
+    showLyrics(std::make_shared<ShownLyrics>(found.lyrics), sourceText(found));
+    window_->setHeader(track.title, track.artist(), sourceText(found), found.lyrics->offset());
 }
 
 void WindowSession::showState(const std::string& state, const std::string& title, const std::string& source) {
@@ -110,6 +155,7 @@ void WindowSession::showFile(const std::string& path) {
     auto lyrics = ShownLyrics::fromText(file->text, refused);
     if (!lyrics) return showState("No lyrics: " + name + " is no LRC text (" + refused + ")", name, "file");
     file_ = std::move(file);
+    savePath_ = path;
     showLyrics(std::move(lyrics), "file " + name);
     if (window_->headerTitle() == "Untitled") window_->setHeader(name, "", "file " + name, 0.0);
 }
@@ -183,7 +229,7 @@ void WindowSession::stepCandidate(int step) {
 
 void WindowSession::saveOffset() {
     const auto& shown = window_->lyricsArea().lyrics();
-    if (!shown || !file_ || !options_.file) {
+    if (!shown || !file_ || !savePath_) {
         window_->setMessage("Only the offset of lyrics from a file can be saved");
         return;
     }
@@ -191,9 +237,9 @@ void WindowSession::saveOffset() {
     file_->text = shown->lyrics().absoluteString().value_or("");
     char offset[32];
     std::snprintf(offset, sizeof offset, "%+.2f s", shown->lyrics().offset());
-    const auto failure = file_->replace(*options_.file);
+    const auto failure = file_->replace(savePath_->string());
     window_->setMessage(failure ? "Cannot save the offset: " + *failure
-                                : "Saved the offset " + std::string(offset) + " into " + fileName(*options_.file));
+                                : "Saved the offset " + std::string(offset) + " into " + fileName(savePath_->string()));
 }
 
 gboolean WindowSession::screenshotTick(GtkWidget* widget, GdkFrameClock*, gpointer data) {

@@ -4,6 +4,8 @@
 #include "desktop/LyricsWindow.h"
 #include "lyrics/TextFile.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,10 @@
 
 namespace quillo::player {
 struct PlayerTrack;
+}
+
+namespace quillo::lyrics {
+struct TrackInfo;
 }
 
 namespace quillo::desktop {
@@ -73,6 +79,9 @@ private:
     void showState(const std::string& state, const std::string& title, const std::string& source);
     void connectPlayer();
     void trackChanged(const player::PlayerTrack* track);
+    // The lyrics sources asked for the track; what they give is shown unless another track
+    // came meanwhile (the lookup's generation is no longer the latest).
+    void lookUp(uint64_t generation, const lyrics::TrackInfo& track);
     LyricsClock clock() const;
     static gboolean screenshotTick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
 
@@ -80,7 +89,10 @@ private:
     std::unique_ptr<LyricsWindow> window_;
     std::unique_ptr<PlayerFollower> follower_;  // before the panel that hands songs to it
     std::unique_ptr<ChartPanel> charts_;
-    std::optional<TextFile> file_;  // the --file read, written back by saveOffset()
+    std::optional<TextFile> file_;  // the lyrics' own file as read, written back by saveOffset()
+    std::optional<std::filesystem::path> savePath_;
+    uint64_t lookups_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // posted lookups look at it
     std::string source_;
     std::unique_ptr<LyricsSearch> search_;
     std::vector<LyricsSearch::Candidate> candidates_;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace quillo::desktop {
 namespace {
@@ -75,6 +77,30 @@ TEST_F(FollowWindowTest, ShowsThePlayedTracksLyricsAtThePlayersPosition) {
     }
     ASSERT_TRUE(player::testing::playerctl("mpv", {"pause"}));
     EXPECT_TRUE(testing::runUntil([&] { return !area.clock().running(); }));
+}
+
+TEST_F(FollowWindowTest, LyricsBesideThePlayedFileAreShownAndTheOffsetSavedIntoThem) {
+    const auto file = audio_.make("beside.ogg", {"Beside", "Sample", ""}, 60.0);
+    ASSERT_TRUE(file);
+    auto lrc = file->parent_path() / "beside.lrc";
+    std::string text = "[ti:Beside]\n[offset:0]\n";
+    for (int n = 1; n <= 9; ++n) text += "[00:0" + std::to_string(n) + ".00]beside line " + std::to_string(n) + "\n";
+    std::ofstream(lrc) << text;
+    auto mpv = MpvPlayer::start({file->string()});
+    ASSERT_TRUE(mpv);
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    ASSERT_TRUE(testing::runUntil([&] { return area.lyrics() != nullptr; })) << area.state().value_or("");
+    EXPECT_NE(session.window().headerDetail().find("file beside.lrc"), std::string::npos)
+        << session.window().headerDetail();
+    EXPECT_TRUE(session.window().press(GDK_KEY_plus));
+    EXPECT_TRUE(session.window().press(GDK_KEY_s));
+    EXPECT_EQ(session.window().message(), "Saved the offset +0.10 s into beside.lrc");
+    std::ifstream saved(lrc);
+    std::stringstream bytes;
+    bytes << saved.rdbuf();
+    EXPECT_NE(bytes.str().find("[offset:100]"), std::string::npos) << bytes.str();
 }
 
 TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
