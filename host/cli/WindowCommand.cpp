@@ -37,9 +37,10 @@ CLI::App* WindowCommand::define(CLI::App& program) {
     addWindowOptions(*command, choices_);
     command->footer(HelpText::commandFooter(
         "Without --file the window follows the player that tells what it plays over MPRIS (mpv\n"
-        "with mpv-mpris, VLC, ...): its track's lyrics from the lyrics site (MercuryURLBase), at\n"
-        "its position. Keys: + and - move the offset by 0.1 s, s saves it into the FILE, n and p\n"
-        "show the other lyrics the lyrics site had for the song.\n"
+        "with mpv-mpris, VLC, ...): its track's lyrics from the player's text, an .lrc beside the\n"
+        "file, the file's tags, the cache or the lyrics site (MercuryURLBase), at its position.\n"
+        "Keys: + and - move the offset by 0.1 s, s saves it into the lyrics' file, n and p show\n"
+        "the other lyrics the lyrics site had for the song.\n"
         "The current line is highlighted, the lines around it are those that fit the window in\n"
         "the lyrics fonts; word-timed lines (<mm:ss.xx> before the words) colour the sung part.\n"
         "Double-clicking a chart song looks up its playable address and hands it to the player.\n"

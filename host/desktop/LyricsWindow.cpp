@@ -158,12 +158,15 @@ void LyricsWindow::setHeader(const std::string& title, const std::string& artist
     if (options_.mode == LyricsLayout::Mode::compact) {
         gtk_window_set_default_size(GTK_WINDOW(window_), options_.width, area_.compactHeight());
     }
-    const std::string shownTitle = title.empty() ? "Untitled" : title;
+    // Without a title there is no track to tell of: the source (or why there is none) alone.
+    const std::string shownTitle = title.empty() ? "No track" : title;
     gtk_window_set_title(GTK_WINDOW(window_), (shownTitle + " - Quillo").c_str());
     if (!title_) return;
     gtk_label_set_text(GTK_LABEL(title_), shownTitle.c_str());
-    std::string detail = artist.empty() ? "Unknown artist" : artist;
-    detail += "  \u00b7  " + source + "  \u00b7  " + offsetText(offset);
+    std::string detail = source;
+    if (!title.empty()) {
+        detail = (artist.empty() ? "Unknown artist" : artist) + "  \u00b7  " + source + "  \u00b7  " + offsetText(offset);
+    }
     gtk_label_set_text(GTK_LABEL(detail_), detail.c_str());
 }
 

@@ -156,8 +156,11 @@ void WindowSession::showFile(const std::string& path) {
     if (!lyrics) return showState("No lyrics: " + name + " is no LRC text (" + refused + ")", name, "file");
     file_ = std::move(file);
     savePath_ = path;
+    const bool untitled = lyrics->title().empty();
+    const std::string artist = lyrics->artist();
+    const double offset = lyrics->lyrics().offset();
     showLyrics(std::move(lyrics), "file " + name);
-    if (window_->headerTitle() == "Untitled") window_->setHeader(name, "", "file " + name, 0.0);
+    if (untitled) window_->setHeader(name, artist, "file " + name, offset);
 }
 
 void WindowSession::startSearch(const Song& song) {
