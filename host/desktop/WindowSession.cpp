@@ -7,6 +7,7 @@
 #include "desktop/Screenshot.h"
 #include "desktop/ShownLyrics.h"
 #include "desktop/WindowLoop.h"
+#include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "platform/net/RunLoop.h"
@@ -22,18 +23,6 @@ namespace {
 // Frames drawn after everything has settled before the screenshot is taken: the last change
 // is then on screen.
 constexpr int framesBeforeScreenshot = 2;
-
-lyrics::TrackInfo trackInfoOf(const player::PlayerTrack& track) {
-    lyrics::TrackInfo info;
-    info.title = track.title;
-    info.artists = track.artists;
-    info.album = track.album;
-    info.url = track.url;
-    info.trackId = track.trackId;
-    info.asText = track.asText;
-    if (track.length) info.length = std::chrono::microseconds(static_cast<int64_t>(*track.length * 1e6));
-    return info;
-}
 
 // The source of lyrics found for the header: "file song.lrc", "tags ID3v2 SYLT", "cache", "lyrics site".
 std::string sourceText(const lyrics::FoundLyrics& found) {
@@ -117,10 +106,10 @@ void WindowSession::trackChanged(const player::PlayerTrack* track) {
     window_->lyricsArea().showState("Looking for the lyrics of " + track->title + " - " + track->artistText() + " ...");
     // Asked from the run loop, not from inside the player's notice: the site's search runs the
     // loop (and the window) while it waits.
-    platform::RunLoop::current()->post(
-        [alive = std::weak_ptr<int>(alive_), this, generation = lookups_, track = trackInfoOf(*track)] {
-            if (!alive.expired()) lookUp(generation, track);
-        });
+    const lyrics::TrackInfo info = follow::TrackFollower::trackInfoOf(*track);
+    platform::RunLoop::current()->post([alive = std::weak_ptr<int>(alive_), this, generation = lookups_, info] {
+        if (!alive.expired()) lookUp(generation, info);
+    });
 }
 
 void WindowSession::lookUp(uint64_t generation, const lyrics::TrackInfo& track) {
