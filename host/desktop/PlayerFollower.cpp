@@ -9,19 +9,29 @@ std::unique_ptr<PlayerFollower> PlayerFollower::connect(const std::string& playe
     options.player = playerName;
     auto model = player::PlayerModel::connect(platform::RunLoop::current(), options, error);
     if (!model) return nullptr;
-    std::unique_ptr<PlayerFollower> follower(new PlayerFollower(std::move(model)));
-    follower->model_->setListener([raw = follower.get()](const player::PlayerChanges& changes) { raw->changed(changes); });
-    return follower;
+    return std::unique_ptr<PlayerFollower>(new PlayerFollower(std::move(model)));
 }
 
-void PlayerFollower::setListeners(TrackChanged track, ClockChanged clock) {
-    trackChanged_ = std::move(track);
-    clockChanged_ = std::move(clock);
+PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
+    : model_(std::move(model)),
+      chain_(lyrics::LyricsChain::sourceNames(), {}),
+      keeper_{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())},
+      tracker_(*model_, chain_, keeper_) {
+    model_->setListener([this](const player::PlayerChanges& changes) {
+        tracker_.noticed(changes);
+        if (told_ || !changed_) return;
+        told_ = true;
+        platform::RunLoop::current()->post([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            told_ = false;
+            if (changed_) changed_();
+        });
+    });
 }
 
 LyricsClock PlayerFollower::clock() const {
     const player::MprisPlayer* followed = model_->player();
-    const double position = model_->position();
+    const double position = tracker_.position(LyricsClock::Clock::now());
     if (!followed || followed->status() != player::PlaybackStatus::playing) return LyricsClock::stoppedAt(position);
     return LyricsClock::runningFrom(position, followed->rate());
 }
@@ -30,14 +40,6 @@ std::optional<std::string> PlayerFollower::playerName() const {
     const player::MprisPlayer* followed = model_->player();
     if (!followed) return std::nullopt;
     return followed->name();
-}
-
-void PlayerFollower::changed(const player::PlayerChanges& changes) {
-    if ((changes.player || changes.track) && trackChanged_) {
-        const player::MprisPlayer* followed = model_->player();
-        trackChanged_(followed ? &followed->track() : nullptr);
-    }
-    if (clockChanged_) clockChanged_(clock());
 }
 
 }  // namespace quillo::desktop

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "desktop/LyricsClock.h"
+#include "follow/TrackFollower.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "lyrics/sources/LyricsKeeper.h"
 #include "player/PlayerModel.h"
 
 #include <functional>
@@ -10,33 +13,36 @@
 
 namespace quillo::desktop {
 
-// The player that the window follows: its track, and a lyrics clock that reads its position,
-// state and rate, told after every change on the bus.
+// The player that the window follows, as `quillo follow` follows it: the player model, the
+// lyrics sources in their order and the track follower that keeps the lyrics, the offset and
+// the candidates of the track that plays.
 class PlayerFollower {
 public:
-    // Told when another track plays, or none (no player left).
-    using TrackChanged = std::function<void(const player::PlayerTrack* track)>;
-    // Told after every change, with the clock that the lyrics follow now.
-    using ClockChanged = std::function<void(const LyricsClock& clock)>;
-
     // Connects to the session bus and follows the player named (playerctl's -p; empty: the one
     // playing). None, with the reason in `error`, when there is no session bus.
     static std::unique_ptr<PlayerFollower> connect(const std::string& playerName, std::string& error);
 
-    void setListeners(TrackChanged track, ClockChanged clock);
+    // Told after the player changed, from the run loop (never inside the bus's notice), so
+    // that it may look the lyrics up (TrackFollower::catchUp), which runs the loop.
+    void setListener(std::function<void()> changed) { changed_ = std::move(changed); }
+
     player::PlayerModel& model() { return *model_; }
-    // The followed player's clock now: running at its rate while it plays, else standing.
+    follow::TrackFollower& tracker() { return tracker_; }
+    // The lyrics' clock now: the player's position with the nudges, running at its rate while it plays.
     LyricsClock clock() const;
     // The player's name, none when no player is followed.
     std::optional<std::string> playerName() const;
 
 private:
-    explicit PlayerFollower(std::unique_ptr<player::PlayerModel> model) : model_(std::move(model)) {}
-    void changed(const player::PlayerChanges& changes);
+    explicit PlayerFollower(std::unique_ptr<player::PlayerModel> model);
 
     std::unique_ptr<player::PlayerModel> model_;
-    TrackChanged trackChanged_;
-    ClockChanged clockChanged_;
+    lyrics::LyricsChain chain_;
+    lyrics::LyricsKeeper keeper_;
+    follow::TrackFollower tracker_;
+    std::function<void()> changed_;
+    bool told_ = false;  // a call of changed_ is posted
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what posted calls look at
 };
 
 }  // namespace quillo::desktop

@@ -9,8 +9,6 @@
 #include "desktop/WindowLoop.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
-#include "lyrics/sources/LyricsChain.h"
-#include "platform/net/RunLoop.h"
 #include "trv/TRVLyrics.h"
 
 #include <cstdio>
@@ -83,51 +81,55 @@ void WindowSession::connectPlayer() {
     std::string error;
     follower_ = PlayerFollower::connect(options_.playerName, error);
     if (!follower_) {
-        if (options_.player == PlayerUse::follow) showState("No player: " + error, "", "no player");
+        if (following()) showState("No player: " + error, "", "no player");
         return;
     }
     if (charts_) charts_->setPlayer(std::make_shared<MprisHandOver>(follower_->model()));
-    if (options_.player != PlayerUse::follow) return;
-    follower_->setListeners([this](const player::PlayerTrack* track) { trackChanged(track); },
-                            [this](const LyricsClock& clock) { window_->lyricsArea().setClock(clock); });
-    trackChanged(follower_->model().player() ? &follower_->model().player()->track() : nullptr);
+    if (!following()) return;
+    follower_->setListener([this] { refreshFollowed(); });
+    showFollowed();
 }
 
-void WindowSession::trackChanged(const player::PlayerTrack* track) {
-    search_.reset();
-    file_.reset();
-    savePath_.reset();
-    candidates_.clear();
-    ++lookups_;
-    if (!track) return showState(waitingForPlayer, "", "no player");
-    const std::string source = "player " + follower_->playerName().value_or("");
-    if (track->title.empty()) return showState("No lyrics: the player names no title for this track", "", source);
-    window_->setHeader(track->title, track->artistText(), source, 0.0);
-    window_->lyricsArea().showState("Looking for the lyrics of " + track->title + " - " + track->artistText() + " ...");
-    // Asked from the run loop, not from inside the player's notice: the site's search runs the
-    // loop (and the window) while it waits.
-    const lyrics::TrackInfo info = follow::TrackFollower::trackInfoOf(*track);
-    platform::RunLoop::current()->post([alive = std::weak_ptr<int>(alive_), this, generation = lookups_, info] {
-        if (!alive.expired()) lookUp(generation, info);
-    });
-}
+bool WindowSession::following() const { return options_.player == PlayerUse::follow; }
 
-void WindowSession::lookUp(uint64_t generation, const lyrics::TrackInfo& track) {
-    lyrics::LyricsChain chain(lyrics::LyricsChain::sourceNames(), {});
-    lyrics::LyricsLookup lookup = chain.lyricsFor(track);
-    if (generation != lookups_) return;  // another track came meanwhile
-    candidates_ = LyricsSearch::candidatesOf(lookup.candidates);
-    if (!lookup.found || !lookup.found->isTimed()) {
-        std::string why = lookup.notes.empty() ? "no source has any" : lookup.notes.front();
-        if (lookup.site == lyrics::LyricsLookup::SiteAnswer::unreachable) why = "the lyrics site could not be reached";
-        window_->lyricsArea().showState("No lyrics for " + track.title + " - " + track.artist() + ": " + why);
+void WindowSession::refreshFollowed() {
+    // A lookup runs the loop, which may tell of the player again: that is taken in after it.
+    if (refreshing_) {
+        refreshAgain_ = true;
         return;
     }
-    lyrics::FoundLyrics& found = *lookup.found;
-    savePath_ = found.ownFile;
-    if (found.ownFile) file_ = found.text;
-    showLyrics(std::make_shared<ShownLyrics>(found.lyrics), sourceText(found));
-    window_->setHeader(track.title, track.artist(), sourceText(found), found.lyrics->offset());
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        follow::TrackFollower& tracker = follower_->tracker();
+        if (tracker.needsLookup() && tracker.player()) {
+            const lyrics::TrackInfo& track = tracker.track();
+            window_->setHeader(track.title, track.artist(), "looking", 0.0);
+            window_->lyricsArea().showState("Looking for the lyrics of " + track.title + " ...");
+        }
+        tracker.catchUp();
+        showFollowed();
+    } while (refreshAgain_);
+    refreshing_ = false;
+}
+
+void WindowSession::showFollowed() {
+    follow::TrackFollower& tracker = follower_->tracker();
+    const lyrics::TrackInfo& track = tracker.track();
+    const auto& found = tracker.found();
+    if (!tracker.player()) return showState(waitingForPlayer, "", "no player");
+    if (!found || !found->isTimed()) {
+        shownFound_ = nullptr;
+        window_->setHeader(track.title, track.artist(), "player " + follower_->playerName().value_or(""), 0.0);
+        window_->lyricsArea().showState("No lyrics: " + tracker.status());
+        return;
+    }
+    if (found->lyrics.get() != shownFound_) {
+        shownFound_ = found->lyrics.get();
+        window_->lyricsArea().show(std::make_shared<ShownLyrics>(found->lyrics));
+    }
+    window_->setHeader(track.title, track.artist(), sourceText(*found), tracker.offset());
+    window_->lyricsArea().setClock(follower_->clock());
 }
 
 void WindowSession::showState(const std::string& state, const std::string& title, const std::string& source) {
@@ -183,11 +185,15 @@ void WindowSession::showLyrics(std::shared_ptr<ShownLyrics> lyrics, const std::s
 }
 
 LyricsClock WindowSession::clock() const {
-    if (follower_ && options_.player == PlayerUse::follow) return follower_->clock();
+    if (follower_ && following()) return follower_->clock();
     return options_.screenshot ? LyricsClock::stoppedAt(options_.at) : LyricsClock::runningFrom(options_.at);
 }
 
 void WindowSession::nudgeOffset(double seconds) {
+    if (follower_ && following()) {
+        follower_->tracker().nudge(seconds);
+        return showFollowed();
+    }
     const auto& shown = window_->lyricsArea().lyrics();
     const auto text = shown ? shown->lyrics().absoluteString() : std::nullopt;
     if (!text) return;
@@ -202,6 +208,12 @@ void WindowSession::nudgeOffset(double seconds) {
 }
 
 void WindowSession::stepCandidate(int step) {
+    if (follower_ && following()) {
+        std::string message;
+        follower_->tracker().stepCandidate(step, message);
+        window_->setMessage(message);
+        return showFollowed();
+    }
     if (candidates_.empty()) {
         window_->setMessage("No other lyrics were found for this song");
         return;
@@ -220,6 +232,11 @@ void WindowSession::stepCandidate(int step) {
 }
 
 void WindowSession::saveOffset() {
+    if (follower_ && following()) {
+        std::string message;
+        follower_->tracker().saveOffset(message);
+        return window_->setMessage(message);
+    }
     const auto& shown = window_->lyricsArea().lyrics();
     if (!shown || !file_ || !savePath_) {
         window_->setMessage("Only the offset of lyrics from a file can be saved");

@@ -11,13 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace quillo::player {
-struct PlayerTrack;
-}
-
-namespace quillo::lyrics {
-struct TrackInfo;
-}
+class TRVLyrics;
 
 namespace quillo::desktop {
 
@@ -78,10 +72,11 @@ private:
     void showLyrics(std::shared_ptr<ShownLyrics> lyrics, const std::string& source);
     void showState(const std::string& state, const std::string& title, const std::string& source);
     void connectPlayer();
-    void trackChanged(const player::PlayerTrack* track);
-    // The lyrics sources asked for the track; what they give is shown unless another track
-    // came meanwhile (the lookup's generation is no longer the latest).
-    void lookUp(uint64_t generation, const lyrics::TrackInfo& track);
+    bool following() const;
+    // Takes in what the player changed: the track follower looks the lyrics up when another
+    // track plays, then what it has is shown.
+    void refreshFollowed();
+    void showFollowed();
     LyricsClock clock() const;
     static gboolean screenshotTick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
 
@@ -91,8 +86,9 @@ private:
     std::unique_ptr<ChartPanel> charts_;
     std::optional<TextFile> file_;  // the lyrics' own file as read, written back by saveOffset()
     std::optional<std::filesystem::path> savePath_;
-    uint64_t lookups_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // posted lookups look at it
+    const TRVLyrics* shownFound_ = nullptr;  // the followed track's lyrics on show
+    bool refreshing_ = false;
+    bool refreshAgain_ = false;
     std::string source_;
     std::unique_ptr<LyricsSearch> search_;
     std::vector<LyricsSearch::Candidate> candidates_;

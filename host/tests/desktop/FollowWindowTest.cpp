@@ -96,7 +96,7 @@ TEST_F(FollowWindowTest, LyricsBesideThePlayedFileAreShownAndTheOffsetSavedIntoT
         << session.window().headerDetail();
     EXPECT_TRUE(session.window().press(GDK_KEY_plus));
     EXPECT_TRUE(session.window().press(GDK_KEY_s));
-    EXPECT_EQ(session.window().message(), "Saved the offset +0.10 s into beside.lrc");
+    EXPECT_EQ(session.window().message(), "offset saved in " + lrc.string());
     std::ifstream saved(lrc);
     std::stringstream bytes;
     bytes << saved.rdbuf();
@@ -111,7 +111,7 @@ TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
     EXPECT_EQ(area.state()->rfind("No player: waiting for one", 0), 0u) << *area.state();
     auto mpv = playing("一首站上没有的歌", "无名");
     ASSERT_TRUE(mpv);
-    ASSERT_TRUE(testing::runUntil([&] { return area.state() && area.state()->rfind("No lyrics for", 0) == 0; }))
+    ASSERT_TRUE(testing::runUntil([&] { return area.state() == "No lyrics: no lyrics found"; }))
         << area.state().value_or("");
 }
 
