@@ -68,8 +68,9 @@ TEST_F(FollowViewTest, ANudgeThenSaveWritesTheOffsetIntoTheFileInItsEncoding) {
     auto player = MpvPlayer::start({song->string()}, {"--pause", "--start=1.2"});
     auto follower = view();
 
-    ASSERT_TRUE(follower->readUntil("\xE7\x81\xAF two"));  // shown in UTF-8, highlighted
+    // The header comes before the lines in each frame, and a paused player draws no more frames.
     ASSERT_TRUE(follower->readUntil("offset +0.0 s"));
+    ASSERT_TRUE(follower->readUntil("\xE7\x81\xAF two"));  // shown in UTF-8, highlighted
     ASSERT_TRUE(follower->write("+"));
     ASSERT_TRUE(follower->readUntil("offset +0.1 s"));
     ASSERT_TRUE(follower->write("s"));
