@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <unistd.h>
 
 namespace quillo::cli {
 namespace {
@@ -18,9 +18,9 @@ nlohmann::json settingValue(const std::string& text) {
     return value.is_discarded() ? nlohmann::json(text) : value;
 }
 
+// Asked without opening it: opening a FIFO would wait for its writer.
 std::string readableFile(const std::string& path) {
-    std::ifstream file(path);
-    return file ? std::string() : "cannot read '" + path + "'";
+    return ::access(path.c_str(), R_OK) == 0 ? std::string() : "cannot read '" + path + "'";
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Defaults files built to hurt the reader: deep nesting that a recursive writer or copy would
-// overflow the stack on. Refused like any unreadable file, and never overwritten.
+// overflow the stack on, refused like any unreadable file and never overwritten; and paths that
+// name no regular file, read without waiting and never replaced.
 #include "platform/settings/UserDefaults.h"
 
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +69,54 @@ TEST_F(HostileDefaultsFile, ModestNestingIsReadAndKeptByAWrite) {
     EXPECT_EQ(defaults.string("lyricsFont"), "Serif 12");
     EXPECT_TRUE(defaults.persist("senseBirthdayBlessed", true));
     EXPECT_EQ(UserDefaults(path).value("deep"), nlohmann::json::parse(nested(16))["deep"]);
+}
+
+// A FIFO (no writer), a device and a link to nothing yet as the settings file. The first two are
+// read as they are without waiting, give no settings and are never replaced, which is said
+// once; the link gets its target made, and stays a link.
+TEST(SettingsPathOfAnotherKind, OnlyARegularFileIsEverWritten) {
+    platform::testing::TemporaryFolder temporary("quillo-settings-kinds");
+    const fs::path& folder = temporary.path();
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("real.json", folder / "dangling.json");
+    const auto device = temporary.nullDevice("null");
+    const struct {
+        const char* name;
+        fs::path path;
+        bool written;
+    } cases[] = {
+        {"a FIFO",            folder / "fifo",          false},
+        {"a device",          device.value_or(""),      false},
+        {"a link to nothing", folder / "dangling.json", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path.empty()) continue;  // no device can be made here
+        ::testing::internal::CaptureStderr();
+        UserDefaults defaults(c.path.string());
+        EXPECT_FALSE(defaults.value("lyricsFont"));
+        const bool first = defaults.persist("senseBirthdayBlessed", true);
+        const bool second = defaults.persist("senseChineseNewYearBlessed", true);
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first, c.written);
+        EXPECT_EQ(second, c.written);
+        EXPECT_EQ(defaults.boolean("senseChineseNewYearBlessed"), true);
+        if (c.written) {
+            EXPECT_EQ(messages, "");
+            EXPECT_TRUE(fs::is_symlink(c.path));
+            std::ifstream real(folder / "real.json");
+            EXPECT_EQ(nlohmann::json::parse(real),
+                      (nlohmann::json{{"senseBirthdayBlessed", true}, {"senseChineseNewYearBlessed", true}}));
+            continue;
+        }
+        EXPECT_NE(messages.find(c.path.string() + " is not a regular file"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find('\n'), messages.size() - 1) << "told once: " << messages;
+        EXPECT_FALSE(fs::is_regular_file(c.path));
+    }
+    std::vector<std::string> expected = {"dangling.json", "fifo", "real.json", "real.json.lock"};  // locked where the link ends
+    if (device) expected.emplace_back("null");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(temporary.names(), expected) << "no lock file beside the FIFO or the device";
 }
 
 }  // namespace

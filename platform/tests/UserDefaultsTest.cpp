@@ -199,26 +199,25 @@ TEST_F(UserDefaultsFile, PersistKeepsEveryOtherKeyAndReplacesTheFile) {
     const json original = {{"lyricsFont", "Serif 12"}, {"senseBirthdayBlessed", "yes"}, {"nested", {{"a", {1, 2}}}}};
     write(original.dump());
     ::chmod(path.c_str(), 0640);
-    const fs::path earlier = folder / "earlier.json";
-    fs::create_hard_link(path, earlier);  // still names the old file after a rename
     std::string messages;
     auto defaults = open(messages);
 
     // Another program adds a key after we read the file.
     json changed = original;
     changed["birthday"] = "03-14";
-    std::ofstream(earlier) << changed.dump();
+    std::ofstream(path) << changed.dump();
+    std::ifstream earlier(path);  // still reads the old file after a rename
 
     ASSERT_TRUE(defaults->persist("senseGregorianNewYearBlessed", true));
     json expected = changed;
     expected["senseGregorianNewYearBlessed"] = true;
     EXPECT_EQ(contentsAsJSON(), expected);
-    EXPECT_EQ(json::parse(std::ifstream(earlier)), changed) << "the file was rewritten in place, not replaced";
+    EXPECT_EQ(json::parse(earlier), changed) << "the file was rewritten in place, not replaced";
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"defaults.json", "earlier.json"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"defaults.json", "defaults.json.lock"}));
     EXPECT_EQ(defaults->string("birthday"), "03-14");
 }
 

@@ -1,12 +1,14 @@
 #include "platform/file/FileReplace.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <random>
 #include <utility>
 
 namespace platform {
@@ -16,45 +18,75 @@ namespace fs = std::filesystem;
 
 std::string withReason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// The file a write replaces: the path, or the file its chain of symbolic links ends at (which
-// may be missing yet). A loop of links is left to the write to refuse.
-fs::path writeTarget(const std::string& path) {
-    constexpr int maxLinks = 40;  // as many as the system follows
-    fs::path target = path;
-    std::error_code error;
-    for (int followed = 0; followed < maxLinks && fs::is_symlink(target, error); ++followed) {
-        const fs::path next = fs::read_symlink(target, error);
-        if (error) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
+// Holds back, in this thread, every signal that ends a process when sent to it (Ctrl-C, kill,
+// a closed terminal), until destroyed; those a fault raises stay as they are.
+class SignalHold {
+public:
+    SignalHold() {
+        sigset_t held;
+        ::sigfillset(&held);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) ::sigdelset(&held, fault);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
     }
-    return target.lexically_normal();
-}
+    ~SignalHold() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
 
-// Makes the rename itself durable; the file is already replaced, so a failure here is moot.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+private:
+    sigset_t previous_;
+};
+
+// An open folder: files are made and renamed in it by name, without following any link.
+class Folder {
+public:
+    explicit Folder(const fs::path& path)
+        : path_(path), descriptor_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Folder() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    int descriptor() const { return descriptor_; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    int descriptor_;
+};
+
+// A hidden name beside `name` that no other file has yet (".NAME.XXXXXX", short enough for
+// any name).
+std::string temporaryName(const std::string& name) {
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = letters[random() % letters.size()];
+    return "." + name.substr(0, 200) + "." + suffix;
 }
 
 // A new file beside the one it replaces. Until commit() succeeds it is removed again, so the
 // old file is never touched by a failure.
 class ReplacementFile {
 public:
-    explicit ReplacementFile(fs::path target) : target_(std::move(target)) {}
+    ReplacementFile(const Folder& folder, std::string name) : folder_(folder), name_(std::move(name)) {}
     ~ReplacementFile() {
         if (file_ >= 0) ::close(file_);
-        if (created_ && !committed_) ::unlink(path_.c_str());
+        if (!temporary_.empty() && !committed_) ::unlinkat(folder_.descriptor(), temporary_.c_str(), 0);
     }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     std::optional<std::string> create() {
-        path_ = (folder() / ("." + target_.filename().string() + ".XXXXXX")).string();
-        file_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        created_ = file_ >= 0;
-        if (!created_) return withReason("cannot create a temporary file in " + folder().string());
+        constexpr int attempts = 100;
+        for (int attempt = 0; attempt < attempts && file_ < 0; ++attempt) {
+            const std::string name = temporaryName(name_);
+            file_ = ::openat(folder_.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (file_ >= 0) temporary_ = name;
+            if (file_ < 0 && errno != EEXIST) break;
+        }
+        if (file_ < 0) return withReason("cannot create a temporary file in " + folder_.path().string());
         return std::nullopt;
     }
 
@@ -62,38 +94,63 @@ public:
         while (!bytes.empty()) {
             const ssize_t wrote = ::write(file_, bytes.data(), bytes.size());
             if (wrote < 0 && errno == EINTR) continue;
-            if (wrote < 0) return withReason("cannot write " + path_);
+            if (wrote < 0) return withReason("cannot write " + shown(temporary_));
             bytes.remove_prefix(static_cast<size_t>(wrote));
         }
         return std::nullopt;
     }
 
     // Takes over the old file's mode and owner (or 0644 when there was none), flushes the bytes
-    // to disk and renames the new file over the old one.
-    std::optional<std::string> commit(const std::optional<struct stat>& old) {
+    // to disk and renames the new file over the old one, once it is sure that is still the one
+    // read (given `asRead`).
+    std::optional<std::string> commit(const std::optional<struct stat>& old, const std::optional<FileIdentity>& asRead) {
         if (::fchmod(file_, old ? (old->st_mode & 07777) : 0644) != 0) {
-            return withReason("cannot set the permissions of " + path_);
+            return withReason("cannot set the permissions of " + shown(temporary_));
         }
         if (old) (void)!::fchown(file_, old->st_uid, old->st_gid);  // only permitted to some; the mode is what matters
-        if (::fsync(file_) != 0) return withReason("cannot flush " + path_);
-        if (::close(std::exchange(file_, -1)) != 0) return withReason("cannot write " + path_);
-        if (::rename(path_.c_str(), target_.c_str()) != 0) {
-            return withReason("cannot rename " + path_ + " to " + target_.string());
+        if (::fsync(file_) != 0) return withReason("cannot flush " + shown(temporary_));
+        if (::close(std::exchange(file_, -1)) != 0) return withReason("cannot write " + shown(temporary_));
+        if (asRead) {
+            if (auto problem = changedSince(*asRead)) return problem;
+        }
+        if (::renameat(folder_.descriptor(), temporary_.c_str(), folder_.descriptor(), name_.c_str()) != 0) {
+            return withReason("cannot rename " + shown(temporary_) + " to " + shown(name_));
         }
         committed_ = true;
-        syncFolder(folder());
+        ::fsync(folder_.descriptor());  // makes the rename durable; the file is replaced already
         return std::nullopt;
     }
 
 private:
-    fs::path folder() const { return target_.has_parent_path() ? target_.parent_path() : fs::path("."); }
+    std::string shown(const std::string& name) const { return (folder_.path() / name).string(); }
 
-    fs::path target_;
-    std::string path_;
+    std::optional<std::string> changedSince(const FileIdentity& asRead) const {
+        struct stat now {};
+        if (::fstatat(folder_.descriptor(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            return shown(name_) + " was removed after it was read";
+        }
+        if (!(FileIdentity::of(now) == asRead)) return shown(name_) + " was changed by another program after it was read";
+        return std::nullopt;
+    }
+
+    const Folder& folder_;
+    std::string name_;
+    std::string temporary_;
     int file_ = -1;
-    bool created_ = false;
     bool committed_ = false;
 };
+
+// Why the existing file at the path may not be replaced, if it may not.
+std::optional<std::string> refusal(const std::string& path, const fs::path& target, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return path + " is not a regular file, and only regular files are written";
+    if (info.st_nlink > 1) {
+        return path + " has " + std::to_string(info.st_nlink) +
+               " names (hard links): replacing it would leave the others with the old text";
+    }
+    const bool writable = (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+    if (!writable) return path + " is read-only";
+    return std::nullopt;
+}
 
 // What is there now: the old file's status when there is one (none when it is missing and may
 // be made), or why it may not be replaced.
@@ -101,7 +158,7 @@ std::optional<std::string> inspect(const std::string& path, const fs::path& targ
                                    std::optional<struct stat>& old) {
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) return path + " is not a regular file";
+        if (auto problem = refusal(path, target, info)) return problem;
         old = info;
         return std::nullopt;
     }
@@ -114,16 +171,45 @@ std::optional<std::string> inspect(const std::string& path, const fs::path& targ
     return std::nullopt;
 }
 
+std::optional<std::string> writeInto(const fs::path& folderPath, const std::string& name, std::string_view bytes,
+                                     const std::optional<struct stat>& old, const std::optional<FileIdentity>& asRead) {
+    const SignalHold hold;  // outlives the hidden file
+    const Folder folder(folderPath);
+    if (!folder.isOpen()) return withReason("cannot open the folder " + folderPath.string());
+    ReplacementFile replacement(folder, name);
+    if (auto problem = replacement.create()) return problem;
+    if (auto problem = replacement.write(bytes)) return problem;
+    return replacement.commit(old, asRead);
+}
+
 }  // namespace
 
-std::optional<std::string> replaceFile(const std::string& path, std::string_view bytes, WhenMissing whenMissing) {
+fs::path writeTarget(const std::string& path) {
+    constexpr int maxLinks = 40;  // as many as the system follows; a loop is left to the write to refuse
+    fs::path target = path;
+    std::error_code error;
+    for (int followed = 0; followed < maxLinks && fs::is_symlink(target, error); ++followed) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.lexically_normal();
+}
+
+std::optional<std::string> replaceFile(const std::string& path, std::string_view bytes, WhenMissing whenMissing,
+                                       const std::optional<FileIdentity>& asRead) {
     const fs::path target = writeTarget(path);
     std::optional<struct stat> old;
     if (auto problem = inspect(path, target, whenMissing, old)) return problem;
-    ReplacementFile replacement(target);
-    if (auto problem = replacement.create()) return problem;
-    if (auto problem = replacement.write(bytes)) return problem;
-    return replacement.commit(old);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    return writeInto(folder, target.filename().string(), bytes, old, asRead);
+}
+
+std::optional<std::string> replaceFileIn(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return "cannot write \"" + name + "\": not a file name";
+    }
+    return writeInto(folder, name, bytes, std::nullopt, std::nullopt);
 }
 
 }  // namespace platform

@@ -1,31 +1,10 @@
 #include "DefaultsFile.h"
 
+#include "platform/file/FileRead.h"
 #include "platform/file/FileReplace.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace platform {
 namespace {
-
-std::string systemError(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-std::optional<std::string> readAll(int fd, std::string& text) {
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return std::nullopt;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return systemError("cannot read it");
-        text.append(buffer, static_cast<size_t>(got));
-    }
-}
 
 DefaultsFileContent unreadable(std::string problem) {
     DefaultsFileContent content;
@@ -38,21 +17,17 @@ DefaultsFileContent unreadable(std::string problem) {
 // file nested deeper is refused rather than let overflow the stack.
 constexpr int maxDefaultsDepth = 64;
 
+// Settings take a few hundred bytes; a file far larger is not one (or never ends: /dev/zero).
+constexpr size_t maxDefaultsBytes = 4 << 20;
+
 }  // namespace
 
 DefaultsFileContent readDefaultsFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return {};
-    if (fd < 0) return unreadable(systemError("cannot open it"));
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return unreadable("it is a folder, not a file");
-    }
-    std::string text;
-    const auto readProblem = readAll(fd, text);
-    ::close(fd);
-    if (readProblem) return unreadable(*readProblem);
+    // A FIFO or device (/dev/null: no settings) is read as far as it can be without waiting.
+    FileRead read = readFile(path, maxDefaultsBytes, FileKinds::any);
+    if (read.missing) return {};
+    if (!read.content) return unreadable(read.problem);
+    const std::string& text = read.content->bytes;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
 
     DefaultsFileContent content;

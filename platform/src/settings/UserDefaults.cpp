@@ -2,6 +2,7 @@
 
 #include "DefaultsFile.h"
 #include "DefaultsKeys.h"
+#include "platform/file/FileLock.h"
 #include "platform/settings/LocaleLanguage.h"
 #include "platform/settings/PlatformSettings.h"
 #include "platform/system/UserAccount.h"
@@ -127,6 +128,7 @@ void UserDefaults::remove(const std::string& key) {
 void UserDefaults::loadFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     path_ = path;
+    toldUnwritten_ = false;
     readFile();
 }
 
@@ -138,33 +140,35 @@ std::string UserDefaults::path() const {
 bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
     std::lock_guard lock(mutex_);
     memory_[key] = value;
-    // Read again, so that what another program wrote meanwhile is kept.
+    // Held until written, so that what another program writes meanwhile waits and is kept.
+    std::string problem;
+    const auto fileLock = FileLock::beside(path_, problem);
+    if (!fileLock) return refuseWrite(problem + "; not overwritten", key);
     DefaultsFileContent content = readDefaultsFile(path_);
-    if (!content.readable) {
-        complain(path_, content.problem + "; not overwritten, \"" + key + "\" is kept for this run only");
-        return false;
-    }
+    if (!content.readable) return refuseWrite(content.problem + "; not overwritten", key);
     // Greeting flags are written on every start; a value already on disk costs no write.
     const auto stored = content.object.find(key);
-    if (stored != content.object.end() && *stored == value) {
-        removeWrongKinds(content.object, declared_);
-        file_ = std::move(content.object);
-        return true;
-    }
-    content.object[key] = std::move(value);
-    if (const auto problem = writeDefaultsFile(path_, content.object)) {
-        complain(path_, *problem + "; \"" + key + "\" is kept for this run only");
-        return false;
+    if (stored == content.object.end() || *stored != value) {
+        content.object[key] = std::move(value);
+        if (const auto written = writeDefaultsFile(path_, content.object)) return refuseWrite(*written, key);
     }
     removeWrongKinds(content.object, declared_);
     file_ = std::move(content.object);
     return true;
 }
 
+bool UserDefaults::refuseWrite(const std::string& problem, const std::string& key) {
+    // Told once: a file that is never written (/dev/null) would be told of for every flag.
+    if (!toldUnwritten_) complain(path_, problem + "; \"" + key + "\" and later changes are kept for this run only");
+    toldUnwritten_ = true;
+    return false;
+}
+
 void UserDefaults::reset() {
     std::lock_guard lock(mutex_);
     memory_ = nlohmann::json::object();
     if (isStandard_) path_ = standardPath();
+    toldUnwritten_ = false;
     readFile();
 }
 

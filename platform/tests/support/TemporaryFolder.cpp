@@ -1,5 +1,9 @@
 #include "TemporaryFolder.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +38,14 @@ std::vector<std::string> TemporaryFolder::names() const {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+std::optional<fs::path> TemporaryFolder::nullDevice(const std::string& name) const {
+    const fs::path device = path_ / name;
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return device;
+    if (::geteuid() == 0) return std::nullopt;
+    fs::create_symlink("/dev/null", device);
+    return device;
 }
 
 }  // namespace platform::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     static std::string contents(const std::filesystem::path& file);
     // Every name below the folder, relative to it and sorted: what a run left behind.
     std::vector<std::string> names() const;
+
+    // A character device like /dev/null made in the folder under the name; where the user may
+    // not make one, a link to /dev/null (such a user cannot replace /dev/null either). None for
+    // a superuser who may not make devices: a link would put the real /dev/null at risk.
+    std::optional<std::filesystem::path> nullDevice(const std::string& name) const;
 
 private:
     std::filesystem::path path_;

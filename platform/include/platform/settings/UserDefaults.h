@@ -51,7 +51,9 @@ public:
     std::string path() const;
 
     // Sets the value and writes it to the file, replacing the file atomically and keeping every
-    // other key. A file that is not a JSON object is never overwritten. Whether it was written.
+    // other key, under the file's lock (FileLock), so that other programs writing it lose
+    // nothing. A file that is not a JSON object, or not a regular file, is never overwritten
+    // (told once per file). Whether it was written.
     bool persist(const std::string& key, nlohmann::json value);
 
     // Forgets the in-memory values and reads the file again (standard(): the file the
@@ -60,10 +62,13 @@ public:
 
 private:
     void readFile();
+    // Says why the file is not written (the first time for this file); false.
+    bool refuseWrite(const std::string& problem, const std::string& key);
 
     mutable std::mutex mutex_;
     bool isStandard_ = false;
     std::string path_;
+    bool toldUnwritten_ = false;
     std::vector<Setting> declared_;
     nlohmann::json file_ = nlohmann::json::object();    // the file's keys of the right type
     nlohmann::json memory_ = nlohmann::json::object();  // null marks a removed key
