@@ -116,6 +116,22 @@ TEST_F(LrcLayoutCommand, RectifyRewritesTheOffsetTagInTheFilesOwnEncoding) {
         utf16After += '\0';
     }
     const std::string lines = std::string(song).substr(std::string(song).find("[00:01.00]"));
+    // Shift_JIS with two IBM extension characters (EE E0, ED 95), which the encoding could also
+    // write as FB FC and FA B1: the file keeps its own form.
+    const std::string sjTitle = "[ti:\x96\xE9\x8B\xF3\x82\xCC\x89\xCC]\n[ar:a][al:b][by:c][re:d][ve:e]\n";
+    const std::string sjLines =
+        "[00:01.00]\x96\xE9\x8B\xF3\x82\xC9\x90\xAF\x82\xAA\x82\xD0\x82\xC6\x82\xC2\x8C\xF5\x82\xE9\n"
+        "[00:05.00]\xEE\xE0\x8B\xB4\x82\xB3\x82\xF1\x82\xC6\xED\x95\x8E" "R\x82\xB3\x82\xF1\n"
+        "[00:09.00]\x82\xDC\x82\xBD\x96\xBE\x93\xFA\n";
+    const std::string gbFourBytes = "[ti:\x95" "2\x82" "6\xD4\xC2\xC1\xC1]";  // U+20000 and two ideographs
+    std::string utf16BE = "\xFE\xFF";  // a title of U+1F600, just before the tag, then the lines
+    for (char c : std::string("[ti:")) utf16BE += std::string{'\0', c};
+    utf16BE += std::string("\xD8\x3D\xDE\x00", 4);
+    const auto utf16BEWith = [&](const std::string& rest) {
+        std::string bytes = utf16BE;
+        for (char c : rest + "\n" + lines) bytes += std::string{'\0', c};
+        return bytes;
+    };
     const struct {
         const char* name;
         std::string before;
@@ -124,7 +140,14 @@ TEST_F(LrcLayoutCommand, RectifyRewritesTheOffsetTagInTheFilesOwnEncoding) {
     } cases[] = {
         {"GB18030 stays GB18030", gbTitle + "[offset:-100]\r\n" + gbLine + lines, {"--offset", "0.25"},
          gbTitle + "[offset:250]\r\n" + gbLine + lines},
+        {"GB18030 keeps its four-byte forms", gbFourBytes + "[offset:-100]\r\n" + lines, {"--offset", "0.25"},
+         gbFourBytes + "[offset:250]\r\n" + lines},
+        {"Shift_JIS keeps its IBM extensions", sjTitle + sjLines, {"--offset", "1.2"}, "[offset:1200]\n" + sjTitle + sjLines},
+        {"the same with a tag of its own", sjTitle + "[offset:-100]\n" + sjLines, {"--offset", "0.25"},
+         sjTitle + "[offset:250]\n" + sjLines},
         {"UTF-8 keeps its mark; a tag is added", "\xEF\xBB\xBF" + lines, {}, "\xEF\xBB\xBF[offset:0]\n" + lines},
+        {"UTF-16BE with a pair of units before the tag", utf16BEWith("][offset:7]"), {"--offset", "-1.5"},
+         utf16BEWith("][offset:-1500]")},
         {"UTF-16 with its mark", "\xFF\xFE" + utf16, {"--offset", "-1.5"}, "\xFF\xFE" + utf16After},
         {"the file's own offset, blank removed", "[offset: 300]\n" + lines, {}, "[offset:300]\n" + lines},
         // The parser makes every "]" of a whole-second text ".00]"; the file keeps its own tags.
