@@ -1,6 +1,7 @@
 #include "cli/LrcCommand.h"
 
 #include "cli/HelpText.h"
+#include "cli/JsonArrayPrinter.h"
 #include "cli/JsonOutput.h"
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillo::cli {
@@ -124,22 +127,31 @@ int LrcCommand::run() {
         std::cerr << "quillo lrc: --rectify cannot rewrite standard input (-)\n";
         return 2;
     }
-    auto files = readFiles();
-    if (!files) return 2;
-    Greetings::start();
-    auto documents = nlohmann::ordered_json::array();
+    if (!allReadable()) return 2;
+    std::optional<JsonArrayPrinter> array;
+    if (json_ && paths_.size() > 1) array.emplace(std::cout);
     int exitCode = 0;
     std::shared_ptr<TRVLyrics> lyrics;
-    for (size_t index = 0; index < files->size(); ++index) {
+    bool greetingsStarted = false;
+    // One FILE at a time, read again, shown and let go before the next is read.
+    for (size_t index = 0; index < paths_.size(); ++index) {
+        auto file = paths_[index] == standardInput ? std::exchange(standardInput_, std::nullopt) : readFile(index);
+        if (!file) {
+            exitCode = 2;
+            continue;
+        }
+        if (!std::exchange(greetingsStarted, true)) Greetings::start();
         lyrics = TRVLyrics::lyrics();
-        const bool parsed = load(*lyrics, (*files)[index], index, exitCode);
-        if (json_) {
-            documents.push_back(documentJson(*lyrics, parsed));
+        const bool parsed = load(*lyrics, *file, index, exitCode);
+        if (array) {
+            array->add(documentJson(*lyrics, parsed));
+        } else if (json_) {
+            JsonOutput::print(documentJson(*lyrics, parsed), std::cout);
         } else if (!play_ || !parsed) {
             printDocument(*lyrics, parsed, index);
         }
     }
-    if (json_) JsonOutput::print(documents.size() > 1 ? documents : documents.front(), std::cout);
+    if (array) array->finish();
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
     return TerminalLyricsView(lyrics).play(from_);
@@ -182,18 +194,19 @@ bool LrcCommand::canPlay() const {
     return true;
 }
 
-std::optional<std::vector<TextFile>> LrcCommand::readFiles() const {
-    std::vector<TextFile> files;
-    for (const std::string& path : paths_) {
-        std::string error;
-        auto file = path == standardInput ? TextFile::readStandardInput(error) : TextFile::read(path, error);
-        if (!file) {
-            std::cerr << "quillo lrc: " << error << '\n';
-            return std::nullopt;
-        }
-        files.push_back(std::move(*file));
+bool LrcCommand::allReadable() {
+    for (size_t index = 0; index < paths_.size(); ++index) {
+        if (paths_[index] == standardInput && !standardInput_) standardInput_ = readFile(index);
+        if (paths_[index] == standardInput ? !standardInput_ : !readFile(index)) return false;
     }
-    return files;
+    return true;
+}
+
+std::optional<TextFile> LrcCommand::readFile(size_t index) const {
+    std::string error;
+    auto file = paths_[index] == standardInput ? TextFile::readStandardInput(error) : TextFile::read(paths_[index], error);
+    if (!file) std::cerr << "quillo lrc: " << error << '\n';
+    return file;
 }
 
 void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t index) const {

@@ -31,8 +31,12 @@ public:
     int run() override;
 
 private:
-    // Every FILE, or none (with the reason on standard error) when one cannot be read.
-    std::optional<std::vector<TextFile>> readFiles() const;
+    // Whether every FILE can be read (else says why): each is read and let go, so that nothing
+    // is shown when one cannot be, and no more than one is ever held (but standard input, which
+    // can be read only once: it is kept for its turn).
+    bool allReadable();
+    // The FILE at the index, or none (with the reason on standard error) when it cannot be read.
+    std::optional<TextFile> readFile(size_t index) const;
     // Parses with --offset when given, else with the text's own offset tag.
     bool parse(TRVLyrics& lyrics) const;
     // Parses the FILE at the index into the document, rewrites it (--rectify) and sets it up for
@@ -50,6 +54,7 @@ private:
     std::string shownName(size_t index) const;
 
     std::vector<std::string> paths_;
+    std::optional<TextFile> standardInput_;  // read by allReadable, taken at its turn
     double offset_ = 0.0;
     CLI::Option* offsetOption_ = nullptr;
     bool noSpaces_ = false;

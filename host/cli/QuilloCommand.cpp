@@ -1,6 +1,7 @@
 #include "cli/QuilloCommand.h"
 
 #include "cli/ChartsCommand.h"
+#include "cli/CommandBoundary.h"
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/FollowCommand.h"
@@ -64,7 +65,7 @@ int run(int argc, char** argv) {
     declareSettings();
     globalOptions.apply();
     for (const auto& [app, command] : defined) {
-        if (app->parsed()) return command->run();
+        if (app->parsed()) return CommandBoundary::run(*command);
     }
     return 2;
 }

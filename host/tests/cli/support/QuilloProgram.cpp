@@ -94,13 +94,17 @@ void readBoth(int out, std::string& outBytes, int err, std::string& errBytes) {
 }
 
 // In the child after fork: only calls that are safe there.
-[[noreturn]] void execute(char** argv, char** envp, rlim_t fileSizeLimit) {
+[[noreturn]] void execute(char** argv, char** envp, rlim_t fileSizeLimit, rlim_t memoryLimit = RLIM_INFINITY) {
     if (fileSizeLimit != RLIM_INFINITY) {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(SIGXFSZ, &ignore, nullptr);  // a write past the limit fails instead of killing
         const struct rlimit limit {fileSizeLimit, fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (memoryLimit != RLIM_INFINITY) {
+        const struct rlimit limit {memoryLimit, memoryLimit};
+        ::setrlimit(RLIMIT_AS, &limit);
     }
     ::execve(argv[0], argv, envp);
     ::_exit(127);
@@ -139,14 +143,23 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
         return {};
     }
     const int input = standardInput(options.input);
+    const int output = options.outputFile.empty() ? out[1] : ::open(options.outputFile.c_str(), O_WRONLY | O_CLOEXEC);
+    if (options.outputReaderGone) {
+        ::close(out[0]);
+        out[0] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // read to its end at once
+    }
     const pid_t child = ::fork();
     if (child == 0) {
+        struct sigaction pipeSignal {};
+        pipeSignal.sa_handler = options.pipeSignalIgnored ? SIG_IGN : SIG_DFL;  // SIG_DFL as a shell starts one
+        ::sigaction(SIGPIPE, &pipeSignal, nullptr);
         ::dup2(input, STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(output, STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        execute(argv.get(), envp.get(), options.fileSizeLimit);
+        execute(argv.get(), envp.get(), options.fileSizeLimit, options.memoryLimit);
     }
     ::close(input);
+    if (output != out[1]) ::close(output);
     ::close(out[1]);
     ::close(err[1]);
     QuilloProgram result;

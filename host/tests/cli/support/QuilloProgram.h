@@ -15,6 +15,10 @@ struct QuilloProgram {
         std::vector<std::string> environment;  // NAME=VALUE entries added to this process's
         Greetings greetings = Greetings::off;
         rlim_t fileSizeLimit = RLIM_INFINITY;  // a limit on the files it writes stands in for a full disk
+        rlim_t memoryLimit = RLIM_INFINITY;    // a limit on its address space stands in for a full memory
+        std::string outputFile;                // standard output goes there (/dev/full) instead of to `out`
+        bool outputReaderGone = false;         // standard output is a pipe whose reader has closed it
+        bool pipeSignalIgnored = false;        // started with SIGPIPE ignored, as some programs start others
         std::optional<std::string> input;      // the bytes of its standard input; none: empty
     };
 
