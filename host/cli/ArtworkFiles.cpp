@@ -1,10 +1,16 @@
 #include "cli/ArtworkFiles.h"
 
+#include "platform/file/FileReplace.h"
 #include "platform/image/Image.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 
-#include <fstream>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace quillo::cli {
 namespace {
@@ -16,9 +22,31 @@ bool isUnsafe(char c) {
     return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
 }
 
+// Characters that change how a name looks without being seen: C1 controls, bidi controls
+// (which can show "gnp.exe" as "exe.png"), zero-width characters and line separators.
+bool isInvisible(UChar32 c) {
+    return (c >= 0x80 && c <= 0x9F) || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL) || c == 0x200B || c == 0x200C ||
+           c == 0x200D || c == 0x2060 || c == 0xFEFF || c == 0x2028 || c == 0x2029;
+}
+
+// The title without its invisible characters; a malformed sequence becomes "_".
+std::string visible(std::string_view title) {
+    std::string shown;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(title.data());
+    const auto length = static_cast<int32_t>(std::min<size_t>(title.size(), INT32_MAX));
+    for (int32_t offset = 0; offset < length;) {
+        const int32_t start = offset;
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) shown += '_';
+        if (c >= 0 && !isInvisible(c)) shown.append(title.substr(static_cast<size_t>(start), static_cast<size_t>(offset - start)));
+    }
+    return shown;
+}
+
 std::string safeTitle(std::string_view title) {
     std::string safe;
-    for (char c : title) safe += isUnsafe(c) ? '_' : c;
+    for (char c : visible(title)) safe += isUnsafe(c) ? '_' : c;
     safe.erase(0, safe.find_first_not_of('.'));
     if (safe.size() > ArtworkFiles::maxTitleBytes) {
         size_t end = ArtworkFiles::maxTitleBytes;
@@ -26,13 +54,6 @@ std::string safeTitle(std::string_view title) {
         safe.resize(end);
     }
     return safe.empty() ? "untitled" : safe;
-}
-
-bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !bytes.empty() && file.good();
 }
 
 }  // namespace
@@ -60,9 +81,13 @@ std::optional<size_t> ArtworkFiles::write(const TRVRecommendNode& root, const st
             const auto artwork = song->artwork();
             ++position;
             if (!artwork) continue;
-            const auto path = directory / fileName(region, position, song->name().value_or(""));
-            if (!writeFile(path, artwork->pngData())) {
-                error = "cannot write " + path.string();
+            const std::string name = fileName(region, position, song->name().value_or(""));
+            const std::string png = artwork->pngData();
+            // A new file renamed into place: a link planted under the name is replaced, not followed.
+            const auto problem = png.empty() ? std::optional<std::string>("no PNG form")
+                                             : platform::replaceFileIn(directory, name, png);
+            if (problem) {
+                error = "cannot write " + (directory / name).string() + ": " + *problem;
                 return std::nullopt;
             }
             ++written;

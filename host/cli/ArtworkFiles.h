@@ -14,12 +14,14 @@ namespace quillo::cli {
 class ArtworkFiles {
 public:
     // "R-PP-TITLE.png" for the song at position PP (from 1) of region R (from 1). The title is
-    // made safe for a file name: no "/", "\" or control characters, no leading ".", at most
-    // maxTitleBytes bytes (cut between characters), "untitled" when nothing is left.
+    // made safe for a file name: no "/", "\" or control characters, none that change how the
+    // name looks unseen (bidi controls, zero-width characters, line separators), no leading ".",
+    // at most maxTitleBytes bytes (cut between characters), "untitled" when nothing is left.
     static std::string fileName(size_t region, size_t position, std::string_view title);
 
-    // Writes the artwork of every song below the root into the directory, made when missing;
-    // how many files were written, or none with the reason in `error`.
+    // Writes the artwork of every song below the root into the directory, made when missing,
+    // each as a new file (whatever had its name, a link too, is replaced, never written
+    // through); how many files were written, or none with the reason in `error`.
     static std::optional<size_t> write(const TRVRecommendNode& root, const std::filesystem::path& directory,
                                        std::string& error);
 

@@ -1,5 +1,6 @@
 #include "terminal/TerminalText.h"
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -11,6 +12,15 @@ namespace {
 constexpr std::string_view replacement = "\uFFFD";
 
 bool isControl(UChar32 c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// An embedding, override, isolate or mark that reorders what follows it on the screen.
+bool isBidiControl(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL); }
+
+// What a character that cannot stay is shown as.
+std::string_view mended(UChar32 c) {
+    if (c < 0) return replacement;
+    return isBidiControl(c) ? "" : " ";
+}
 
 // The character at the offset: its code point (negative when the bytes are malformed) and
 // how many bytes it takes.
@@ -43,12 +53,12 @@ void TerminalText::append(std::string& out, std::string_view text) {
                 continue;
             }
             next = characterAt(text, end);
-            if (next.c < 0 || isControl(next.c)) break;
+            if (next.c < 0 || isControl(next.c) || isBidiControl(next.c)) break;
             end += next.length;
         }
         out.append(text.substr(offset, end - offset));
         if (end == text.size()) return;
-        out += next.c < 0 ? replacement : " ";
+        out += mended(next.c);
         offset = end + next.length;
     }
 }

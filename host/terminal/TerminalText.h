@@ -10,8 +10,9 @@ namespace quillo {
 
 // Text that came from pages, files or bundles, made fit to print on a terminal: every C0 and
 // C1 control character (the ESC of an escape sequence, CR, TAB, DEL included) becomes a space,
-// and every malformed UTF-8 sequence U+FFFD, so what is printed is valid UTF-8 that cannot
-// steer the terminal. JSON output needs none of this: JSON escapes controls itself.
+// every bidi control (which would reorder what follows it on the screen) is left out, and every
+// malformed UTF-8 sequence becomes U+FFFD, so what is printed is valid UTF-8 that cannot steer
+// the terminal. JSON output needs none of this: JSON escapes controls itself.
 class TerminalText {
 public:
     // Appends the text, made fit, to `out`.

@@ -109,6 +109,32 @@ TEST_F(VistaCommands, ArtworksWrittenAsPngFiles) {
     fs::remove_all(directory.parent_path());
 }
 
+// Links planted under the names the artworks get: each is replaced by the artwork, and what it
+// pointed at (a file of someone else's, a place for a new one) is left as it was.
+TEST_F(VistaCommands, ArtworksReplaceLinksPlantedUnderTheirNames) {
+    const fs::path folder = fs::temp_directory_path() / ("vista-planted-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "art");
+    std::ofstream(folder / "victim") << "not an image";
+    fs::create_symlink(folder / "victim", folder / "art" / "1-01-晚风.png");
+    fs::create_symlink(folder / "made-elsewhere", folder / "art" / "1-03-一万次日落.png");
+    const auto run = quillo({"charts", "--artwork-dir", (folder / "art").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* name : {"1-01-晚风.png", "1-03-一万次日落.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "art" / name))) << name;
+    }
+    std::ifstream victim(folder / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "not an image");
+    EXPECT_FALSE(fs::exists(folder / "made-elsewhere"));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "art")) {
+        ++files;
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left";
+    }
+    EXPECT_EQ(files, 33u);
+    fs::remove_all(folder);
+}
+
 TEST_F(VistaCommands, UsageErrors) {
     EXPECT_EQ(quillo({"charts", "--no-artwork", "--artwork-dir", "x"}).exitCode, 2);
     EXPECT_EQ(quillo({"url"}).exitCode, 2);
@@ -187,6 +213,12 @@ TEST(ArtworkFileName, SafeForAFileSystem) {
         {"two-digit position",     4, 12, "Quiet",         "4-12-Quiet.png"},
         {"slashes",                2, 1,  "AC/DC\\live",   "2-01-AC_DC_live.png"},
         {"control characters",     2, 1,  "a\tb\nc",       "2-01-a_b_c.png"},
+        {"C1 controls",            2, 1,  "a\xC2\x85" "b\xC2\x9B" "c", "2-01-abc.png"},
+        {"a right-to-left override", 2, 1, "song\u202Egnp.exe", "2-01-songgnp.exe.png"},
+        {"other bidi controls",    2, 1,  "\u2067a\u202Bb\u200F\u2069", "2-01-ab.png"},
+        {"zero-width characters",  2, 1,  "a\u200Bb\u200Dc\u2060d\uFEFF", "2-01-abcd.png"},
+        {"line separators",        2, 1,  "a\u2028b\u2029c", "2-01-abc.png"},
+        {"a malformed sequence",   2, 1,  "a\xFF" "b",      "2-01-a_b.png"},
         {"leading dots",           3, 5,  "../..x",        "3-05-_..x.png"},
         {"only dots",              3, 5,  "..",            "3-05-untitled.png"},
         {"empty",                  1, 1,  "",              "1-01-untitled.png"},

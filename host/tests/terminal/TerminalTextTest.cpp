@@ -12,7 +12,7 @@ using quillo::TerminalText;
 
 constexpr const char* fffd = "\xEF\xBF\xBD";
 
-TEST(TerminalText, ControlsBecomeSpacesAndMalformedBytesReplacementCharacters) {
+TEST(TerminalText, ControlsBecomeSpacesBidiControlsGoAndMalformedBytesReplacementCharacters) {
     const struct {
         const char* what;
         std::string text;
@@ -31,6 +31,11 @@ TEST(TerminalText, ControlsBecomeSpacesAndMalformedBytesReplacementCharacters) {
         {"an overlong slash", "\xC0\xAF", std::string(fffd) + fffd},
         {"an encoded surrogate", "\xED\xA0\x80", std::string(fffd) + fffd + fffd},
         {"the replacement character itself stays", fffd, fffd},
+        {"a right-to-left override (U+202E)", "song\u202Egnp.exe", "songgnp.exe"},
+        {"embeddings and their end (U+202A, U+202B, U+202C)", "\u202Aa\u202Bb\u202C", "ab"},
+        {"isolates (U+2066 to U+2069)", "\u2066a\u2067b\u2068c\u2069", "abc"},
+        {"marks (U+200E, U+200F, U+061C)", "a\u200Eb\u200Fc\u061C", "abc"},
+        {"Arabic and Hebrew letters stay", "\u0633\u0644\u0627\u0645 \u05E9\u05DC\u05D5\u05DD", "\u0633\u0644\u0627\u0645 \u05E9\u05DC\u05D5\u05DD"},
         {"nothing", "", ""},
     };
     for (const auto& c : cases) {
