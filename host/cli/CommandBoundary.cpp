@@ -2,7 +2,6 @@
 
 #include "cli/Command.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <streambuf>
 #include <string>
 
 namespace quillo::cli {
@@ -39,21 +39,46 @@ constexpr int closedPipeStatus = 128 + SIGPIPE;
     std::abort();
 }
 
-// Whether standard output is a pipe whose reader has gone (its failed write may be long past).
-bool readerGone() {
-    struct pollfd output {STDOUT_FILENO, POLLOUT, 0};
-    return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
-}
+// Standard output as std::cout writes it: buffered, and remembering why a write first failed,
+// which the stream itself forgets. Once one failed, the rest is dropped.
+class CheckedOutput : public std::streambuf {
+public:
+    CheckedOutput() { setp(buffer_, buffer_ + sizeof buffer_); }
+    int failure() const { return failure_; }  // the errno of the first failed write, else 0
+
+protected:
+    int overflow(int c) override {
+        if (!drain()) return traits_type::eof();
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        for (const char* next = pbase(); failure_ == 0 && next < pptr();) {
+            const ssize_t wrote = ::write(STDOUT_FILENO, next, static_cast<size_t>(pptr() - next));
+            if (wrote < 0 && errno != EINTR) failure_ = errno;
+            if (wrote > 0) next += wrote;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return failure_ == 0;
+    }
+
+    char buffer_[1 << 16];
+    int failure_ = 0;
+};
 
 // The exit code once everything is written: the command's own, or 1 when standard output
 // failed (quietly 141 for a reader that has gone).
-int afterWriting(int exitCode) {
-    errno = 0;
-    const bool failed = !std::cout.flush() || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    if (!failed) return exitCode;
-    if (errno == EPIPE || readerGone()) return closedPipeStatus;
-    const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
-    std::cerr << "quillo: cannot write to standard output" << reason << '\n';
+int afterWriting(int exitCode, CheckedOutput& output) {
+    std::cout.flush();
+    const int failure = output.failure() != 0 ? output.failure() : std::fflush(stdout) != 0 ? errno : 0;
+    if (failure == 0) return exitCode;
+    if (failure == EPIPE) return closedPipeStatus;
+    std::cerr << "quillo: cannot write to standard output: " << std::strerror(failure) << '\n';
     return 1;
 }
 
@@ -61,6 +86,8 @@ int afterWriting(int exitCode) {
 
 int CommandBoundary::run(Command& command) {
     std::set_terminate(terminateUncaught);
+    CheckedOutput output;
+    std::streambuf* const previous = std::cout.rdbuf(&output);
     int exitCode = 0;
     try {
         exitCode = command.run();
@@ -68,7 +95,9 @@ int CommandBoundary::run(Command& command) {
         std::cout.flush();
         outOfMemory();
     }
-    return afterWriting(exitCode);
+    exitCode = afterWriting(exitCode, output);
+    std::cout.rdbuf(previous);
+    return exitCode;
 }
 
 }  // namespace quillo::cli

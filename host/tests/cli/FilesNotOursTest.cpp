@@ -1,0 +1,122 @@
+// Paths that name what quillo must not take as a plain file of its own: FIFOs, devices, links
+// to nothing, files of several names, read-only files and files far too large. It never waits
+// on them, never replaces them, and says why.
+#include "QuilloProgram.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::testing::TemporaryFolder;
+
+namespace {
+
+constexpr const char* song =
+    "[ti:Song]\n[ar:Someone]\n[00:01.00]one\n[00:04.00]two\n[00:12.00]three\n[00:24.00]four\n"
+    "[00:26.00]five\n[00:28.00]six\n[00:30.00]seven\n";
+
+class FilesNotOurs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(folder / "song.lrc") << song;
+        ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    }
+
+    static std::string contents(const fs::path& file) { return TemporaryFolder::contents(file); }
+
+    TemporaryFolder temporary{"quillo-not-ours"};
+    const fs::path& folder = temporary.path();
+};
+
+TEST_F(FilesNotOurs, LyricsFilesThatCannotBeReadAreRefusedUnread) {
+    std::ofstream(folder / "huge.lrc").close();
+    fs::resize_file(folder / "huge.lrc", (std::uintmax_t{16} << 20) + 1);  // sparse: nothing to read but its size
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO without a writer", folder / "fifo",     "it is a FIFO, not a regular file"},
+        {"a device without end",    "/dev/zero",         "it is a device, not a regular file"},
+        {"a file beyond the bound", folder / "huge.lrc", "it holds more than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QuilloProgram run = QuilloProgram::run({"lrc", (folder / "song.lrc").string(), c.path});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("cannot read " + c.path + ": " + c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing is shown when a FILE cannot be read";
+    }
+}
+
+TEST_F(FilesNotOurs, RectifyLeavesFilesItMayNotReplace) {
+    fs::create_hard_link(folder / "song.lrc", folder / "other-name.lrc");
+    std::ofstream(folder / "read-only.lrc") << song;
+    fs::permissions(folder / "read-only.lrc", fs::perms(0444));
+    const struct {
+        const char* name;
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {"a file of two names", folder / "song.lrc",      "has 2 names (hard links)"},
+        {"a read-only file",    folder / "read-only.lrc", "is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = temporary.names();
+        const QuilloProgram run = QuilloProgram::run({"lrc", "--offset", "1", "--rectify", c.path.string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.path.string() + " was not changed"), std::string::npos) << run.err;
+        EXPECT_EQ(contents(c.path), song);
+        EXPECT_EQ(temporary.names(), before);
+    }
+    EXPECT_EQ(contents(folder / "other-name.lrc"), song);
+    EXPECT_EQ(fs::status(folder / "read-only.lrc").permissions(), fs::perms(0444));
+}
+
+// The settings file named by QUILLO_DEFAULTS, on New Year's Day, when the flags are written.
+TEST_F(FilesNotOurs, SettingsThatAreNoRegularFileAreReadAndNeverReplaced) {
+    fs::create_symlink("real.json", folder / "dangling.json");
+    const auto device = temporary.nullDevice("null");
+    const struct {
+        const char* name;
+        fs::path path;
+        bool written;
+    } cases[] = {
+        {"a FIFO",            folder / "fifo",          false},
+        {"a device",          device.value_or(""),      false},
+        {"a link to nothing", folder / "dangling.json", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path.empty()) continue;  // no device can be made here
+        const QuilloProgram run = QuilloProgram::run(
+            {"lrc", (folder / "song.lrc").string()},
+            {"QUILLO_DEFAULTS=" + c.path.string(), "QUILLO_TODAY=2025-01-01"}, QuilloProgram::Greetings::on);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("[00:30.00] seven"), std::string::npos) << run.out;
+        if (c.written) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(fs::is_symlink(c.path));
+            std::ifstream real(folder / "real.json");
+            EXPECT_TRUE(json::parse(real).at("senseGregorianNewYearBlessed").is_boolean());
+            continue;
+        }
+        EXPECT_NE(run.err.find(c.path.string() + " is not a regular file"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::is_regular_file(c.path));
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
+    if (device) EXPECT_TRUE(fs::is_character_file(*device));
+}
+
+}  // namespace
