@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +120,47 @@ TEST_F(FilesNotOurs, SettingsThatAreNoRegularFileAreReadAndNeverReplaced) {
     }
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
     if (device) EXPECT_TRUE(fs::is_character_file(*device));
+}
+
+// Waits until a file whose name starts with "." is made in the watched folder: the hidden file
+// a rewrite writes first.
+bool hiddenFileMade(int watch) {
+    alignas(struct inotify_event) char events[4096];
+    for (;;) {
+        struct pollfd ready {watch, POLLIN, 0};
+        if (::poll(&ready, 1, 60'000) != 1) return false;  // not a measure: only that it never came
+        const ssize_t got = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(events + at);
+            if (event->len > 0 && event->name[0] == '.') return true;
+            at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+        }
+    }
+}
+
+// Ctrl-C or kill while --rectify writes: the file is the old one or the new one, whole, and
+// no hidden file is left beside it.
+TEST_F(FilesNotOurs, AnInterruptedRectifyLeavesNoTemporaryFile) {
+    std::string large = "[ti:Song][ar:Someone][al:Album][by:Me]\n";
+    for (int line = 0; line < 20'000; ++line) large += "[00:" + std::to_string(10 + line % 50) + ".00]" + std::string(400, 'x') + "\n";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        std::ofstream(folder / "large.lrc") << large;
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+        QuilloProgram::Options options;
+        bool signalled = false;
+        options.whileRunning = [&](pid_t child) {
+            signalled = hiddenFileMade(watch) && ::kill(child, signal) == 0;
+        };
+        const QuilloProgram run = QuilloProgram::run({"lrc", "--offset", "1", "--rectify", (folder / "large.lrc").string()}, options);
+        ::close(watch);
+        EXPECT_TRUE(signalled);
+        EXPECT_TRUE(run.exitCode == 128 + signal || run.exitCode == 0) << run.exitCode << run.err;
+        const std::string now = contents(folder / "large.lrc");
+        EXPECT_TRUE(now == large || now == "[offset:1000]\n" + large) << now.size();
+        EXPECT_EQ(temporary.names(), (std::vector<std::string>{"fifo", "large.lrc", "song.lrc"}));
+    }
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
     if (output != out[1]) ::close(output);
     ::close(out[1]);
     ::close(err[1]);
+    if (child > 0 && options.whileRunning) options.whileRunning(child);
     QuilloProgram result;
     readBoth(out[0], result.out, err[0], result.err);
     if (child > 0) result.exitCode = exitCodeOf(child);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ struct QuilloProgram {
         bool outputReaderGone = false;         // standard output is a pipe whose reader has closed it
         bool pipeSignalIgnored = false;        // started with SIGPIPE ignored, as some programs start others
         std::optional<std::string> input;      // the bytes of its standard input; none: empty
+        std::function<void(pid_t)> whileRunning;  // called once it has started (to signal it, say)
     };
 
     int exitCode = -1;  // 128 + the signal when a signal ended it
