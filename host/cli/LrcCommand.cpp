@@ -105,7 +105,8 @@ CLI::App* LrcCommand::define(CLI::App& program) {
                       "for several files)");
     command->add_flag("--rectify", rectify_,
                       "Write the offset (the file's own, or --offset) into each FILE as its [offset:] tag, in the "
-                      "file's encoding; the file is replaced whole, or left as it was when that fails");
+                      "file's encoding, every other byte as it was; the file is replaced whole, or left as it was "
+                      "when that fails (a read-only file, one of several names, one changed since it was read)");
     CLI::Option* play = command->add_flag(
         "--play", play_,
         "Show the lyrics in this terminal as they are sung: the current line highlighted, the next ones that fit "
@@ -115,8 +116,9 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         ->check(CLI::Validator(finiteSeconds, ""))
         ->needs(play);
     command->add_option("FILE", paths_,
-                        "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS), each its own document; - reads "
-                        "standard input")
+                        "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS; regular files of at most " +
+                            std::to_string(TextFile::maxBytes >> 20) + " MiB), each its own document; - reads "
+                            "standard input")
         ->required();
     return command;
 }
