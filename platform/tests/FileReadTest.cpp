@@ -58,8 +58,8 @@ TEST_F(FileRead, EachKindOfFile) {
         {"a FIFO with no writer", folder / "fifo",         FileKinds::any,     "", "", false},
         {"a device, unwanted",    "/dev/null",             FileKinds::regular, nullptr, "it is a device", false},
         {"/dev/null",             "/dev/null",             FileKinds::any,     "", "", false},
-        {"/dev/zero",             "/dev/zero",             FileKinds::any,     nullptr, "holds more than 64 KiB", false},
-        {"too large a file",      folder / "large.lrc",    FileKinds::any,     nullptr, "holds more than 64 KiB", false},
+        {"/dev/zero",             "/dev/zero",             FileKinds::any,     nullptr, "is larger than 64 KiB", false},
+        {"too large a file",      folder / "large.lrc",    FileKinds::any,     nullptr, "is larger than 64 KiB", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +112,7 @@ TEST_F(FileRead, ADescriptorIsReadToItsEnd) {
         writer.join();
         if (size > limit) {
             EXPECT_FALSE(read.content);
-            EXPECT_EQ(read.problem, "cannot read standard input: it holds more than 64 KiB");
+            EXPECT_EQ(read.problem, "cannot read standard input: it is larger than 64 KiB");
         } else {
             ASSERT_TRUE(read.content) << read.problem;
             EXPECT_EQ(read.content->bytes, std::string(size, 'y'));

@@ -1,5 +1,7 @@
 #include "lyrics/sources/RegularFile.h"
 
+#include "platform/file/FileRead.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,22 +42,12 @@ RegularFile RegularFile::open(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> RegularFile::readAll(size_t limit) {
-    std::string bytes;
-    char chunk[1 << 16];
-    while (true) {
-        const ssize_t got = ::read(descriptor_, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error_ = "cannot read " + path_.string() + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (got == 0) return bytes;
-        if (bytes.size() + static_cast<size_t>(got) > limit) {
-            error_ = path_.string() + " is larger than " + std::to_string(limit / 1024) + " KiB";
-            return std::nullopt;
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
+    platform::FileRead read = platform::readDescriptor(descriptor_, path_.string(), limit);
+    if (!read.content) {
+        error_ = read.problem;
+        return std::nullopt;
     }
+    return std::move(read.content->bytes);
 }
 
 }  // namespace quillo::lyrics

@@ -50,7 +50,7 @@ TEST_F(FilesNotOurs, LyricsFilesThatCannotBeReadAreRefusedUnread) {
     } cases[] = {
         {"a FIFO without a writer", folder / "fifo",     "it is a FIFO, not a regular file"},
         {"a device without end",    "/dev/zero",         "it is a device, not a regular file"},
-        {"a file beyond the bound", folder / "huge.lrc", "it holds more than 16 MiB"},
+        {"a file beyond the bound", folder / "huge.lrc", "it is larger than 16 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ FileRead readOpen(int descriptor, const std::string& name, size_t limit, const s
         }
         if (got < 0) return refused(withReason("cannot read " + name, errno));
         if (content.bytes.size() + static_cast<size_t>(got) > limit) {
-            return refused("cannot read " + name + ": it holds more than " + sizeText(limit));
+            return refused("cannot read " + name + ": it is larger than " + sizeText(limit));
         }
         content.bytes.append(chunk, static_cast<size_t>(got));
     }
@@ -91,7 +91,7 @@ FileRead readFile(const std::string& path, size_t limit, FileKinds kinds) {
         return refused("cannot read " + path + ": it is " + kind + ", not a regular file");
     }
     if (S_ISREG(status.st_mode) && static_cast<uintmax_t>(status.st_size) > limit) {
-        return refused("cannot read " + path + ": it holds more than " + sizeText(limit));
+        return refused("cannot read " + path + ": it is larger than " + sizeText(limit));
     }
     return readOpen(file.get(), path, limit, status, WhenNothingYet::stop);
 }
