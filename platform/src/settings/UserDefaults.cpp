@@ -143,7 +143,7 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
     // Held until written, so that what another program writes meanwhile waits and is kept.
     std::string problem;
     const auto fileLock = FileLock::beside(path_, problem);
-    if (!fileLock) return refuseWrite(problem + "; not overwritten", key);
+    if (!fileLock) return refuseWrite(problem, key);
     DefaultsFileContent content = readDefaultsFile(path_);
     if (!content.readable) return refuseWrite(content.problem + "; not overwritten", key);
     // Greeting flags are written on every start; a value already on disk costs no write.
