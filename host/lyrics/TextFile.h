@@ -16,8 +16,8 @@ struct TextFile {
     std::string text;      // UTF-8, without a byte order mark
     std::string encoding;  // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "Big5" or "Shift_JIS"
     bool byteOrderMark = false;
-    std::string bytes;                              // what `text` was decoded from; empty for a new text
-    std::optional<platform::FileIdentity> asRead;  // the file it was read from, as it was then
+    std::string bytes{};                             // what `text` was decoded from; empty for a new text
+    std::optional<platform::FileIdentity> asRead{};  // the file it was read from, as it was then
 
     // The most a lyrics file may hold: far above any song's LRC text (a long one has less than
     // 100 KiB), and a bound on what reading one costs, whatever the path names.
