@@ -137,7 +137,8 @@ int LrcCommand::run() {
     bool greetingsStarted = false;
     // One FILE at a time, read again, shown and let go before the next is read.
     for (size_t index = 0; index < paths_.size(); ++index) {
-        auto file = paths_[index] == standardInput ? std::exchange(standardInput_, std::nullopt) : readFile(index);
+        auto file = standardInput_ && paths_[index] == standardInput ? std::exchange(standardInput_, std::nullopt)
+                                                                     : readFile(index);
         if (!file) {
             exitCode = 2;
             continue;
