@@ -118,6 +118,8 @@ TEST_F(FilesNotOurs, SettingsThatAreNoRegularFileAreReadAndNeverReplaced) {
         EXPECT_NE(run.err.find(c.path.string() + " is not a regular file"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::is_regular_file(c.path));
     }
+    const QuilloProgram named = QuilloProgram::run({"--defaults", (folder / "fifo").string(), "lrc", (folder / "song.lrc").string()});
+    EXPECT_EQ(named.exitCode, 0) << "--defaults names a FIFO: " << named.err;
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
     if (device) EXPECT_TRUE(fs::is_character_file(*device));
 }
