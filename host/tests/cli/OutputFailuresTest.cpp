@@ -26,7 +26,8 @@ TEST(OutputFailures, AFullDiskIsToldAndFails) {
         options.outputFile = "/dev/full";
         const QuilloProgram run = QuilloProgram::run(arguments, options);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "quillo: cannot write to standard output: No space left on device\n");
+        // Only the leak checker of a sanitized build may say more.
+        EXPECT_EQ(run.err.rfind("quillo: cannot write to standard output: No space left on device\n", 0), 0u) << run.err;
     }
 }
 
@@ -38,7 +39,7 @@ TEST(OutputFailures, AReaderThatHasGoneEndsItQuietly) {
         options.pipeSignalIgnored = ignored;
         const QuilloProgram run = QuilloProgram::run({"lrc", sample}, options);
         EXPECT_EQ(run.exitCode, 128 + SIGPIPE);
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err.find("quillo"), std::string::npos) << run.err;
     }
 }
 
