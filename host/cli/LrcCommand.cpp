@@ -76,7 +76,9 @@ CLI::App* LrcCommand::define(CLI::App& program) {
     command->footer(HelpText::commandFooter(
         "Each FILE is its own lyrics document: its active lines are printed as \"[mm:ss.ff] text\" (under\n"
         "a \"==> FILE <==\" heading when there are several), with any greeting lines due; control\n"
-        "characters in the text are printed as spaces. For example:\n"
+        "characters in the text are printed as spaces. A positive offset (--offset, or the file's\n"
+        "[offset:MS] tag) shows the lines later here; other players read the tag the other way round.\n"
+        "For example:\n"
         "  quillo lrc song.lrc\n"
         "  quillo lrc --json --duration 180 song.lrc\n"
         "  quillo lrc --offset -0.5 --rectify song.lrc\n"
@@ -89,7 +91,9 @@ CLI::App* LrcCommand::define(CLI::App& program) {
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
         {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::birthdayBlessed,
          platform::settings::languages}));
-    offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
+    offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag; a positive offset "
+                                        "shows the lines later (other players read the [offset:] tag the other way "
+                                        "round: there a positive value shows them earlier)")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(writableOffset, ""));
     command->add_flag("--no-spaces", noSpaces_,

@@ -1,6 +1,7 @@
 #include "cli/QuilloCommand.h"
 
 #include "cli/ChartsCommand.h"
+#include "cli/CommandWord.h"
 #include "cli/DemoCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/FollowCommand.h"
@@ -14,7 +15,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quillo::cli {
@@ -34,15 +38,17 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     return commands;
 }
 
+// The arguments after the program's name, with `help [COMMAND]` read as `[COMMAND] --help`.
+std::vector<std::string> argumentsOf(const CLI::App& program, int argc, char** argv) {
+    return CommandWord(program, std::vector<std::string>(argv + 1, argv + argc)).withHelpRewritten();
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
     CLI::App program{"quillo: the command-line host of the Mercury and Vista plug-ins", "quillo"};
     program.set_version_flag("--version", "quillo " QUILLO_VERSION);
     program.require_subcommand(1, 1);
-    program.failure_message([](const CLI::App*, const CLI::Error& error) {
-        return "quillo: " + std::string(error.what()) + "\nRun 'quillo --help' for more information.\n";
-    });
     GlobalOptions globalOptions;
     globalOptions.add(program);
     program.footer(HelpText::programFooter());
@@ -55,8 +61,18 @@ int run(int argc, char** argv) {
         defined.emplace_back(app, command.get());
     }
 
+    std::vector<std::string> arguments = argumentsOf(program, argc, argv);
+    const CommandWord word(program, arguments);
+    if (word.word() && !word.isCommand(program)) {
+        std::cerr << word.unknownCommandMessage(program);
+        return 2;
+    }
+    program.failure_message([hint = word.helpHint(program)](const CLI::App*, const CLI::Error& error) {
+        return "quillo: " + std::string(error.what()) + "\n" + hint + "\n";
+    });
+    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first
     try {
-        program.parse(argc, argv);
+        program.parse(arguments);
     } catch (const CLI::ParseError& error) {
         const int code = program.exit(error);
         return code == 0 ? 0 : 2;

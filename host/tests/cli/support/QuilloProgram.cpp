@@ -31,7 +31,13 @@ private:
     std::vector<char*> pointers_;
 };
 
-Strings commandLine(const std::vector<std::string>& arguments, QuilloProgram::Greetings greetings) {
+Strings commandLine(const std::vector<std::string>& arguments, QuilloProgram::Greetings greetings,
+                    const std::string& executable = {}) {
+    if (!executable.empty()) {
+        std::vector<std::string> line = {executable};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return Strings(std::move(line));
+    }
     std::vector<std::string> line = {QUILLO_EXECUTABLE};
     if (greetings == QuilloProgram::Greetings::off) line.emplace_back("--no-greetings");
     line.insert(line.end(), arguments.begin(), arguments.end());
@@ -119,6 +125,8 @@ int standardInput(const std::optional<std::string>& bytes) {
 
 }  // namespace
 
+const char* const QuilloProgram::sampleSiteExecutable = QUILLO_SAMPLE_SITE_EXECUTABLE;
+
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  Greetings greetings) {
     Options options;
@@ -128,7 +136,7 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
 }
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const Options& options) {
-    Strings argv = commandLine(arguments, options.greetings);
+    Strings argv = commandLine(arguments, options.greetings, options.executable);
     Strings envp = environmentWith(options.environment);
     int out[2];
     int err[2];

@@ -16,6 +16,9 @@ struct QuilloProgram {
         Greetings greetings = Greetings::off;
         rlim_t fileSizeLimit = RLIM_INFINITY;  // a limit on the files it writes stands in for a full disk
         std::optional<std::string> input;      // the bytes of its standard input; none: empty
+        // Another of the built programs in its place (e.g. sampleSiteExecutable), run with the
+        // arguments alone.
+        std::string executable;
     };
 
     int exitCode = -1;  // 128 + the signal when a signal ended it
@@ -27,6 +30,9 @@ struct QuilloProgram {
     static QuilloProgram run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
                              Greetings greetings = Greetings::off);
     static QuilloProgram run(const std::vector<std::string>& arguments, const Options& options);
+
+    // The built quillo-sample-site.
+    static const char* const sampleSiteExecutable;
 
     // Runs it on a pseudo-terminal `columns` wide; with `interruptAt`, sends SIGINT once the
     // terminal has received that text.
