@@ -4,6 +4,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
+#include "lyrics/StateReason.h"
 #include "lyrics/TextFile.h"
 #include "lyrics/sources/LrcText.h"
 #include "platform/settings/PlatformSettings.h"
@@ -30,10 +31,10 @@ constexpr std::string_view standardInput = "-";  // the FILE that names it
 nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
     auto intervals = nlohmann::ordered_json::array();
     const auto count = static_cast<uint32_t>(lyrics.tuples().size());
-    for (uint32_t index = 0; index < count; ++index) intervals.push_back(lyrics.timeInternalAfterTupleAtIndex(index));
+    for (uint32_t index = 0; index < count; ++index) intervals.push_back(JsonOutput::seconds(lyrics.timeInternalAfterTupleAtIndex(index)));
     return {
         {"indexBeforeLongestInterval", lyrics.indexBeforeLongestInterval()},
-        {"totalTime", lyrics.totalTime().seconds()},
+        {"totalTime", JsonOutput::seconds(lyrics.totalTime().seconds())},
         {"widestLine", lyrics.widestLine()},
         {"highestLine", lyrics.highestLine()},
         {"thickestLine", lyrics.thickestLine()},
@@ -41,12 +42,14 @@ nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
     };
 }
 
-nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
+nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed, const std::string& path) {
     return {
+        {"file", path},
         {"parsed", parsed},
         {"state", lyrics.state()},
         {"stateKey", lyrics.describeState()},
-        {"offset", lyrics.offset()},
+        {"stateReason", StateReason::of(lyrics.state())},
+        {"offset", JsonOutput::seconds(lyrics.offset())},
         {"text", lyrics.absoluteString().value_or("")},
         {"lines", LyricsDisplay::json(lyrics.allTuples())},
         {"noSpaceLines", LyricsDisplay::json(lyrics.noSpaceTuples())},
@@ -85,7 +88,7 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         "  quillo lrc --play --from 60 song.lrc\n"
         "  quillo lrc - < song.lrc",
         {{"0", "every text was accepted"},
-         {"1", "a text was refused (the lyrics state's key on standard error)"},
+         {"1", "a text was refused (\"FILE: not read as lyrics: REASON\" on standard error)"},
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
                "         --play without a terminal"},
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
@@ -138,7 +141,7 @@ int LrcCommand::run() {
         lyrics = TRVLyrics::lyrics();
         const bool parsed = load(*lyrics, (*files)[index], index, exitCode);
         if (json_) {
-            documents.push_back(documentJson(*lyrics, parsed));
+            documents.push_back(documentJson(*lyrics, parsed, paths_[index]));
         } else if (!play_ || !parsed) {
             printDocument(*lyrics, parsed, index);
         }
@@ -152,7 +155,11 @@ int LrcCommand::run() {
 bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const {
     lyrics.setAbsoluteString(rectify_ ? file.text : std::move(file.text));
     const bool parsed = parse(lyrics);
-    if (!parsed) exitCode = std::max(exitCode, 1);
+    if (!parsed) {
+        exitCode = std::max(exitCode, 1);
+        std::cerr << "quillo lrc: " << shownName(index) << ": not read as lyrics: " << StateReason::of(lyrics.state())
+                  << '\n';
+    }
     if (rectify_ && !parsed) std::cerr << "quillo lrc: " << paths_[index] << " was not changed: its lyrics were refused\n";
     if (rectify_ && parsed && !rectify(lyrics, file, paths_[index])) exitCode = 2;
     // Shown as it will be before it is blessed: the greeting is anchored in the lines shown.
@@ -202,10 +209,7 @@ std::optional<std::vector<TextFile>> LrcCommand::readFiles() const {
 
 void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t index) const {
     const bool several = paths_.size() > 1;
-    if (!parsed) {
-        std::cerr << (several ? shownName(index) + ": " : "") << lyrics.describeState() << '\n';
-        return;
-    }
+    if (!parsed) return;  // said so on reading it
     if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << shownName(index) << " <==\n";
     LyricsDisplay::printTimed(lyrics, std::cout);
 }

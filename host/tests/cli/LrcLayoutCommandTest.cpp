@@ -156,7 +156,7 @@ TEST_F(LrcLayoutCommand, RectifyFailuresLeaveTheFile) {
         std::string message;
     } cases[] = {
         {"disk full", song, "2", 16, 2, "was not changed"},
-        {"text refused", refused, "2", RLIM_INFINITY, 1, "lyrics.statue.invalid"},
+        {"text refused", refused, "2", RLIM_INFINITY, 1, "song.lrc: not read as lyrics: fewer than nine"},
         // No tag can hold these as whole milliseconds: once they were written as "inf".
         {"offset beyond any number", song, "1e306", RLIM_INFINITY, 2, "an offset must lie within"},
         {"offset a little beyond the largest", song, "-9007199254741", RLIM_INFINITY, 2, "an offset must lie within"},
