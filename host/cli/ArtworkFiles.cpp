@@ -1,9 +1,14 @@
 #include "cli/ArtworkFiles.h"
 
+#include "cli/PageText.h"
 #include "platform/image/Image.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace quillo::cli {
@@ -39,18 +44,26 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
 
 std::string ArtworkFiles::fileName(size_t region, size_t position, std::string_view title) {
     const std::string padding = position < 10 ? "0" : "";
-    return std::to_string(region) + "-" + padding + std::to_string(position) + "-" + safeTitle(title) + ".png";
+    return std::to_string(region) + "-" + padding + std::to_string(position) + "-" +
+           safeTitle(PageText::decoded(title)) + ".png";
 }
 
-std::optional<size_t> ArtworkFiles::write(const TRVRecommendNode& root, const std::filesystem::path& directory,
-                                          std::string& error) {
+std::optional<std::string> ArtworkFiles::prepare(const std::filesystem::path& directory) {
     std::error_code status;
-    std::filesystem::create_directories(directory, status);
-    if (status) {
-        error = "cannot make " + directory.string() + ": " + status.message();
-        return std::nullopt;
+    if (std::filesystem::exists(directory, status) && !std::filesystem::is_directory(directory, status)) {
+        return directory.string() + " is not a folder";
     }
-    size_t written = 0;
+    std::filesystem::create_directories(directory, status);
+    if (status) return "cannot make " + directory.string() + ": " + status.message();
+    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write into " + directory.string() + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<ArtworkFiles::Written> ArtworkFiles::write(const TRVRecommendNode& root,
+                                                         const std::filesystem::path& directory, std::string& error) {
+    Written written;
     size_t region = 0;
     for (const auto& regionNode : *root.children()) {
         ++region;
@@ -65,7 +78,7 @@ std::optional<size_t> ArtworkFiles::write(const TRVRecommendNode& root, const st
                 error = "cannot write " + path.string();
                 return std::nullopt;
             }
-            ++written;
+            written.emplace(song.get(), path);
         }
     }
     return written;

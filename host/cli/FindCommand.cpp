@@ -48,7 +48,13 @@ CLI::App* FindCommand::define(CLI::App& program) {
                       ->type_name("N")
                       ->check(CLI::PositiveNumber)
                       ->needs(saveOption_);
-    command->add_option("TITLE", title_, "The song's title")->required();
+    command->add_option("TITLE", title_, "The song's title")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& title) {
+                return title.find_first_not_of(" \t\n\r") == std::string::npos ? "TITLE is empty" : std::string();
+            },
+            ""));
     command->add_option("ARTIST", artist_, "The song's artist")->required();
     return command;
 }

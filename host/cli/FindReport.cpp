@@ -1,6 +1,7 @@
 #include "cli/FindReport.h"
 
 #include "cli/LyricsDisplay.h"
+#include "cli/PageText.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/StateReason.h"
 #include "terminal/TerminalText.h"
@@ -31,8 +32,8 @@ void printCandidates(const TRVSongList& candidates, std::ostream& out) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         const TRVSong& song = *candidates[i];
         const auto lyrics = song.lyrics();
-        out << "  " << i + 1 << ". " << TerminalText::shown(song.name(), "(none)") << " - "
-            << TerminalText::shown(song.artist(), "(none)") << "\n"
+        out << "  " << i + 1 << ". " << TerminalText::shown(PageText::decodedIfAny(song.name()), "(none)") << " - "
+            << TerminalText::shown(PageText::decodedIfAny(song.artist()), "(none)") << "\n"
             << "     " << TerminalText::shown(lyrics->url(), "(none)") << "\n"
             << "     " << StateReason::of(lyrics->state()) << ", " << lyrics->allTuples().size() << " lines\n";
     }

@@ -72,6 +72,13 @@ std::string writableOffset(const std::string& text) {
            " ms, got '" + text + "'";
 }
 
+std::string nonNegativeSeconds(const std::string& text) {
+    const std::string problem = finiteSeconds(text);
+    if (!problem.empty()) return problem;
+    return std::strtod(text.c_str(), nullptr) < 0 ? "a song lasts no less than 0 seconds, got '" + text + "'"
+                                                  : std::string();
+}
+
 }  // namespace
 
 CLI::App* LrcCommand::define(CLI::App& program) {
@@ -103,7 +110,7 @@ CLI::App* LrcCommand::define(CLI::App& program) {
                       "Leave the blank lines out; the lines then start with a blank one at 00:00.00");
     durationOption_ = command->add_option("--duration", duration_, "The song lasts SECONDS (totalTime; where --play stops)")
                           ->type_name("SECONDS")
-                          ->check(CLI::Validator(finiteSeconds, ""));
+                          ->check(CLI::Validator(nonNegativeSeconds, ""));
     command->add_flag("--json", json_,
                       "Print the whole parsed document, with its layout queries, as one JSON object (an array of them "
                       "for several files)");

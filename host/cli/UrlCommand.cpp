@@ -37,7 +37,9 @@ CLI::App* UrlCommand::define(CLI::App& program) {
          {"2", "a usage error"}},
         {}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
-    command->add_option("--title", title_, "The song's title (the plug-in checks its answer against it)");
+    command->add_option("--title", title_,
+                        "The song's title: the answer names the song by it (the progress line, and \"name\" in "
+                        "--json); the page is not checked against it");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1u, 3600u));
@@ -54,7 +56,8 @@ int UrlCommand::run() {
     }
     auto song = TRVSong::songWithTitle(title_);
     song->setContainedUrl(platform::URL::parse(songPage_));
-    std::cerr << "looking up " << songPage_ << " ..." << std::endl;
+    std::cerr << "looking up " << (title_.empty() ? "" : TerminalText::shown(title_) + " at ") << songPage_ << " ..."
+              << std::endl;
     const auto address = lookup->url(song, std::chrono::seconds(timeout_));
     switch (address.status) {
         case LookupStatus::notStarted:

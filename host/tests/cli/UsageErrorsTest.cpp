@@ -58,6 +58,10 @@ TEST(UsageErrors, AnErrorInsideACommandPointsToThatCommandsHelp) {
         {{"url"},                              "Run 'quillo url --help'", 2},
         {{"--set", "nokey", "plugins"},        "Run 'quillo plugins --help'", 2},
         {{"--bogus", "plugins"},               "Run 'quillo plugins --help'", 2},
+        {{"lrc", "--duration", "-1", "a.lrc"}, "a song lasts no less than 0 seconds, got '-1'", 2},
+        {{"lrc", "--duration", "-0.01", "a.lrc"}, "Run 'quillo lrc --help'", 2},
+        {{"find", "", "陈默"},                 "TITLE is empty", 2},
+        {{"find", " \t", "陈默"},              "TITLE is empty", 2},
     });
 }
 
