@@ -78,7 +78,11 @@ int run(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     declareSettings();
-    globalOptions.apply();
+    if (!globalOptions.apply()) {
+        std::cerr << word.helpHint(program) << '\n';
+        return 2;
+    }
+    warnOfUnknownFileKeys();
     for (const auto& [app, command] : defined) {
         if (app->parsed()) return command->run();
     }

@@ -84,7 +84,8 @@ TEST_F(FindCommand, ExitCodes) {
     const Case cases[] = {
         {{"find", "一万次日落"}, 2, "ARTIST is required"},
         {{"find", "--timeout", "0", "一万次日落", "陈默"}, 2, "--timeout"},
-        {{"--set", "MercuryURLBase=ftp://www.qianqian.localhost", "find", "一万次日落", "陈默"}, 1, "could not be started"},
+        {{"--set", "MercuryURLBase=ftp://www.qianqian.localhost", "find", "一万次日落", "陈默"}, 2,
+         "\"MercuryURLBase\" should be an http or https address"},
         {{"--plugins", noPlugIns, "find", "一万次日落", "陈默"}, 1, "Mercury.plugin"},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,9 @@ std::string standardPath() {
     return homeFolder() + "/.config/quillo/defaults.json";
 }
 
-void complain(const std::string& path, const std::string& problem) {
-    std::fprintf(stderr, "quillo: settings file %s: %s\n", path.c_str(), problem.c_str());
+// The same words for reading and for writing, so that a broken file is told once.
+std::string unreadable(const DefaultsFileContent& content) {
+    return content.problem + "; the built-in defaults are used and it is not overwritten";
 }
 
 }  // namespace
@@ -60,18 +61,28 @@ void UserDefaults::declare(std::span<const Setting> settings) {
         if (std::none_of(declared_.begin(), declared_.end(), known)) added.push_back(setting);
     }
     declared_.insert(declared_.end(), added.begin(), added.end());
-    for (const std::string& problem : removeWrongKinds(file_, added)) {
-        complain(path_, problem + "; its default is used");
-    }
+    for (const std::string& problem : removeWrongKinds(file_, added)) complain(problem + "; its default is used");
 }
 
 void UserDefaults::readFile() {
     DefaultsFileContent content = readDefaultsFile(path_);
-    if (!content.readable) complain(path_, content.problem + "; the built-in defaults are used");
+    if (!content.readable) complain(unreadable(content));
+    fileKeys_.clear();
+    for (const auto& item : content.object.items()) fileKeys_.push_back(item.key());
     for (const std::string& problem : removeWrongKinds(content.object, declared_)) {
-        complain(path_, problem + "; its default is used");
+        complain(problem + "; its default is used");
     }
     file_ = std::move(content.object);
+}
+
+void UserDefaults::complain(const std::string& problem) {
+    const std::string message = "quillo: settings file " + path_ + ": " + problem + "\n";
+    if (told_.insert(message).second) std::fputs(message.c_str(), stderr);
+}
+
+std::vector<std::string> UserDefaults::fileKeys() const {
+    std::lock_guard lock(mutex_);
+    return fileKeys_;
 }
 
 std::optional<nlohmann::json> UserDefaults::value(const std::string& key) const {
@@ -141,7 +152,7 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
     // Read again, so that what another program wrote meanwhile is kept.
     DefaultsFileContent content = readDefaultsFile(path_);
     if (!content.readable) {
-        complain(path_, content.problem + "; not overwritten, \"" + key + "\" is kept for this run only");
+        complain(unreadable(content));
         return false;
     }
     // Greeting flags are written on every start; a value already on disk costs no write.
@@ -153,7 +164,7 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
     }
     content.object[key] = std::move(value);
     if (const auto problem = writeDefaultsFile(path_, content.object)) {
-        complain(path_, *problem + "; \"" + key + "\" is kept for this run only");
+        complain(*problem + "; what this run sets is kept for this run only");
         return false;
     }
     removeWrongKinds(content.object, declared_);
