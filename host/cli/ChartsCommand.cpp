@@ -8,6 +8,7 @@
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/LoadDeadline.h"
 #include "plugins/VistaLookup.h"
+#include "terminal/TerminalText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -65,7 +66,8 @@ int ChartsCommand::run() {
     const auto charts = lookup->charts(deadline - std::chrono::steady_clock::now(), VistaLookup::reportRegion);
     if (!answered(charts.status)) return 1;
     if (!charts.root) {
-        std::cerr << "quillo charts: the chart walk failed: a chart page could not be read\n";
+        std::cerr << "quillo charts: the chart walk failed: a chart page could not be read"
+                  << (charts.failure ? ": " + TerminalText::shown(*charts.failure) : std::string()) << '\n';
         return 1;
     }
     if (!noArtwork_ && !lookup->artworks(deadline - std::chrono::steady_clock::now(), VistaLookup::reportArtistPage)) {
@@ -102,6 +104,7 @@ bool ChartsCommand::answered(LookupStatus status) const {
         case LookupStatus::timedOut:
             std::cerr << "quillo charts: no charts from the chart site within " << timeout_ << " s\n";
             return false;
+        case LookupStatus::unreachable:
         case LookupStatus::answered: break;
     }
     return true;

@@ -32,8 +32,8 @@ CLI::App* UrlCommand::define(CLI::App& program) {
         "'quillo charts' lists it); only http and https addresses are followed or given. E.g.\n"
         "  quillo url --title 晚风 http://music.localhost:8080/yueku/m/118001.html",
         {{"0", "an address was found"},
-         {"1", "none was found, the lookup could not start, the plug-in could not be loaded, or no\n"
-               "         answer came in time"},
+         {"1", "none was found, the lookup could not start, the chart site could not be reached, the\n"
+               "         plug-in could not be loaded, or no answer came in time"},
          {"2", "a usage error"}},
         {}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
@@ -65,6 +65,10 @@ int UrlCommand::run() {
             return 1;
         case LookupStatus::timedOut:
             std::cerr << "quillo url: no answer from the chart site within " << timeout_ << " s\n";
+            return 1;
+        case LookupStatus::unreachable:
+            std::cerr << "quillo url: the chart site could not be reached: "
+                      << TerminalText::shown(address.failure.value_or("")) << '\n';
             return 1;
         case LookupStatus::answered: break;
     }

@@ -86,7 +86,7 @@ TEST_F(VistaCommands, FailedChartWalk) {
     const auto run = quillo({"charts", "--json"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr("quillo charts: the chart walk failed: a chart page could not be read\n"));
+    EXPECT_THAT(run.err, HasSubstr("quillo charts: the chart walk failed: a chart page could not be read: transfer closed"));
 }
 
 TEST_F(VistaCommands, ArtworksWrittenAsPngFiles) {
