@@ -2,6 +2,7 @@
 
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
+#include "cli/LrcCheckReport.h"
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/StateReason.h"
@@ -94,8 +95,9 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         "  quillo lrc --offset -0.5 --rectify song.lrc\n"
         "  quillo lrc --play --from 60 song.lrc\n"
         "  quillo lrc - < song.lrc",
-        {{"0", "every text was accepted"},
-         {"1", "a text was refused (\"FILE: not read as lyrics: REASON\" on standard error)"},
+        {{"0", "every text was accepted (with --check: and nothing of it was lost)"},
+         {"1", "a text was refused (\"FILE: not read as lyrics: REASON\" on standard error); with\n"
+               "         --check: an item was dropped, text after the parse's end, or a text refused"},
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
                "         --play without a terminal"},
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
@@ -117,10 +119,15 @@ CLI::App* LrcCommand::define(CLI::App& program) {
     command->add_flag("--rectify", rectify_,
                       "Write the offset (the file's own, or --offset) into each FILE as its [offset:] tag, in the "
                       "file's encoding; the file is replaced whole, or left as it was when that fails");
+    CLI::Option* check = command->add_flag(
+        "--check", check_,
+        "Print every item the parse drops, or where it ends or refuses the text, with its line and why (exit 1 "
+        "when anything is lost) instead of the lines");
     CLI::Option* play = command->add_flag(
         "--play", play_,
         "Show the lyrics in this terminal as they are sung: the current line highlighted, the next ones that fit "
         "after it; stops after the last line, at --duration, or on Ctrl-C (one FILE)");
+    check->excludes("--json")->excludes("--rectify")->excludes(play);
     command->add_option("--from", from_, "With --play: start SECONDS into the song")
         ->type_name("SECONDS")
         ->check(CLI::Validator(finiteSeconds, ""))
@@ -140,6 +147,7 @@ int LrcCommand::run() {
     }
     auto files = readFiles();
     if (!files) return 2;
+    if (check_) return checkFiles(*files);
     Greetings::start();
     auto documents = nlohmann::ordered_json::array();
     int exitCode = 0;
@@ -157,6 +165,17 @@ int LrcCommand::run() {
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
     return TerminalLyricsView(lyrics).play(from_);
+}
+
+int LrcCommand::checkFiles(const std::vector<TextFile>& files) const {
+    int exitCode = 0;
+    for (size_t index = 0; index < files.size(); ++index) {
+        const std::optional<double> offset = offsetOption_->count() > 0 ? std::optional(offset_) : std::nullopt;
+        const LrcCheck check = LrcCheck::of(files[index].text, offset);
+        LrcCheckReport::print(check, shownName(index), std::cout);
+        if (check.lostAnything()) exitCode = 1;
+    }
+    return exitCode;
 }
 
 bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const {

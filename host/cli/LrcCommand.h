@@ -38,6 +38,8 @@ private:
     // Parses the FILE at the index into the document, rewrites it (--rectify) and sets it up for
     // the queries; raises the exit code to 1 for a refused text, to 2 for a failed rewrite.
     bool load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const;
+    // --check: what the parse of each file loses; the exit code.
+    int checkFiles(const std::vector<TextFile>& files) const;
     // Writes the document's offset into its text and into the FILE at the path; false, with the
     // reason on standard error and the file as it was, when the file cannot be replaced.
     bool rectify(TRVLyrics& lyrics, TextFile& file, const std::string& path) const;
@@ -56,6 +58,7 @@ private:
     double duration_ = 0.0;
     CLI::Option* durationOption_ = nullptr;
     bool json_ = false;
+    bool check_ = false;
     bool rectify_ = false;
     bool play_ = false;
     double from_ = 0.0;
