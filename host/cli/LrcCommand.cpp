@@ -126,7 +126,9 @@ CLI::App* LrcCommand::define(CLI::App& program) {
     CLI::Option* play = command->add_flag(
         "--play", play_,
         "Show the lyrics in this terminal as they are sung: the current line highlighted, the next ones that fit "
-        "after it; stops after the last line, at --duration, or on Ctrl-C (one FILE)");
+        "below it, a footer with the clock; stops one second before --duration, else once the last line has "
+        "stayed for the mean pause, or on Ctrl-C; Ctrl-Z suspends (one FILE; NO_COLOR and TERM=dumb give plain "
+        "text)");
     check->excludes("--json")->excludes("--rectify")->excludes(play);
     command->add_option("--from", from_, "With --play: start SECONDS into the song")
         ->type_name("SECONDS")

@@ -198,7 +198,7 @@ TEST_F(LrcLayoutCommand, PlayShowsTheLinesInTurnAndGivesTheTerminalBack) {
     EXPECT_LT(two, three);
     ASSERT_NE(three, std::string::npos) << run.out;
     EXPECT_LT(three, shown) << "cursor shown again at the end";
-    EXPECT_NE(run.out.find("\x1b[2mone  two  three\x1b[0m"), std::string::npos) << "next lines after zero";
+    EXPECT_NE(run.out.find("\x1b[2mone \u00B7 two \u00B7 three\x1b[0m"), std::string::npos) << "next lines after zero";
     EXPECT_TRUE(run.echoRestored);
 }
 
