@@ -90,8 +90,9 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     }
     LyricsView::Frame top;
     top.next.push_back(follower.player() ? header(follower, message) : message);
-    return TerminalLyricsView::render(top, columns) + repeated(escapes::lineDown, 2) +
-           TerminalLyricsView::render(frame, columns) + repeated(escapes::lineUp, 2);
+    const TerminalSession::Style style = TerminalSession::style();
+    return TerminalLyricsView::rows(top, columns, style) + repeated(escapes::lineDown, 2) +
+           TerminalLyricsView::rows(frame, columns, style) + repeated(escapes::lineUp, 2);
 }
 
 // A word for the user in the header, shown for a while.

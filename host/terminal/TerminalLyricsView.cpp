@@ -106,15 +106,26 @@ std::string TerminalLyricsView::footer(double position, double end) {
     return clock(position) + " / " + clock(end) + "  Ctrl-C quits, Ctrl-Z suspends";
 }
 
-std::string TerminalLyricsView::render(const LyricsView::Frame& frame, std::string_view footer, unsigned short columns,
-                                       TerminalSession::Style style) {
+std::string TerminalLyricsView::linesRows(const LyricsView::Frame& frame, unsigned short columns,
+                                          TerminalSession::Style style) {
     using namespace escapes;
     const bool marked = style != TerminalSession::Style::styled;
     const unsigned short room = marked ? static_cast<unsigned short>(std::max(columns, uint16_t{2}) - 2) : columns;
     const std::string current = isBlank(frame.current) ? "" : fitted(*frame.current, room);
     const std::string next = nextRow(frame.next, room);
-    std::string screen = row(highlighted, marked && !current.empty() ? "> " + current : current, style);
-    screen.append("\n").append(row(dimmed, marked && !next.empty() ? "  " + next : next, style));
+    std::string rows = row(highlighted, marked && !current.empty() ? "> " + current : current, style);
+    return rows.append("\n").append(row(dimmed, marked && !next.empty() ? "  " + next : next, style));
+}
+
+std::string TerminalLyricsView::rows(const LyricsView::Frame& frame, unsigned short columns,
+                                     TerminalSession::Style style) {
+    return linesRows(frame, columns, style).append(escapes::lineUp).append("\r");
+}
+
+std::string TerminalLyricsView::render(const LyricsView::Frame& frame, std::string_view footer, unsigned short columns,
+                                       TerminalSession::Style style) {
+    using namespace escapes;
+    std::string screen = linesRows(frame, columns, style);
     screen.append("\n").append(row(dimmed, fitted(footer, columns), style));
     return screen.append(lineUp).append(lineUp).append("\r");
 }

@@ -32,6 +32,8 @@ public:
     // line shows as none.
     static std::string render(const LyricsView::Frame& frame, std::string_view footer, unsigned short columns,
                               TerminalSession::Style style);
+    // Only the two rows of the lines, drawn the same way, for a view with rows of its own.
+    static std::string rows(const LyricsView::Frame& frame, unsigned short columns, TerminalSession::Style style);
 
     // Plays on the terminal from `from` seconds until LyricsView::end(), or until SIGINT or
     // SIGTERM; Ctrl-Z gives the terminal back until the process is continued. 0 when played to
@@ -42,6 +44,9 @@ public:
     static constexpr std::string_view kSeparator = " \u00B7 ";
 
 private:
+    // The two rows of the lines, ending on the second.
+    static std::string linesRows(const LyricsView::Frame& frame, unsigned short columns, TerminalSession::Style style);
+
     // What to write for the position: the rows in place, or a dumb terminal's next line.
     std::string screenAt(double position, double end, TerminalSession::Style style) const;
 

@@ -182,7 +182,9 @@ TEST_F(URLLoaderFailureTest, EveryLoadTellsItsOutcome) {
             ASSERT_EQ(outcomes.size(), 1u);
             EXPECT_EQ(outcomes[0].first, blocking);
             EXPECT_EQ(outcomes[0].second.has_value(), row.failed) << outcomes[0].second.value_or("");
-            if (row.failed) EXPECT_FALSE(outcomes[0].second->empty());
+            if (row.failed) {
+                EXPECT_FALSE(outcomes[0].second->empty());
+            }
         }
     }
 }

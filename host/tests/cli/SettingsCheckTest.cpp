@@ -91,9 +91,15 @@ TEST_F(SettingsCheck, EachProblemIsNamedOnceAndOnlyABadSetValueStopsTheRun) {
             continue;
         }
         EXPECT_EQ(count(run.err, c.message), 1u) << shown << "\n" << run.err;
-        if (c.exitCode == 2) EXPECT_NE(run.err.find("Run 'quillo lrc --help'"), std::string::npos) << run.err;
-        if (c.exitCode == 0) EXPECT_NE(run.out.find("Lanterns on the River"), std::string::npos) << shown;
-        if (c.arguments.empty()) EXPECT_EQ(count(run.err, file + defaults.string()), 1u) << shown << "\n" << run.err;
+        if (c.exitCode == 2) {
+            EXPECT_NE(run.err.find("Run 'quillo lrc --help'"), std::string::npos) << run.err;
+        }
+        if (c.exitCode == 0) {
+            EXPECT_NE(run.out.find("Lanterns on the River"), std::string::npos) << shown;
+        }
+        if (c.arguments.empty()) {
+            EXPECT_EQ(count(run.err, file + defaults.string()), 1u) << shown << "\n" << run.err;
+        }
     }
 }
 

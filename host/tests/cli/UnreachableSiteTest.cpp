@@ -56,7 +56,9 @@ TEST_F(UnreachableSite, IsToldApartFromNothingFound) {
         if (!c.errorLacks.empty()) {
             EXPECT_EQ((run.out + run.err).find(c.errorLacks), std::string::npos) << c.name << "\n" << run.out << run.err;
         }
-        if (c.exitCode == 1) EXPECT_EQ(run.out, "") << c.name;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(run.out, "") << c.name;
+        }
     }
 }
 

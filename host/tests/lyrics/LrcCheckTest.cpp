@@ -37,8 +37,11 @@ TEST(LrcCheck, AgreesWithTheParseOnEveryFixture) {
             const bool parsed = offset ? lyrics->parse(*offset) : lyrics->parse();
             const quillo::LrcCheck check = quillo::LrcCheck::of(text, offset);
             EXPECT_EQ(check.accepted, parsed);
-            if (parsed) EXPECT_EQ(check.lines, lyrics->allTuples().size());
-            if (!parsed) EXPECT_TRUE(check.lostAnything()) << "a refusal is told";
+            if (parsed) {
+                EXPECT_EQ(check.lines, lyrics->allTuples().size());
+            } else {
+                EXPECT_TRUE(check.lostAnything()) << "a refusal is told";
+            }
         }
     }
     EXPECT_GT(files, 0u);
