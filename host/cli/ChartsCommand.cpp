@@ -49,7 +49,7 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
 int ChartsCommand::run() {
     if (!artworkDirectory_.empty()) {
         if (const auto problem = ArtworkFiles::prepare(artworkDirectory_)) {
-            std::cerr << "quillo charts: --artwork-dir: " << *problem << '\n';
+            std::cerr << "quillo charts: --artwork-dir: " << *problem << '\n' << HelpText::hint("charts") << '\n';
             return 2;
         }
     }

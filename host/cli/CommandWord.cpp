@@ -1,5 +1,6 @@
 #include "cli/CommandWord.h"
 
+#include "cli/HelpText.h"
 #include "platform/text/NearestName.h"
 
 #include <CLI/CLI.hpp>
@@ -65,7 +66,7 @@ std::vector<std::string> CommandWord::withHelpRewritten() const {
 
 std::string CommandWord::helpHint(const CLI::App& program) const {
     const bool named = isCommand(program) && word_ != "help";
-    return "Run 'quillo " + (named ? *word_ + " " : std::string()) + "--help' for more information.";
+    return HelpText::hint(named ? *word_ : std::string());
 }
 
 }  // namespace quillo::cli

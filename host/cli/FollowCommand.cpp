@@ -161,7 +161,8 @@ int FollowCommand::run() {
     const auto names = sourceNames();
     if (!names) return 2;
     if (!line_ && !TerminalSession::isAvailable()) {
-        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n";
+        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n"
+                  << HelpText::hint("follow") << '\n';
         return 2;
     }
     auto loop = platform::RunLoop::current();

@@ -142,9 +142,12 @@ CLI::App* LrcCommand::define(CLI::App& program) {
 }
 
 int LrcCommand::run() {
-    if (play_ && !canPlay()) return 2;
+    if (play_ && !canPlay()) {
+        std::cerr << HelpText::hint("lrc") << '\n';
+        return 2;
+    }
     if (rectify_ && std::find(paths_.begin(), paths_.end(), standardInput) != paths_.end()) {
-        std::cerr << "quillo lrc: --rectify cannot rewrite standard input (-)\n";
+        std::cerr << "quillo lrc: --rectify cannot rewrite standard input (-)\n" << HelpText::hint("lrc") << '\n';
         return 2;
     }
     auto files = readFiles();

@@ -62,6 +62,10 @@ TEST(UsageErrors, AnErrorInsideACommandPointsToThatCommandsHelp) {
         {{"lrc", "--duration", "-0.01", "a.lrc"}, "Run 'quillo lrc --help'", 2},
         {{"find", "", "陈默"},                 "TITLE is empty", 2},
         {{"find", " \t", "陈默"},              "TITLE is empty", 2},
+        {{"lrc", "--play", "a.lrc", "b.lrc"},  "--play shows one FILE at a time\nRun 'quillo lrc --help'", 2},
+        {{"lrc", "--play", "a.lrc"},           "needs a terminal on standard output\nRun 'quillo lrc --help'", 2},
+        {{"lrc", "--rectify", "-"},            "cannot rewrite standard input (-)\nRun 'quillo lrc --help'", 2},
+        {{"charts", "--artwork-dir", "/dev/null"}, "is not a folder\nRun 'quillo charts --help'", 2},
     });
 }
 
