@@ -15,6 +15,11 @@ using platform::ClockPoint;
 
 constexpr size_t kShownText = 24;  // bytes of an item's text shown with its tag
 
+// The line, from 1, that the byte at the position stands on.
+size_t lineAt(std::string_view text, size_t at) {
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
 // Walks the tidied text as the parser does and writes down each item it loses.
 class CheckingReader {
 public:
@@ -24,7 +29,7 @@ public:
 
     void read() {
         scanner_.skipTo(TRV_LYRICS_FIRST_START_TAG);
-        if (scanner_.isAtEnd()) note(LrcCheck::Finding::Kind::dropped, 0, "", "no time tag: \"[0\" never appears");
+        if (scanner_.isAtEnd()) check_.findings.push_back({LrcCheck::Finding::Kind::dropped, 0, "", "no time tag: \"[0\" never appears"});
         while (!scanner_.isAtEnd()) {
             const size_t start = scanner_.position();
             scanner_.take(TRV_LYRICS_START_TAG);
@@ -33,7 +38,7 @@ public:
             const auto point = full_.parse(*tag);
             if (!point) {
                 scanner_.skipTo(TRV_LYRICS_START_TAG);
-                note(LrcCheck::Finding::Kind::dropped, start, itemAt(start), whyNoTime(*tag));
+                note(LrcCheck::Finding::Kind::dropped, start, whyNoTime(*tag));
                 continue;
             }
             if (!readItem(start, *point)) return;
@@ -51,7 +56,7 @@ private:
             const auto point = tag ? full_.parse(*tag) : std::nullopt;
             if (!point) {
                 check_.accepted = false;
-                note(LrcCheck::Finding::Kind::refused, at, itemAt(at),
+                note(LrcCheck::Finding::Kind::refused, at,
                      "a run of time tags goes on with " + (tag ? whyNoTime(*tag) : std::string("an empty tag")) +
                          ", so the whole text is refused");
                 return false;
@@ -63,7 +68,7 @@ private:
             if (ClockFormatter::isWithinRange(time)) {
                 ++check_.lines;
             } else {
-                note(LrcCheck::Finding::Kind::dropped, start, itemAt(start),
+                note(LrcCheck::Finding::Kind::dropped, start,
                      "moved by the offset, its time lies beyond what the clock can write");
             }
         }
@@ -95,7 +100,7 @@ private:
         const std::string_view rest = text_.substr(std::min(start + 2, text_.size()));
         if (TRVLyricsTuple::trimmedPart(rest).empty()) return;
         const bool last = start + 1 >= text_.size();
-        note(LrcCheck::Finding::Kind::ended, start, itemAt(start),
+        note(LrcCheck::Finding::Kind::ended, start,
              std::string(last ? "a \"[\" at the very end" : "an empty tag \"[]\"") +
                  " ends the parse; the text after it is not read");
     }
@@ -109,11 +114,8 @@ private:
         return item;
     }
 
-    void note(LrcCheck::Finding::Kind kind, size_t at, std::string item, std::string why) {
-        const size_t line = kind == LrcCheck::Finding::Kind::dropped && item.empty()
-                                ? 0
-                                : 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + at, '\n'));
-        check_.findings.push_back({kind, line, std::move(item), std::move(why)});
+    void note(LrcCheck::Finding::Kind kind, size_t at, std::string why) {
+        check_.findings.push_back({kind, lineAt(text_, at), itemAt(at), std::move(why)});
     }
 
     std::string_view text_;
@@ -140,9 +142,8 @@ LrcCheck LrcCheck::of(const std::string& text, std::optional<double> offset) {
     const std::string tidied = lyrics->tidiedAbsoluteString();
     if (lyrics->state() == TRV_LYRICS_STATE_INVALID_TIME_FORMAT) {
         const size_t first = tidied.find(TRV_LYRICS_FIRST_START_TAG);
-        const size_t line = 1 + static_cast<size_t>(std::count(tidied.begin(), tidied.begin() + first, '\n'));
         const size_t end = tidied.find(']', first);
-        check.findings.push_back({Finding::Kind::refused, line, tidied.substr(first, end - first + 1),
+        check.findings.push_back({Finding::Kind::refused, lineAt(tidied, first), tidied.substr(first, end - first + 1),
                                   "the first time tag is a time in neither form mm:ss.ff nor mm:ss"});
         return check;
     }
