@@ -38,6 +38,18 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     return commands;
 }
 
+// Adds every command to the program; each command's App with the command.
+std::vector<std::pair<CLI::App*, Command*>> defineAll(CLI::App& program,
+                                                     const std::vector<std::unique_ptr<Command>>& commands) {
+    std::vector<std::pair<CLI::App*, Command*>> defined;
+    for (const auto& command : commands) {
+        CLI::App* app = command->define(program);
+        app->fallthrough();  // global options may also follow the command name
+        defined.emplace_back(app, command.get());
+    }
+    return defined;
+}
+
 // The arguments after the program's name, with `help [COMMAND]` read as `[COMMAND] --help`.
 std::vector<std::string> argumentsOf(const CLI::App& program, int argc, char** argv) {
     return CommandWord(program, std::vector<std::string>(argv + 1, argv + argc)).withHelpRewritten();
@@ -54,12 +66,7 @@ int run(int argc, char** argv) {
     program.footer(HelpText::programFooter());
 
     const auto commands = allCommands();
-    std::vector<std::pair<CLI::App*, Command*>> defined;
-    for (const auto& command : commands) {
-        CLI::App* app = command->define(program);
-        app->fallthrough();  // global options may also follow the command name
-        defined.emplace_back(app, command.get());
-    }
+    const auto defined = defineAll(program, commands);
 
     std::vector<std::string> arguments = argumentsOf(program, argc, argv);
     const CommandWord word(program, arguments);
