@@ -112,8 +112,8 @@ std::string HelpText::hint(std::string_view command) {
 }
 
 std::string HelpText::programFooter() {
-    std::string text = "Each command's --help tells more. The global options may stand before or after the command\n"
-                       "name.\n\n" +
+    std::string text = "Each command's --help (or 'quillo help COMMAND') tells more. The global options may stand\n"
+                       "before or after the command name.\n\n" +
                        std::string(kGreetings) + "\n\n" + plugInFolders() + "\n" +
                        exitCodeLines({{"0", "the command did its work"},
                                       {"1", "it could not (see the command's --help)"},

@@ -43,6 +43,7 @@ TEST(UsageErrors, ACommandLineNamingNoCommandSaysWhichOneWasMeant) {
 TEST(UsageErrors, HelpCommandShowsTheHelpOfTheCommandNamed) {
     expectAll({
         {{"help"},                    "Usage: quillo [OPTIONS] SUBCOMMAND", 0},
+        {{"--help"},                  "quillo help COMMAND", 0},
         {{"help", "lrc"},             "Usage: quillo lrc [OPTIONS] FILE...", 0},
         {{"help", "find"},            "Usage: quillo find [OPTIONS] TITLE ARTIST", 0},
         {{"--lang", "en", "help", "url"}, "Usage: quillo url", 0},
