@@ -36,8 +36,21 @@ int main(int argc, char** argv) {
                  "127.0.0.1, one port for all three, pages in GB18030.",
                  "quillo-sample-site");
     uint16_t port = 0;
+    app.set_version_flag("--version", "quillo-sample-site " QUILLO_VERSION);
     app.add_option("--port", port, "Port to listen on (default: any free port)")->check(CLI::Range(0, 65535));
-    CLI11_PARSE(app, argc, argv);
+    app.footer("Exit codes:\n"
+               "  0  stopped by Ctrl-C or SIGTERM\n"
+               "  1  the port could not be listened on\n"
+               "  2  a usage error");
+    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return "quillo-sample-site: " + std::string(error.what()) +
+               "\nRun 'quillo-sample-site --help' for more information.\n";
+    });
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);

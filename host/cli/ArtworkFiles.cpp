@@ -1,5 +1,6 @@
 #include "cli/ArtworkFiles.h"
 
+#include "cli/PageText.h"
 #include "platform/file/FileReplace.h"
 #include "platform/image/Image.h"
 #include "trv/TRVRecommendNode.h"
@@ -7,10 +8,13 @@
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace quillo::cli {
 namespace {
@@ -60,18 +64,26 @@ std::string safeTitle(std::string_view title) {
 
 std::string ArtworkFiles::fileName(size_t region, size_t position, std::string_view title) {
     const std::string padding = position < 10 ? "0" : "";
-    return std::to_string(region) + "-" + padding + std::to_string(position) + "-" + safeTitle(title) + ".png";
+    return std::to_string(region) + "-" + padding + std::to_string(position) + "-" +
+           safeTitle(PageText::decoded(title)) + ".png";
 }
 
-std::optional<size_t> ArtworkFiles::write(const TRVRecommendNode& root, const std::filesystem::path& directory,
-                                          std::string& error) {
+std::optional<std::string> ArtworkFiles::prepare(const std::filesystem::path& directory) {
     std::error_code status;
-    std::filesystem::create_directories(directory, status);
-    if (status) {
-        error = "cannot make " + directory.string() + ": " + status.message();
-        return std::nullopt;
+    if (std::filesystem::exists(directory, status) && !std::filesystem::is_directory(directory, status)) {
+        return directory.string() + " is not a folder";
     }
-    size_t written = 0;
+    std::filesystem::create_directories(directory, status);
+    if (status) return "cannot make " + directory.string() + ": " + status.message();
+    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write into " + directory.string() + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<ArtworkFiles::Written> ArtworkFiles::write(const TRVRecommendNode& root,
+                                                         const std::filesystem::path& directory, std::string& error) {
+    Written written;
     size_t region = 0;
     for (const auto& regionNode : *root.children()) {
         ++region;
@@ -90,7 +102,7 @@ std::optional<size_t> ArtworkFiles::write(const TRVRecommendNode& root, const st
                 error = "cannot write " + (directory / name).string() + ": " + *problem;
                 return std::nullopt;
             }
-            ++written;
+            written.emplace(song.get(), directory / name);
         }
     }
     return written;

@@ -1,5 +1,6 @@
 #include "cli/ChartReport.h"
 
+#include "cli/PageText.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
@@ -17,21 +18,28 @@ nlohmann::ordered_json orNull(const std::optional<platform::URL>& url) {
 }
 
 
-nlohmann::ordered_json nodeJson(const TRVRecommendNode& node) {
+// `depth`: 0 for the root, 1 for a region, 2 for a song.
+nlohmann::ordered_json nodeJson(const TRVRecommendNode& node, const ArtworkFiles::Written* artworks, int depth) {
     const auto song = node.song();
     auto children = nlohmann::ordered_json::array();
-    for (const auto& child : *node.children()) children.push_back(nodeJson(*child));
-    return {{"name", orNull(song->name())},
+    for (const auto& child : *node.children()) children.push_back(nodeJson(*child, artworks, depth + 1));
+    nlohmann::ordered_json json = {{"name", orNull(song->name())},
             {"localizedName", orNull(song->localizedName())},
             {"artist", orNull(song->artist())},
             {"containedUrl", orNull(song->containedUrl())},
             {"artistUrl", orNull(song->artistUrl())},
-            {"hasArtwork", song->artwork() != nullptr},
-            {"children", children}};
+            {"hasArtwork", song->artwork() != nullptr}};
+    if (artworks && depth == 2) {
+        const auto file = artworks->find(song.get());
+        json["artwork"] = file == artworks->end() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(file->second.string());
+    }
+    json["children"] = std::move(children);
+    return json;
 }
 
 void printSong(size_t position, const TRVSong& song, std::ostream& out) {
-    out << "  " << position << ". " << TerminalText::shown(song.name(), "(no title)") << " - " << TerminalText::shown(song.artist(), "(no artist)")
+    out << "  " << position << ". " << TerminalText::shown(PageText::decodedIfAny(song.name()), "(no title)") << " - "
+        << TerminalText::shown(PageText::decodedIfAny(song.artist()), "(no artist)")
         << (song.artwork() ? "  [artwork]" : "") << "\n"
         << "     song page:   " << TerminalText::shown(song.containedUrl(), "(none)") << "\n"
         << "     artist page: " << TerminalText::shown(song.artistUrl(), "(none)") << "\n";
@@ -43,8 +51,8 @@ void ChartReport::printText(const TRVRecommendNode& root, std::ostream& out) {
     bool first = true;
     for (const auto& region : *root.children()) {
         const auto song = region->song();
-        const std::string name = TerminalText::shown(song->name(), "");
-        const std::string localized = TerminalText::shown(song->localizedName(), name);
+        const std::string name = TerminalText::shown(PageText::decodedIfAny(song->name()), "");
+        const std::string localized = TerminalText::shown(PageText::decodedIfAny(song->localizedName()), name);
         out << (first ? "" : "\n") << localized << (localized == name ? "" : " (" + name + ")") << ": "
             << region->numberOfchildren() << " songs\n";
         size_t position = 0;
@@ -53,7 +61,9 @@ void ChartReport::printText(const TRVRecommendNode& root, std::ostream& out) {
     }
 }
 
-nlohmann::ordered_json ChartReport::json(const TRVRecommendNode& root) { return {{"root", nodeJson(root)}}; }
+nlohmann::ordered_json ChartReport::json(const TRVRecommendNode& root, const ArtworkFiles::Written* artworks) {
+    return {{"root", nodeJson(root, artworks, 0)}};
+}
 
 nlohmann::ordered_json ChartReport::songJson(const TRVSong& song) {
     return {{"name", orNull(song.name())},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/ArtworkFiles.h"
+
 #include <nlohmann/json.hpp>
 
 #include <ostream>
@@ -17,8 +19,9 @@ public:
     static void printText(const TRVRecommendNode& root, std::ostream& out);
 
     // {"root": NODE}, NODE being {"name", "localizedName", "artist", "containedUrl", "artistUrl",
-    // "hasArtwork", "children": [NODE...]} with null for what is absent.
-    static nlohmann::ordered_json json(const TRVRecommendNode& root);
+    // "hasArtwork", "children": [NODE...]} with null for what is absent; with the artworks
+    // written, each song node also has "artwork": the file, or null.
+    static nlohmann::ordered_json json(const TRVRecommendNode& root, const ArtworkFiles::Written* artworks = nullptr);
 
     // {"name", "artist", "containedUrl", "url"} of a song, null for what is absent.
     static nlohmann::ordered_json songJson(const TRVSong& song);

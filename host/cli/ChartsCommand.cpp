@@ -8,6 +8,7 @@
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/LoadDeadline.h"
 #include "plugins/VistaLookup.h"
+#include "terminal/TerminalText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,12 +28,15 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
         {{"0", "the charts came (and the artworks, unless --no-artwork)"},
          {"1", "the chart walk failed or could not start, the plug-in could not be loaded, no answer\n"
                "         came in time, or the artworks could not be written"},
-         {"2", "a usage error"}},
+         {"2", "a usage error, or an --artwork-dir that cannot be made or written into (told before\n"
+               "         any page is read)"}},
         {vista::settings::webBase, vista::settings::imageBase, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the tree as one JSON object");
     auto* noArtwork =
         command->add_flag("--no-artwork", noArtwork_, "Print the tree as soon as the charts are read; load no artwork");
-    command->add_option("--artwork-dir", artworkDirectory_, "Write each song's artwork into DIR as PNG")
+    command->add_option("--artwork-dir", artworkDirectory_,
+                        "Write each song's artwork into DIR (made when missing) as R-PP-TITLE.png; with --json each "
+                        "song names its file as \"artwork\"")
         ->type_name("DIR")
         ->excludes(noArtwork);
     command->add_option("--timeout", timeout_,
@@ -43,6 +47,12 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
 }
 
 int ChartsCommand::run() {
+    if (!artworkDirectory_.empty()) {
+        if (const auto problem = ArtworkFiles::prepare(artworkDirectory_)) {
+            std::cerr << "quillo charts: --artwork-dir: " << *problem << '\n' << HelpText::hint("charts") << '\n';
+            return 2;
+        }
+    }
     // Declared first, so that it holds until the lookup has waited for the artwork walk.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
     const LoadDeadline loads(deadline);
@@ -54,39 +64,50 @@ int ChartsCommand::run() {
     }
     if (noArtwork_) lookup->withoutArtworks();
     const auto charts = lookup->charts(deadline - std::chrono::steady_clock::now(), VistaLookup::reportRegion);
-    switch (charts.status) {
-        case LookupStatus::notStarted:
-            std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
-            return 1;
-        case LookupStatus::timedOut:
-            std::cerr << "quillo charts: no charts from the chart site within " << timeout_ << " s\n";
-            return 1;
-        case LookupStatus::answered: break;
-    }
+    if (!answered(charts.status)) return 1;
     if (!charts.root) {
-        std::cerr << "quillo charts: the chart walk failed: a chart page could not be read\n";
+        std::cerr << "quillo charts: the chart walk failed: a chart page could not be read"
+                  << (charts.failure ? ": " + TerminalText::shown(*charts.failure) : std::string()) << '\n';
         return 1;
     }
-    if (!noArtwork_) {
-        if (!lookup->artworks(deadline - std::chrono::steady_clock::now(), VistaLookup::reportArtistPage)) {
-            std::cerr << "quillo charts: the artworks took longer than " << timeout_ << " s\n";
+    if (!noArtwork_ && !lookup->artworks(deadline - std::chrono::steady_clock::now(), VistaLookup::reportArtistPage)) {
+        std::cerr << "quillo charts: the artworks took longer than " << timeout_ << " s\n";
+        return 1;
+    }
+    return report(*charts.root);
+}
+
+int ChartsCommand::report(const TRVRecommendNode& root) const {
+    std::optional<ArtworkFiles::Written> written;
+    if (!artworkDirectory_.empty()) {
+        std::string error;
+        written = ArtworkFiles::write(root, artworkDirectory_, error);
+        if (!written) {
+            std::cerr << "quillo charts: " << error << '\n';
             return 1;
         }
+        std::cerr << written->size() << " artworks written to " << artworkDirectory_ << '\n';
     }
     if (json_) {
-        JsonOutput::print(ChartReport::json(*charts.root), std::cout);
+        JsonOutput::print(ChartReport::json(root, written ? &*written : nullptr), std::cout);
     } else {
-        ChartReport::printText(*charts.root, std::cout);
+        ChartReport::printText(root, std::cout);
     }
-    std::cout.flush();
-    if (artworkDirectory_.empty()) return 0;
-    const auto written = ArtworkFiles::write(*charts.root, artworkDirectory_, error);
-    if (!written) {
-        std::cerr << "quillo charts: " << error << '\n';
-        return 1;
-    }
-    std::cerr << *written << " artworks written to " << artworkDirectory_ << '\n';
     return 0;
+}
+
+bool ChartsCommand::answered(LookupStatus status) const {
+    switch (status) {
+        case LookupStatus::notStarted:
+            std::cerr << "quillo charts: the chart walk could not be started (is VistaWebBase an http or https address?)\n";
+            return false;
+        case LookupStatus::timedOut:
+            std::cerr << "quillo charts: no charts from the chart site within " << timeout_ << " s\n";
+            return false;
+        case LookupStatus::unreachable:
+        case LookupStatus::answered: break;
+    }
+    return true;
 }
 
 }  // namespace quillo::cli

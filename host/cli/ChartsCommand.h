@@ -1,8 +1,11 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "plugins/LookupStatus.h"
 
 #include <string>
+
+class TRVRecommendNode;
 
 namespace quillo::cli {
 
@@ -17,6 +20,11 @@ public:
     int run() override;
 
 private:
+    // Whether the chart walk answered; else says why it did not.
+    bool answered(LookupStatus status) const;
+    // Writes the artworks when asked to, then prints the tree; the exit code.
+    int report(const TRVRecommendNode& root) const;
+
     bool json_ = false;
     bool noArtwork_ = false;
     std::string artworkDirectory_;

@@ -158,7 +158,7 @@ bool DemoCommand::chartRoad(VistaLookup& lookup) {
         std::cerr << "quillo demo: " << error << '\n';
         return false;
     }
-    std::cout << "\nThe artworks of " << *written << " songs are saved in " << folder->string() << "\n";
+    std::cout << "\nThe artworks of " << written->size() << " songs are saved in " << folder->string() << "\n";
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/MercuryLookup.h"
 #include "services/HostSettings.h"
+#include "terminal/TerminalText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,8 +31,8 @@ CLI::App* FindCommand::define(CLI::App& program) {
         "  quillo find 晚风 林远舟 --save --pick 2\n"
         "  quillo find --save=evening.lrc 晚风 林远舟",
         {{"0", "the site answered (lyrics found or not) and what --save asked for was saved"},
-         {"1", "the search could not start, the plug-in could not be loaded, no answer came in time, or\n"
-               "         --save had nothing to save or could not write"},
+         {"1", "the search could not start, the lyrics site could not be reached, the plug-in could not\n"
+               "         be loaded, no answer came in time, or --save had nothing to save or could not write"},
          {"2", "a usage error"}},
         {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::birthdayBlessed,
          platform::settings::languages}));
@@ -48,7 +49,13 @@ CLI::App* FindCommand::define(CLI::App& program) {
                       ->type_name("N")
                       ->check(CLI::PositiveNumber)
                       ->needs(saveOption_);
-    command->add_option("TITLE", title_, "The song's title")->required();
+    command->add_option("TITLE", title_, "The song's title")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& title) {
+                return title.find_first_not_of(" \t\n\r") == std::string::npos ? "TITLE is empty" : std::string();
+            },
+            ""));
     command->add_option("ARTIST", artist_, "The song's artist")->required();
     return command;
 }
@@ -67,6 +74,10 @@ int FindCommand::run() {
             return 1;
         case LookupStatus::timedOut:
             std::cerr << "quillo find: no answer from the lyrics site within " << timeout_ << " s\n";
+            return 1;
+        case LookupStatus::unreachable:
+            std::cerr << "quillo find: the lyrics site could not be reached: "
+                      << TerminalText::shown(result.failure.value_or("")) << '\n';
             return 1;
         case LookupStatus::answered: break;
     }

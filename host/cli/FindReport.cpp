@@ -1,7 +1,9 @@
 #include "cli/FindReport.h"
 
 #include "cli/LyricsDisplay.h"
+#include "cli/PageText.h"
 #include "lyrics/Greetings.h"
+#include "lyrics/StateReason.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
 
@@ -30,10 +32,10 @@ void printCandidates(const TRVSongList& candidates, std::ostream& out) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         const TRVSong& song = *candidates[i];
         const auto lyrics = song.lyrics();
-        out << "  " << i + 1 << ". " << TerminalText::shown(song.name(), "(none)") << " - "
-            << TerminalText::shown(song.artist(), "(none)") << "\n"
+        out << "  " << i + 1 << ". " << TerminalText::shown(PageText::decodedIfAny(song.name()), "(none)") << " - "
+            << TerminalText::shown(PageText::decodedIfAny(song.artist()), "(none)") << "\n"
             << "     " << TerminalText::shown(lyrics->url(), "(none)") << "\n"
-            << "     " << lyrics->describeState() << ", " << lyrics->allTuples().size() << " lines\n";
+            << "     " << StateReason::of(lyrics->state()) << ", " << lyrics->allTuples().size() << " lines\n";
     }
 }
 
@@ -55,7 +57,9 @@ nlohmann::ordered_json FindReport::json(const MercuryLookup::Result& result) {
         candidates.push_back({{"name", song->name().value_or("")},
                               {"artist", song->artist().value_or("")},
                               {"url", url ? nlohmann::ordered_json(url->absoluteString()) : nullptr},
-                              {"state", lyrics->describeState()},
+                              {"state", lyrics->state()},
+                              {"stateKey", lyrics->describeState()},
+                              {"stateReason", StateReason::of(lyrics->state())},
                               {"lines", LyricsDisplay::json(lyrics->allTuples())}});
     }
     return {{"found", result.lyricsText ? nlohmann::ordered_json(*result.lyricsText) : nullptr},

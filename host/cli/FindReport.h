@@ -13,12 +13,12 @@ namespace quillo::cli {
 class FindReport {
 public:
     // The lyrics found as timed lines (or a line saying none were), then one entry per
-    // candidate: title, artist, download address, state key and line count.
+    // candidate: title, artist, download address, the state in words and line count.
     static void printText(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
                           std::ostream& out);
 
-    // {"found": text or null, "candidates": [{"name", "artist", "url", "state", "lines"}]}, the
-    // lines being each candidate's `tuples` field.
+    // {"found": text or null, "candidates": [{"name", "artist", "url", "state", "stateKey",
+    // "stateReason", "lines"}]}, the lines being each candidate's `tuples` field.
     static nlohmann::ordered_json json(const MercuryLookup::Result& result);
 };
 

@@ -2,6 +2,7 @@
 
 #include "MercurySettingTable.h"
 #include "cli/HelpText.h"
+#include "cli/JsonOutput.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/sources/LyricsCache.h"
@@ -56,7 +57,7 @@ std::string lineJson(const follow::TrackFollower& follower, double position, con
     nlohmann::ordered_json line = {{"title", follower.track().title},
                                    {"artist", follower.track().artist()},
                                    {"source", found ? found->source : ""},
-                                   {"time", std::round(position * 1000) / 1000},
+                                   {"time", JsonOutput::seconds(position)},
                                    {"text", text}};
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -90,8 +91,9 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     }
     LyricsView::Frame top;
     top.next.push_back(follower.player() ? header(follower, message) : message);
-    return TerminalLyricsView::render(top, columns) + repeated(escapes::lineDown, 2) +
-           TerminalLyricsView::render(frame, columns) + repeated(escapes::lineUp, 2);
+    const TerminalSession::Style style = TerminalSession::style();
+    return TerminalLyricsView::rows(top, columns, style) + repeated(escapes::lineDown, 2) +
+           TerminalLyricsView::rows(frame, columns, style) + repeated(escapes::lineUp, 2);
 }
 
 // A word for the user in the header, shown for a while.
@@ -159,7 +161,8 @@ int FollowCommand::run() {
     const auto names = sourceNames();
     if (!names) return 2;
     if (!line_ && !TerminalSession::isAvailable()) {
-        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n";
+        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n"
+                  << HelpText::hint("follow") << '\n';
         return 2;
     }
     auto loop = platform::RunLoop::current();
@@ -223,11 +226,19 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
     TerminalSession terminal;
     loop.addSource(keyboard);
-    TerminalSession::write("\n\n\n" + repeated(escapes::lineUp, 3));  // room for the four rows, scrolling if need be
+    const std::string reserve = "\n\n\n" + repeated(escapes::lineUp, 3);  // room for the four rows, scrolling if need be
+    const std::string leave = repeated(escapes::lineDown, 3) + "\r\n";  // below the last frame
+    TerminalSession::write(reserve);
     Message message;
     std::string shown;
     std::optional<int> exitCode;
     while (!exitCode) {
+        if (TerminalSession::suspendRequested()) {  // Ctrl-Z, until fg
+            TerminalSession::write(leave);
+            terminal.suspend();
+            TerminalSession::write(reserve);
+            shown.clear();
+        }
         if (follower.needsLookup()) show(screen(follower, "searching\u2026", columnWidth), shown);
         follower.catchUp();
         exitCode = obey(keyboard->takeKeys(), follower, message);
@@ -240,12 +251,12 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
                                                : std::min(wakeUp(follower, Clock::now()), message.until);
         if (!exitCode) {
             loop.runUntil([&] { return follower.hasNews() || keyboard->hasKeys() || (keysFromTerminal && keyboard->isClosed()) ||
-                                       TerminalSession::stopSignal(); },
+                                       TerminalSession::stopSignal() || TerminalSession::suspendRequested(); },
                           wake);
         }
     }
     loop.removeSource(*keyboard);
-    TerminalSession::write(repeated(escapes::lineDown, 3) + "\r\n");  // leave the last frame on screen, below it
+    TerminalSession::write(leave);  // leave the last frame on screen
     if (*exitCode == 1) std::cerr << "quillo follow: the session bus went away\n";
     return *exitCode;
 }

@@ -2,12 +2,17 @@
 
 #include "lyrics/Greetings.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/settings/SettingCheck.h"
 #include "plugins/PlugInLoader.h"
+#include "plugins/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+
+#include <fstream>
+#include <iostream>
 
 namespace quillo::cli {
 namespace {
@@ -45,16 +50,25 @@ void GlobalOptions::add(CLI::App& program) {
                      "Adds no birthday or new-year greeting lines to the lyrics shown in this run");
 }
 
-void GlobalOptions::apply() const {
+bool GlobalOptions::apply() const {
     auto& defaults = platform::UserDefaults::standard();
     if (!defaultsFile_.empty()) defaults.loadFile(defaultsFile_);
     for (const std::string& setting : settings_) {
         const auto equals = setting.find('=');
-        defaults.set(setting.substr(0, equals), settingValue(setting.substr(equals + 1)));
+        const std::string key = setting.substr(0, equals);
+        nlohmann::json value = settingValue(setting.substr(equals + 1));
+        const platform::Setting* known = findSetting(key);
+        if (known == nullptr) std::cerr << "quillo: --set: " << unknownSettingProblem(key) << '\n';
+        if (const auto problem = known ? platform::settingProblem(*known, value) : std::nullopt) {
+            std::cerr << "quillo: --set: " << *problem << '\n';
+            return false;
+        }
+        defaults.set(key, std::move(value));
     }
     if (!language_.empty()) defaults.set("AppleLanguages", nlohmann::json::array({language_}));
     if (!plugInDirectory_.empty()) PlugInLoader::useDirectory(plugInDirectory_);
     Greetings::setEnabled(!noGreetings_);
+    return true;
 }
 
 }  // namespace quillo::cli

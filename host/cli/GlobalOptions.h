@@ -19,8 +19,9 @@ public:
 
     // Puts them into platform::UserDefaults::standard() for this run: the file first, then each
     // --set in order, then --lang; --plugins to the plug-in loader and --no-greetings to the
-    // greetings. The values were checked while the command line was parsed.
-    void apply() const;
+    // greetings. A --set of a known setting with a value it cannot have is a usage error: false,
+    // the reason on standard error; one of an unknown key is warned of and kept.
+    bool apply() const;
 
 private:
     std::string defaultsFile_;

@@ -106,9 +106,14 @@ std::string HelpText::commandFooter(std::string_view about, std::initializer_lis
     return text + std::string(kGlobalOptions) + "\n\n" + std::string(kEnvironment);
 }
 
+std::string HelpText::hint(std::string_view command) {
+    return "Run 'quillo " + (command.empty() ? std::string() : std::string(command) + " ") +
+           "--help' for more information.";
+}
+
 std::string HelpText::programFooter() {
-    std::string text = "Each command's --help tells more. The global options may stand before or after the command\n"
-                       "name.\n\n" +
+    std::string text = "Each command's --help (or 'quillo help COMMAND') tells more. The global options may stand\n"
+                       "before or after the command name.\n\n" +
                        std::string(kGreetings) + "\n\n" + plugInFolders() + "\n" +
                        exitCodeLines({{"0", "the command did its work"},
                                       {"1", "it could not (see the command's --help)"},

@@ -24,6 +24,10 @@ public:
 
     // The program's footer: greetings, plug-in folders, exit codes, the environment and every setting.
     static std::string programFooter();
+
+    // "Run 'quillo COMMAND --help' for more information.", after a usage error in the command
+    // (the program's own --help for an empty name).
+    static std::string hint(std::string_view command);
 };
 
 }  // namespace quillo::cli

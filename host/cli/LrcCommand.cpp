@@ -3,8 +3,10 @@
 #include "cli/HelpText.h"
 #include "cli/JsonArrayPrinter.h"
 #include "cli/JsonOutput.h"
+#include "cli/LrcCheckReport.h"
 #include "cli/LyricsDisplay.h"
 #include "lyrics/Greetings.h"
+#include "lyrics/StateReason.h"
 #include "lyrics/TextFile.h"
 #include "lyrics/sources/LrcText.h"
 #include "platform/settings/PlatformSettings.h"
@@ -33,10 +35,10 @@ constexpr std::string_view standardInput = "-";  // the FILE that names it
 nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
     auto intervals = nlohmann::ordered_json::array();
     const auto count = static_cast<uint32_t>(lyrics.tuples().size());
-    for (uint32_t index = 0; index < count; ++index) intervals.push_back(lyrics.timeInternalAfterTupleAtIndex(index));
+    for (uint32_t index = 0; index < count; ++index) intervals.push_back(JsonOutput::seconds(lyrics.timeInternalAfterTupleAtIndex(index)));
     return {
         {"indexBeforeLongestInterval", lyrics.indexBeforeLongestInterval()},
-        {"totalTime", lyrics.totalTime().seconds()},
+        {"totalTime", JsonOutput::seconds(lyrics.totalTime().seconds())},
         {"widestLine", lyrics.widestLine()},
         {"highestLine", lyrics.highestLine()},
         {"thickestLine", lyrics.thickestLine()},
@@ -44,12 +46,14 @@ nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
     };
 }
 
-nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed) {
+nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed, const std::string& path) {
     return {
+        {"file", path},
         {"parsed", parsed},
         {"state", lyrics.state()},
         {"stateKey", lyrics.describeState()},
-        {"offset", lyrics.offset()},
+        {"stateReason", StateReason::of(lyrics.state())},
+        {"offset", JsonOutput::seconds(lyrics.offset())},
         {"text", lyrics.absoluteString().value_or("")},
         {"lines", LyricsDisplay::json(lyrics.allTuples())},
         {"noSpaceLines", LyricsDisplay::json(lyrics.noSpaceTuples())},
@@ -72,6 +76,13 @@ std::string writableOffset(const std::string& text) {
            " ms, got '" + text + "'";
 }
 
+std::string nonNegativeSeconds(const std::string& text) {
+    const std::string problem = finiteSeconds(text);
+    if (!problem.empty()) return problem;
+    return std::strtod(text.c_str(), nullptr) < 0 ? "a song lasts no less than 0 seconds, got '" + text + "'"
+                                                  : std::string();
+}
+
 }  // namespace
 
 CLI::App* LrcCommand::define(CLI::App& program) {
@@ -79,27 +90,32 @@ CLI::App* LrcCommand::define(CLI::App& program) {
     command->footer(HelpText::commandFooter(
         "Each FILE is its own lyrics document: its active lines are printed as \"[mm:ss.ff] text\" (under\n"
         "a \"==> FILE <==\" heading when there are several), with any greeting lines due; control\n"
-        "characters in the text are printed as spaces. For example:\n"
+        "characters in the text are printed as spaces. A positive offset (--offset, or the file's\n"
+        "[offset:MS] tag) shows the lines later here; other players read the tag the other way round.\n"
+        "For example:\n"
         "  quillo lrc song.lrc\n"
         "  quillo lrc --json --duration 180 song.lrc\n"
         "  quillo lrc --offset -0.5 --rectify song.lrc\n"
         "  quillo lrc --play --from 60 song.lrc\n"
         "  quillo lrc - < song.lrc",
-        {{"0", "every text was accepted"},
-         {"1", "a text was refused (the lyrics state's key on standard error)"},
+        {{"0", "every text was accepted (with --check: and nothing of it was lost)"},
+         {"1", "a text was refused (\"FILE: not read as lyrics: REASON\" on standard error); with\n"
+               "         --check: an item was dropped, text after the parse's end, or a text refused"},
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
                "         --play without a terminal"},
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
         {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::birthdayBlessed,
          platform::settings::languages}));
-    offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag")
+    offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag; a positive offset "
+                                        "shows the lines later (other players read the [offset:] tag the other way "
+                                        "round: there a positive value shows them earlier)")
                         ->type_name("SECONDS")
                         ->check(CLI::Validator(writableOffset, ""));
     command->add_flag("--no-spaces", noSpaces_,
                       "Leave the blank lines out; the lines then start with a blank one at 00:00.00");
     durationOption_ = command->add_option("--duration", duration_, "The song lasts SECONDS (totalTime; where --play stops)")
                           ->type_name("SECONDS")
-                          ->check(CLI::Validator(finiteSeconds, ""));
+                          ->check(CLI::Validator(nonNegativeSeconds, ""));
     command->add_flag("--json", json_,
                       "Print the whole parsed document, with its layout queries, as one JSON object (an array of them "
                       "for several files)");
@@ -107,10 +123,17 @@ CLI::App* LrcCommand::define(CLI::App& program) {
                       "Write the offset (the file's own, or --offset) into each FILE as its [offset:] tag, in the "
                       "file's encoding, every other byte as it was; the file is replaced whole, or left as it was "
                       "when that fails (a read-only file, one of several names, one changed since it was read)");
+    CLI::Option* check = command->add_flag(
+        "--check", check_,
+        "Print every item the parse drops, or where it ends or refuses the text, with its line and why (exit 1 "
+        "when anything is lost) instead of the lines");
     CLI::Option* play = command->add_flag(
         "--play", play_,
         "Show the lyrics in this terminal as they are sung: the current line highlighted, the next ones that fit "
-        "after it; stops after the last line, at --duration, or on Ctrl-C (one FILE)");
+        "below it, a footer with the clock; stops one second before --duration, else once the last line has "
+        "stayed for the mean pause, or on Ctrl-C; Ctrl-Z suspends (one FILE; NO_COLOR and TERM=dumb give plain "
+        "text)");
+    check->excludes("--json")->excludes("--rectify")->excludes(play);
     command->add_option("--from", from_, "With --play: start SECONDS into the song")
         ->type_name("SECONDS")
         ->check(CLI::Validator(finiteSeconds, ""))
@@ -124,12 +147,16 @@ CLI::App* LrcCommand::define(CLI::App& program) {
 }
 
 int LrcCommand::run() {
-    if (play_ && !canPlay()) return 2;
+    if (play_ && !canPlay()) {
+        std::cerr << HelpText::hint("lrc") << '\n';
+        return 2;
+    }
     if (rectify_ && std::find(paths_.begin(), paths_.end(), standardInput) != paths_.end()) {
-        std::cerr << "quillo lrc: --rectify cannot rewrite standard input (-)\n";
+        std::cerr << "quillo lrc: --rectify cannot rewrite standard input (-)\n" << HelpText::hint("lrc") << '\n';
         return 2;
     }
     if (!allReadable()) return 2;
+    if (check_) return checkFiles();
     std::optional<JsonArrayPrinter> array;
     if (json_ && paths_.size() > 1) array.emplace(std::cout);
     int exitCode = 0;
@@ -137,8 +164,7 @@ int LrcCommand::run() {
     bool greetingsStarted = false;
     // One FILE at a time, read again, shown and let go before the next is read.
     for (size_t index = 0; index < paths_.size(); ++index) {
-        auto file = standardInput_ && paths_[index] == standardInput ? std::exchange(standardInput_, std::nullopt)
-                                                                     : readFile(index);
+        auto file = takeFile(index);
         if (!file) {
             exitCode = 2;
             continue;
@@ -147,9 +173,9 @@ int LrcCommand::run() {
         lyrics = TRVLyrics::lyrics();
         const bool parsed = load(*lyrics, *file, index, exitCode);
         if (array) {
-            array->add(documentJson(*lyrics, parsed));
+            array->add(documentJson(*lyrics, parsed, paths_[index]));
         } else if (json_) {
-            JsonOutput::print(documentJson(*lyrics, parsed), std::cout);
+            JsonOutput::print(documentJson(*lyrics, parsed, paths_[index]), std::cout);
         } else if (!play_ || !parsed) {
             printDocument(*lyrics, parsed, index);
         }
@@ -160,10 +186,27 @@ int LrcCommand::run() {
     return TerminalLyricsView(lyrics).play(from_);
 }
 
+int LrcCommand::checkFiles() {
+    int exitCode = 0;
+    const std::optional<double> offset = offsetOption_->count() > 0 ? std::optional(offset_) : std::nullopt;
+    for (size_t index = 0; index < paths_.size(); ++index) {
+        auto file = takeFile(index);
+        if (!file) return 2;
+        const LrcCheck check = LrcCheck::of(file->text, offset);
+        LrcCheckReport::print(check, shownName(index), std::cout);
+        if (check.lostAnything()) exitCode = 1;
+    }
+    return exitCode;
+}
+
 bool LrcCommand::load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const {
     lyrics.setAbsoluteString(rectify_ ? file.text : std::move(file.text));
     const bool parsed = parse(lyrics);
-    if (!parsed) exitCode = std::max(exitCode, 1);
+    if (!parsed) {
+        exitCode = std::max(exitCode, 1);
+        std::cerr << "quillo lrc: " << shownName(index) << ": not read as lyrics: " << StateReason::of(lyrics.state())
+                  << '\n';
+    }
     if (rectify_ && !parsed) std::cerr << "quillo lrc: " << paths_[index] << " was not changed: its lyrics were refused\n";
     if (rectify_ && parsed && !rectify(lyrics, file, paths_[index])) exitCode = 2;
     // Shown as it will be before it is blessed: the greeting is anchored in the lines shown.
@@ -205,6 +248,11 @@ bool LrcCommand::allReadable() {
     return true;
 }
 
+std::optional<TextFile> LrcCommand::takeFile(size_t index) {
+    if (standardInput_ && paths_[index] == standardInput) return std::exchange(standardInput_, std::nullopt);
+    return readFile(index);
+}
+
 std::optional<TextFile> LrcCommand::readFile(size_t index) const {
     std::string error;
     auto file = paths_[index] == standardInput ? TextFile::readStandardInput(error) : TextFile::read(paths_[index], error);
@@ -214,10 +262,7 @@ std::optional<TextFile> LrcCommand::readFile(size_t index) const {
 
 void LrcCommand::printDocument(const TRVLyrics& lyrics, bool parsed, size_t index) const {
     const bool several = paths_.size() > 1;
-    if (!parsed) {
-        std::cerr << (several ? shownName(index) + ": " : "") << lyrics.describeState() << '\n';
-        return;
-    }
+    if (!parsed) return;  // said so on reading it
     if (several) std::cout << (index > 0 ? "\n" : "") << "==> " << shownName(index) << " <==\n";
     LyricsDisplay::printTimed(lyrics, std::cout);
 }

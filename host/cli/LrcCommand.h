@@ -37,11 +37,15 @@ private:
     bool allReadable();
     // The FILE at the index, or none (with the reason on standard error) when it cannot be read.
     std::optional<TextFile> readFile(size_t index) const;
+    // The FILE at the index for its turn: standard input as allReadable kept it, else read again.
+    std::optional<TextFile> takeFile(size_t index);
     // Parses with --offset when given, else with the text's own offset tag.
     bool parse(TRVLyrics& lyrics) const;
     // Parses the FILE at the index into the document, rewrites it (--rectify) and sets it up for
     // the queries; raises the exit code to 1 for a refused text, to 2 for a failed rewrite.
     bool load(TRVLyrics& lyrics, TextFile& file, size_t index, int& exitCode) const;
+    // --check: what the parse of each FILE loses, read one at a time; the exit code.
+    int checkFiles();
     // Writes the document's offset into its text and into the FILE at the path; false, with the
     // reason on standard error and the file as it was, when the file cannot be replaced.
     bool rectify(TRVLyrics& lyrics, TextFile& file, const std::string& path) const;
@@ -61,6 +65,7 @@ private:
     double duration_ = 0.0;
     CLI::Option* durationOption_ = nullptr;
     bool json_ = false;
+    bool check_ = false;
     bool rectify_ = false;
     bool play_ = false;
     double from_ = 0.0;

@@ -1,5 +1,6 @@
 #include "cli/LyricsDisplay.h"
 
+#include "cli/JsonOutput.h"
 #include "platform/clock/ClockFormatter.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
@@ -54,7 +55,7 @@ nlohmann::ordered_json LyricsDisplay::json(const TRVLyricsTupleList& lines) {
     auto array = nlohmann::ordered_json::array();
     for (const auto& tuple : lines) {
         const platform::ClockPoint time = tuple->time();
-        array.push_back({{"time", time.seconds()}, {"clock", clock.format(time)}, {"text", tuple->line()}});
+        array.push_back({{"time", JsonOutput::seconds(time.seconds())}, {"clock", clock.format(time)}, {"text", tuple->line()}});
     }
     return array;
 }

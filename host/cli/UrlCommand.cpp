@@ -32,12 +32,14 @@ CLI::App* UrlCommand::define(CLI::App& program) {
         "'quillo charts' lists it); only http and https addresses are followed or given. E.g.\n"
         "  quillo url --title 晚风 http://music.localhost:8080/yueku/m/118001.html",
         {{"0", "an address was found"},
-         {"1", "none was found, the lookup could not start, the plug-in could not be loaded, or no\n"
-               "         answer came in time"},
+         {"1", "none was found, the lookup could not start, the chart site could not be reached, the\n"
+               "         plug-in could not be loaded, or no answer came in time"},
          {"2", "a usage error"}},
         {}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
-    command->add_option("--title", title_, "The song's title (the plug-in checks its answer against it)");
+    command->add_option("--title", title_,
+                        "The song's title: the answer names the song by it (the progress line, and \"name\" in "
+                        "--json); the page is not checked against it");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1u, 3600u));
@@ -54,7 +56,8 @@ int UrlCommand::run() {
     }
     auto song = TRVSong::songWithTitle(title_);
     song->setContainedUrl(platform::URL::parse(songPage_));
-    std::cerr << "looking up " << songPage_ << " ..." << std::endl;
+    std::cerr << "looking up " << (title_.empty() ? "" : TerminalText::shown(title_) + " at ") << songPage_ << " ..."
+              << std::endl;
     const auto address = lookup->url(song, std::chrono::seconds(timeout_));
     switch (address.status) {
         case LookupStatus::notStarted:
@@ -62,6 +65,10 @@ int UrlCommand::run() {
             return 1;
         case LookupStatus::timedOut:
             std::cerr << "quillo url: no answer from the chart site within " << timeout_ << " s\n";
+            return 1;
+        case LookupStatus::unreachable:
+            std::cerr << "quillo url: the chart site could not be reached: "
+                      << TerminalText::shown(address.failure.value_or("")) << '\n';
             return 1;
         case LookupStatus::answered: break;
     }

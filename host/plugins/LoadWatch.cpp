@@ -11,6 +11,7 @@ namespace quillo {
 struct LoadWatch::Entry {
     std::mutex mutex;
     platform::URLLoader::ActivityObserver observer;
+    platform::URLLoader::OutcomeObserver outcome;
 };
 
 namespace {
@@ -26,25 +27,36 @@ Watches& watches() {
     return *all;
 }
 
+std::vector<std::shared_ptr<LoadWatch::Entry>> entriesNow() {
+    std::lock_guard lock(watches().mutex);
+    return watches().entries;
+}
+
 void notifyAll(const platform::URLRequest& request) {
-    std::vector<std::shared_ptr<LoadWatch::Entry>> entries;
-    {
-        std::lock_guard lock(watches().mutex);
-        entries = watches().entries;
-    }
-    for (const auto& entry : entries) {
+    for (const auto& entry : entriesNow()) {
         std::lock_guard lock(entry->mutex);
         if (entry->observer) entry->observer(request);
     }
 }
 
+void notifyAllOfOutcome(const platform::URLLoader::Outcome& outcome) {
+    for (const auto& entry : entriesNow()) {
+        std::lock_guard lock(entry->mutex);
+        if (entry->outcome) entry->outcome(outcome);
+    }
+}
+
 }  // namespace
 
-LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver observer)
+LoadWatch::LoadWatch(platform::URLLoader::ActivityObserver activity, platform::URLLoader::OutcomeObserver outcome)
     : entry_(std::make_shared<Entry>()) {
-    entry_->observer = std::move(observer);
+    entry_->observer = std::move(activity);
+    entry_->outcome = std::move(outcome);
     std::lock_guard lock(watches().mutex);
-    if (watches().entries.empty()) platform::URLLoader::setActivityObserver(notifyAll);
+    if (watches().entries.empty()) {
+        platform::URLLoader::setActivityObserver(notifyAll);
+        platform::URLLoader::setOutcomeObserver(notifyAllOfOutcome);
+    }
     watches().entries.push_back(entry_);
 }
 
@@ -53,10 +65,14 @@ LoadWatch::~LoadWatch() {
         std::lock_guard lock(watches().mutex);
         auto& entries = watches().entries;
         entries.erase(std::find(entries.begin(), entries.end(), entry_));
-        if (entries.empty()) platform::URLLoader::setActivityObserver(nullptr);
+        if (entries.empty()) {
+            platform::URLLoader::setActivityObserver(nullptr);
+            platform::URLLoader::setOutcomeObserver(nullptr);
+        }
     }
     std::lock_guard lock(entry_->mutex);
     entry_->observer = nullptr;
+    entry_->outcome = nullptr;
 }
 
 }  // namespace quillo

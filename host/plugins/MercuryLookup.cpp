@@ -4,6 +4,7 @@
 #include "plugins/LoadDeadline.h"
 #include "plugins/LoadWatch.h"
 #include "plugins/PlugInLoader.h"
+#include "plugins/SiteReach.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVFinding.h"
 
@@ -36,6 +37,10 @@ MercuryLookup::Result MercuryLookup::find(const std::shared_ptr<TRVSong>& song, 
         std::cerr << "downloading candidate " << ++count << ": " << TerminalText::shown(request.url.absoluteString())
                   << std::endl;
     });
+    const SiteReach reach([](const std::string& address, const std::string& reason) {
+        std::cerr << "candidate download failed: " << TerminalText::shown(address) << ": " << TerminalText::shown(reason)
+                  << std::endl;
+    });
     const auto deadline = std::chrono::steady_clock::now() + limit;
     const LoadDeadline downloads(deadline);
     if (!finder_->find(song)) return result;
@@ -46,7 +51,8 @@ MercuryLookup::Result MercuryLookup::find(const std::shared_ptr<TRVSong>& song, 
         result.status = LookupStatus::timedOut;
         return result;
     }
-    result.status = LookupStatus::answered;
+    result.failure = reach.failure();
+    result.status = result.failure ? LookupStatus::unreachable : LookupStatus::answered;
     result.lyricsText = owner_->lyricsText();
     result.candidates = owner_->candidates();
     return result;

@@ -20,6 +20,7 @@ class MercuryLookup {
 public:
     struct Result {
         LookupStatus status = LookupStatus::notStarted;  // answered: both answers came
+        std::optional<std::string> failure;  // unreachable: why the search request got no response
         std::optional<std::string> lyricsText;  // the text found for the song itself
         TRVSongList candidates;                 // songs whose lyrics parsed, in page order
     };

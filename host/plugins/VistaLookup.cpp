@@ -4,6 +4,7 @@
 #include "plugins/LoadDeadline.h"
 #include "plugins/LoadWatch.h"
 #include "plugins/PlugInLoader.h"
+#include "plugins/SiteReach.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVRecommending.h"
@@ -110,6 +111,7 @@ VistaLookup::Charts VistaLookup::charts(std::chrono::steady_clock::duration limi
     loads_ = std::make_unique<LoadRecorder>();
     const size_t before = owner_->handovers();
     Charts charts;
+    const SiteReach reach;
     if (recommender_->refresh()) {
         const bool came = runUntil([&] { return owner_->handovers() > before; }, limit);
         charts.status = came ? LookupStatus::answered : LookupStatus::timedOut;
@@ -121,6 +123,7 @@ VistaLookup::Charts VistaLookup::charts(std::chrono::steady_clock::duration limi
         }
     }
     owner_->setCategoryObserver(nullptr);
+    charts.failure = reach.failure();
     return charts;
 }
 
@@ -150,6 +153,10 @@ VistaLookup::Address VistaLookup::url(const std::shared_ptr<const TRVSong>& song
     Address address;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     const LoadDeadline downloadPage(deadline);
+    const SiteReach reach([](const std::string& page, const std::string& reason) {
+        std::cerr << "the download page could not be read: " << TerminalText::shown(page) << ": "
+                  << TerminalText::shown(reason) << std::endl;
+    });
     if (!recommender_->urlForSong(song)) return address;
     // The download page's read ends at the deadline: an answer after it is a time-out.
     if (!runUntil([&] { return owner_->stripping().has_value(); }, limit) ||
@@ -159,7 +166,8 @@ VistaLookup::Address VistaLookup::url(const std::shared_ptr<const TRVSong>& song
         return address;
     }
     const auto answer = owner_->stripping();
-    address.status = LookupStatus::answered;
+    address.failure = reach.failure();
+    address.status = address.failure ? LookupStatus::unreachable : LookupStatus::answered;
     address.url = answer->url;
     address.song = answer->song;
     return address;

@@ -24,9 +24,11 @@ public:
     struct Charts {
         LookupStatus status = LookupStatus::notStarted;
         std::shared_ptr<TRVRecommendNode> root;  // none: a chart page could not be read
+        std::optional<std::string> failure;      // why a chart page got no response, when one got none
     };
     struct Address {
         LookupStatus status = LookupStatus::notStarted;
+        std::optional<std::string> failure;  // unreachable: why the song page got no response
         std::optional<platform::URL> url;  // the playable address, none when none was found
         std::shared_ptr<TRVSong> song;     // the plug-in's copy of the song
     };

@@ -12,7 +12,7 @@ inline constexpr Setting lyricsFont{"lyricsFont", SettingKind::text, "DejaVu San
                                     "the font the lines are measured in"};
 inline constexpr Setting lyricsIdeoFont{"lyricsIdeoFont", SettingKind::text, "WenQuanYi Micro Hei 24",
                                         "the font for Chinese and Japanese characters"};
-inline constexpr Setting birthday{"birthday", SettingKind::text, "",
+inline constexpr Setting birthday{"birthday", SettingKind::monthDay, "",
                                   "the user's birthday as \"MM-DD\", greeted in the lyrics (default none)"};
 inline constexpr Setting birthdayBlessed{
     "senseBirthdayBlessed", SettingKind::flag, "",

@@ -4,19 +4,20 @@
 #include "terminal/TerminalEscapes.h"
 #include "terminal/TerminalSession.h"
 #include "terminal/TerminalText.h"
-#include "trv/HostDefaultsServices.h"
-#include "trv/HostStringServices.h"
+#include "trv/TRVLyricsTuple.h"
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 
 namespace quillo {
 namespace {
 
 constexpr int frameMilliseconds = 40;
-constexpr std::string_view gap = "  ";
 constexpr std::string_view ellipsis = "\u2026";
 
 // Terminal cells a code point takes: two for wide East Asian forms, none for marks that
@@ -60,38 +61,103 @@ std::string fitted(std::string_view text, unsigned columns) {
     return shown;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(text.empty() ? "" : gap).append(line);
+unsigned cellsIn(std::string_view text) {
+    unsigned total = 0;
+    for (const Glyph& glyph : glyphsOf(text)) total += glyph.cells;
+    return total;
+}
+
+bool isBlank(const std::optional<std::string>& line) { return !line || TRVLyricsTuple::trimmedPart(*line).empty(); }
+
+// "mm:ss" of the seconds, whole seconds down.
+std::string clock(double seconds) {
+    const auto whole = static_cast<long long>(std::max(0.0, std::floor(seconds)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", whole / 60, whole % 60);
     return text;
+}
+
+std::string row(std::string_view attributes, std::string_view text, TerminalSession::Style style) {
+    using namespace escapes;
+    std::string shown = std::string("\r").append(eraseLine);
+    if (text.empty()) return shown;
+    if (style == TerminalSession::Style::styled) return shown.append(attributes).append(text).append(plain);
+    return shown.append(text);
 }
 
 }  // namespace
 
 TerminalLyricsView::TerminalLyricsView(std::shared_ptr<const TRVLyrics> lyrics) : view_(std::move(lyrics)) {}
 
-std::string TerminalLyricsView::render(const LyricsView::Frame& frame, unsigned short columns) {
+std::string TerminalLyricsView::nextRow(const std::vector<std::string>& next, unsigned short columns) {
+    std::string text;
+    for (const std::string& line : next) {
+        if (isBlank(line)) continue;
+        if (!text.empty()) {
+            if (cellsIn(text) >= columns) break;
+            text.append(kSeparator);
+        }
+        text.append(line);
+    }
+    return fitted(text, columns);
+}
+
+std::string TerminalLyricsView::footer(double position, double end) {
+    return clock(position) + " / " + clock(end) + "  Ctrl-C quits, Ctrl-Z suspends";
+}
+
+std::string TerminalLyricsView::linesRows(const LyricsView::Frame& frame, unsigned short columns,
+                                          TerminalSession::Style style) {
     using namespace escapes;
-    std::string screen = std::string("\r").append(eraseLine);
-    if (frame.current) screen.append(highlighted).append(fitted(*frame.current, columns)).append(plain);
-    screen.append("\r\n").append(eraseLine);
-    if (!frame.next.empty()) screen.append(dimmed).append(fitted(joined(frame.next), columns)).append(plain);
-    screen.append(lineUp).append("\r");
-    return screen;
+    const bool marked = style != TerminalSession::Style::styled;
+    const unsigned short room = marked ? static_cast<unsigned short>(std::max(columns, uint16_t{2}) - 2) : columns;
+    const std::string current = isBlank(frame.current) ? "" : fitted(*frame.current, room);
+    const std::string next = nextRow(frame.next, room);
+    std::string rows = row(highlighted, marked && !current.empty() ? "> " + current : current, style);
+    return rows.append("\n").append(row(dimmed, marked && !next.empty() ? "  " + next : next, style));
+}
+
+std::string TerminalLyricsView::rows(const LyricsView::Frame& frame, unsigned short columns,
+                                     TerminalSession::Style style) {
+    return linesRows(frame, columns, style).append(escapes::lineUp).append("\r");
+}
+
+std::string TerminalLyricsView::render(const LyricsView::Frame& frame, std::string_view footer, unsigned short columns,
+                                       TerminalSession::Style style) {
+    using namespace escapes;
+    std::string screen = linesRows(frame, columns, style);
+    screen.append("\n").append(row(dimmed, fitted(footer, columns), style));
+    return screen.append(lineUp).append(lineUp).append("\r");
+}
+
+std::string TerminalLyricsView::screenAt(double position, double end, TerminalSession::Style style) const {
+    const unsigned short columns = TerminalSession::columns();
+    const LyricsView::Frame frame = view_.frameWithNext(position, columns);
+    if (style != TerminalSession::Style::dumb) return render(frame, footer(position, end), columns, style);
+    return isBlank(frame.current) ? std::string() : fitted(*frame.current, columns) + "\n";
 }
 
 int TerminalLyricsView::play(double from) const {
-    // The terminal's columns in the regular font's units: one column is as wide as an "M".
-    const float columnWidth = quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width;
+    using namespace escapes;
+    const TerminalSession::Style style = TerminalSession::style();
+    const bool inPlace = style != TerminalSession::Style::dumb;
+    // Room for the rows below the first, scrolling if need be, and the way out below them.
+    const std::string reserve = inPlace ? std::string("\n\n").append(lineUp).append(lineUp) : "";
+    const std::string leave = inPlace ? std::string(lineDown).append(lineDown).append("\r\n") : "";
     const double until = view_.end();
     const auto start = std::chrono::steady_clock::now();
     TerminalSession terminal;
-    TerminalSession::write(std::string("\n").append(escapes::lineUp));  // room for the second row, scrolling if need be
+    TerminalSession::write(reserve);
     std::string shown;
     while (!TerminalSession::stopSignal()) {
+        if (TerminalSession::suspendRequested()) {
+            TerminalSession::write(leave);
+            terminal.suspend();
+            TerminalSession::write(reserve);
+            shown.clear();  // drawn anew
+        }
         const double position = from + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const unsigned short columns = TerminalSession::columns();
-        std::string screen = render(view_.frameAt(position, columns * std::max(columnWidth, 1.0f)), columns);
+        std::string screen = screenAt(position, until, style);
         if (screen != shown) {
             TerminalSession::write(screen);
             shown = std::move(screen);
@@ -99,7 +165,7 @@ int TerminalLyricsView::play(double from) const {
         if (position >= until) break;
         TerminalSession::pause(frameMilliseconds);
     }
-    TerminalSession::write(std::string(escapes::lineDown).append("\r\n"));  // leave the last frame on screen, below it
+    TerminalSession::write(leave);  // leave the last frame on screen, below it
     const int signal = TerminalSession::stopSignal();
     return signal ? 128 + signal : 0;
 }

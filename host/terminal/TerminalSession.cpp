@@ -6,18 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 namespace quillo {
 namespace {
 
 volatile std::sig_atomic_t requestedStop = 0;
+volatile std::sig_atomic_t requestedSuspend = 0;
 
 extern "C" void requestStop(int signal) { requestedStop = signal; }
+extern "C" void requestSuspend(int) { requestedSuspend = 1; }
 
-void catchSignal(int signal, struct sigaction& previous) {
+void catchSignal(int signal, struct sigaction& previous, void (*handler)(int) = requestStop) {
     struct sigaction action {};
-    action.sa_handler = requestStop;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a pause ends at once
     ::sigaction(signal, &action, &previous);
@@ -25,24 +28,55 @@ void catchSignal(int signal, struct sigaction& previous) {
 
 }  // namespace
 
+TerminalSession::Style TerminalSession::style() {
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term) == "dumb") return Style::dumb;
+    const char* noColor = std::getenv("NO_COLOR");  // any value but the empty one
+    return noColor != nullptr && noColor[0] != '\0' ? Style::uncoloured : Style::styled;
+}
+
 TerminalSession::TerminalSession() {
     requestedStop = 0;
+    requestedSuspend = 0;
     catchSignal(SIGINT, previousInterrupt_);
     catchSignal(SIGTERM, previousTerminate_);
-    if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &input_) == 0) {
-        struct termios quiet = input_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);  // typed keys would tear the view
-        restoreInput_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
-    }
-    write(escapes::hideCursor);
+    catchSignal(SIGTSTP, previousSuspend_, requestSuspend);
+    if (::isatty(STDIN_FILENO)) restoreInput_ = ::tcgetattr(STDIN_FILENO, &input_) == 0;
+    take();
 }
 
 TerminalSession::~TerminalSession() {
-    write(escapes::plain);
-    write(escapes::showCursor);
-    if (restoreInput_) ::tcsetattr(STDIN_FILENO, TCSANOW, &input_);
+    giveBack();
     ::sigaction(SIGINT, &previousInterrupt_, nullptr);
     ::sigaction(SIGTERM, &previousTerminate_, nullptr);
+    ::sigaction(SIGTSTP, &previousSuspend_, nullptr);
+}
+
+void TerminalSession::take() {
+    if (restoreInput_) {
+        struct termios quiet = input_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);  // typed keys would tear the view
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    if (style_ != Style::dumb) write(escapes::hideCursor);
+}
+
+void TerminalSession::giveBack() const {
+    if (style_ != Style::dumb) {
+        write(escapes::plain);
+        write(escapes::showCursor);
+    }
+    if (restoreInput_) ::tcsetattr(STDIN_FILENO, TCSANOW, &input_);
+}
+
+bool TerminalSession::suspendRequested() { return requestedSuspend != 0; }
+
+void TerminalSession::suspend() {
+    requestedSuspend = 0;
+    giveBack();
+    // SIGSTOP, not SIGTSTP: a process group without a parent in its session ignores the latter.
+    ::raise(SIGSTOP);
+    take();
 }
 
 bool TerminalSession::isAvailable() { return ::isatty(STDOUT_FILENO) == 1; }

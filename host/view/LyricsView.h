@@ -24,10 +24,15 @@ public:
     // What is shown at the position (seconds after the clock zero) in a strip `width` units of
     // the regular lyrics font wide: the last line begun, and the lines that fit after it.
     Frame frameAt(double position, float width) const;
+    // The same with at most `count` next lines, for a view that measures them itself.
+    Frame frameWithNext(double position, size_t count) const;
 
-    // Where showing stops: one second before the song's end when the document has a duration,
-    // else the start of its last line.
+    // Where showing stops: one second before the song's end when the document has a duration;
+    // else the last line stays for the mean pause between the lines (kLoneLinePause when there
+    // is one line).
     double end() const;
+
+    static constexpr double kLoneLinePause = 4.0;
 
 private:
     std::shared_ptr<const TRVLyrics> lyrics_;

@@ -10,7 +10,7 @@ namespace mercury::settings {
 using platform::Setting;
 using platform::SettingKind;
 
-inline constexpr Setting urlBase{"MercuryURLBase", SettingKind::text, TRV_MERCURY_URL_BASE_DEFAULT,
+inline constexpr Setting urlBase{"MercuryURLBase", SettingKind::webAddress, TRV_MERCURY_URL_BASE_DEFAULT,
                                  "the lyrics site"};
 inline constexpr Setting vendorNames{"MercuryVendorNames", SettingKind::textList, "",
                                      "the six site names taken out of the lyrics found (default \"千千歌词\",\n"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -147,6 +148,45 @@ TEST_F(URLLoaderFailureTest, FaultsEndTheLoadAsAFailureOnBothPaths) {
         }
     }
     EXPECT_LE(site_.requestCount("/loop"), 2 * (URLMaximumRedirects + 1));
+}
+
+// The outcome observer hears of every load's end on both paths, whether a response came or not:
+// a 404 is a response, a refused connection or a body cut short is none.
+TEST_F(URLLoaderFailureTest, EveryLoadTellsItsOutcome) {
+    struct Row {
+        const char* name;
+        std::string url;
+        bool failed;
+    };
+    const Row rows[] = {
+        {"refused connection", "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/", true},
+        {"closed mid-body",    site_.url("/cut-sized"),  true},
+        {"not found",          site_.url("/no-such-page"), false},
+    };
+    const std::pair<bool, std::function<std::optional<std::string>(const URLRequest&)>> paths[] = {
+        {false, RecordingDelegate::load},
+        {true, URLLoader::sendSynchronousRequest},
+    };
+    for (const Row& row : rows) {
+        for (const auto& [blocking, load] : paths) {
+            SCOPED_TRACE(std::string(row.name) + (blocking ? " via a blocking load" : " via a connection"));
+            std::mutex mutex;
+            std::vector<std::pair<bool, std::optional<std::string>>> outcomes;
+            URLLoader::setOutcomeObserver([&](const URLLoader::Outcome& outcome) {
+                std::lock_guard lock(mutex);
+                EXPECT_EQ(outcome.url.absoluteString(), row.url);
+                outcomes.emplace_back(outcome.blocking, outcome.failure);
+            });
+            load(requestFor(row.url, 60));
+            URLLoader::setOutcomeObserver(nullptr);
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_EQ(outcomes[0].first, blocking);
+            EXPECT_EQ(outcomes[0].second.has_value(), row.failed) << outcomes[0].second.value_or("");
+            if (row.failed) {
+                EXPECT_FALSE(outcomes[0].second->empty());
+            }
+        }
+    }
 }
 
 TEST_F(URLLoaderFailureTest, FailureEventSaysWhy) {

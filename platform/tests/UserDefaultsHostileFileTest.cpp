@@ -53,12 +53,13 @@ TEST_F(HostileDefaultsFile, DeepNestingIsRefusedAndNeverOverwritten) {
     UserDefaults defaults(path);
     std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(messages.find("nested deeper"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("not overwritten"), std::string::npos) << messages;
     EXPECT_FALSE(defaults.string("lyricsFont"));
 
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(defaults.persist("senseBirthdayBlessed", true));
     messages = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("not overwritten"), std::string::npos) << messages;
+    EXPECT_EQ(messages, "") << "told once, when it was read";
     EXPECT_EQ(contents(), text);
     EXPECT_EQ(defaults.boolean("senseBirthdayBlessed"), true);
 }

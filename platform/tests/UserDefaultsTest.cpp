@@ -100,12 +100,13 @@ TEST_F(UserDefaultsFile, UnreadableFileIsReportedAndNeverOverwritten) {
         auto defaults = open(messages);
         EXPECT_NE(messages.find(path), std::string::npos) << messages;
         EXPECT_NE(messages.find(c.problem), std::string::npos) << messages;
+        EXPECT_NE(messages.find("not overwritten"), std::string::npos) << messages;
         EXPECT_FALSE(defaults->value("lyricsFont"));
 
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(defaults->persist("senseBirthdayBlessed", true));
         messages = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(messages.find("not overwritten"), std::string::npos) << messages;
+        EXPECT_EQ(messages, "") << "told once, when it was read";
         EXPECT_EQ(contents(), c.text);
         EXPECT_EQ(defaults->boolean("senseBirthdayBlessed"), true);
     }
@@ -237,8 +238,11 @@ TEST_F(UserDefaultsFile, UnwritableFolderKeepsTheValueInMemory) {
     auto defaults = open(messages);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(defaults->persist("senseBirthdayBlessed", true));
-    messages = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find(path), std::string::npos) << messages;
+    messages += ::testing::internal::GetCapturedStderr();
+    // Told once: on reading when the file cannot be read either, else on writing.
+    const size_t told = messages.find(path);
+    EXPECT_NE(told, std::string::npos) << messages;
+    EXPECT_EQ(messages.find(path, told + 1), std::string::npos) << messages;
     EXPECT_EQ(defaults->boolean("senseBirthdayBlessed"), true);
 }
 

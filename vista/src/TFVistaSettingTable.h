@@ -10,8 +10,8 @@ namespace vista::settings {
 using platform::Setting;
 using platform::SettingKind;
 
-inline constexpr Setting webBase{"VistaWebBase", SettingKind::text, TRV_VISTA_WEB_BASE_DEFAULT, "the chart site"};
-inline constexpr Setting imageBase{"VistaImageBase", SettingKind::text, TRV_VISTA_IMAGE_BASE_DEFAULT,
+inline constexpr Setting webBase{"VistaWebBase", SettingKind::webAddress, TRV_VISTA_WEB_BASE_DEFAULT, "the chart site"};
+inline constexpr Setting imageBase{"VistaImageBase", SettingKind::webAddress, TRV_VISTA_IMAGE_BASE_DEFAULT,
                                    "the artist photos' host"};
 
 inline constexpr Setting table[] = {webBase, imageBase};

@@ -70,6 +70,10 @@ std::optional<SiteSource::Answer> SiteSource::search(const TrackInfo& track, Lyr
         case LookupStatus::timedOut:
             lookup.note("no answer from the lyrics site within " + std::to_string(timeout_.count()) + " s");
             return std::nullopt;
+        case LookupStatus::unreachable:
+            lookup.site = LyricsLookup::SiteAnswer::unreachable;
+            lookup.note("the lyrics site cannot be reached: " + result.failure.value_or(""));
+            return std::nullopt;
         case LookupStatus::answered: break;
     }
     if (!result.lyricsText && result.candidates.empty() && !siteAnswers()) {

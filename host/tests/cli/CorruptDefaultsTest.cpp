@@ -79,6 +79,8 @@ TEST_F(CorruptDefaults, AnUnreadableFileIsReportedUsedAsEmptyAndNeverWritten) {
             EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;
             EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
             EXPECT_NE(run.err.find("not overwritten"), std::string::npos) << "the flags' write is refused aloud";
+            const size_t told = run.err.find(defaults.string());
+            EXPECT_EQ(run.err.find(defaults.string(), told + 1), std::string::npos) << "told once a run: " << run.err;
             EXPECT_EQ(contents(defaults), c.text) << "the file was written";
         }
     }

@@ -40,7 +40,7 @@ TEST_F(FindCommand, PrintsTheLyricsFoundThenTheCandidates) {
     EXPECT_THAT(run.out, HasSubstr("Candidates (1):\n"
                                    "  1. 一万次日落 - 陈默\n"
                                    "     " + base() + "/asp/lrc.asp?id=109\n"
-                                   "     lyrics.statue.ok, "));
+                                   "     read as lyrics, "));
     EXPECT_THAT(run.err, HasSubstr("searching Mercury for 一万次日落 - 陈默 ...\n"
                                    "downloading candidate 1: " + base() + "/asp/lrc.asp?id=109\n"));
 }
@@ -63,7 +63,9 @@ TEST_F(FindCommand, JsonHoldsTheFoundTextAndEveryCandidatesLines) {
     EXPECT_EQ(candidate["name"], "一万次日落");
     EXPECT_EQ(candidate["artist"], "陈默");
     EXPECT_EQ(candidate["url"], base() + "/asp/lrc.asp?id=109");
-    EXPECT_EQ(candidate["state"], "lyrics.statue.ok");
+    EXPECT_EQ(candidate["state"], 0);
+    EXPECT_EQ(candidate["stateKey"], "lyrics.statue.ok");
+    EXPECT_EQ(candidate["stateReason"], "read as lyrics");
     EXPECT_EQ(candidate["lines"][2], nlohmann::json({{"time", 9.6}, {"clock", "00:09.60"}, {"text", "我在天台上数着云"}}));
 
     const QuilloProgram absent = find({"--json", "无人知晓的歌", "佚名"});
@@ -82,7 +84,8 @@ TEST_F(FindCommand, ExitCodes) {
     const Case cases[] = {
         {{"find", "一万次日落"}, 2, "ARTIST is required"},
         {{"find", "--timeout", "0", "一万次日落", "陈默"}, 2, "--timeout"},
-        {{"--set", "MercuryURLBase=ftp://www.qianqian.localhost", "find", "一万次日落", "陈默"}, 1, "could not be started"},
+        {{"--set", "MercuryURLBase=ftp://www.qianqian.localhost", "find", "一万次日落", "陈默"}, 2,
+         "\"MercuryURLBase\" should be an http or https address"},
         {{"--plugins", noPlugIns, "find", "一万次日落", "陈默"}, 1, "Mercury.plugin"},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,8 @@ TEST_F(LrcCommand, JsonHoldsTheWholeDocument) {
     const auto document = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> keys;
     for (const auto& item : document.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"parsed", "state", "stateKey", "offset", "text", "lines", "noSpaceLines", "queries"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "parsed", "state", "stateKey", "stateReason", "offset", "text", "lines",
+                                               "noSpaceLines", "queries"}));
     EXPECT_EQ(document["parsed"], true);
     EXPECT_EQ(document["state"], 0);
     EXPECT_EQ(document["stateKey"], "lyrics.statue.ok");
@@ -76,7 +77,25 @@ TEST_F(LrcCommand, JsonOfARefusedText) {
     const auto document = nlohmann::json::parse(run.out);
     EXPECT_EQ(document["parsed"], false);
     EXPECT_EQ(document["state"], 5);
+    EXPECT_EQ(document["stateKey"], "lyrics.statue.invalid.time.format");
+    EXPECT_NE(document["stateReason"].get<std::string>().find("a run of time tags holds a tag that is no time"),
+              std::string::npos);
+    EXPECT_NE(run.err.find("broken-tag-run.lrc: not read as lyrics: a run of time tags"), std::string::npos) << run.err;
     EXPECT_EQ(document["lines"], nlohmann::json::array());
+}
+
+TEST_F(LrcCommand, JsonOfSeveralFilesNamesEachAndRoundsTheSecondsToTheClock) {
+    // 1.6 + 0.1 is 1.7000000000000002 in binary floating point.
+    const std::string path = file("tenths.lrc", "[a][b][c][d][e][f][g][h][00:01.60]one\n[00:03.30]two\n");
+    const QuilloProgram run = QuilloProgram::run({"lrc", "--json", "--offset", "0.1", sample, path});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto documents = nlohmann::json::parse(run.out);
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]["file"], sample);
+    EXPECT_EQ(documents[1]["file"], path);
+    EXPECT_NE(run.out.find("\"time\": 1.7,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"time\": 3.4,"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("0000000"), std::string::npos) << run.out;
 }
 
 TEST_F(LrcCommand, ExitCodes) {
@@ -88,8 +107,11 @@ TEST_F(LrcCommand, ExitCodes) {
         {{"lrc", sample}, 0, nullptr},
         {{"lrc", "--offset=-1.5", sample}, 0, nullptr},
         {{"--lang", "en", "lrc", sample, "--set", "birthday=\"01-01\""}, 0, nullptr},
-        {{"lrc", fixtures + "eight-brackets.lrc"}, 1, "lyrics.statue.invalid"},
-        {{"lrc", fixtures + "invalid-time-format.lrc"}, 1, "lyrics.statue.invalid.time.format"},
+        {{"lrc", fixtures + "eight-brackets.lrc"}, 1,
+         "eight-brackets.lrc: not read as lyrics: fewer than nine \"[\" marks, so it is not taken for LRC text"},
+        {{"lrc", fixtures + "invalid-time-format.lrc"}, 1,
+         "invalid-time-format.lrc: not read as lyrics: the first time tag is a time in neither form"},
+        {{"lrc", fixtures + "broken-tag-run.lrc"}, 1, "broken-tag-run.lrc: not read as lyrics: a run of time tags"},
         {{"lrc", fixtures + "no-such-file.lrc"}, 2, "cannot open"},
         {{"lrc", fixtures}, 2, "cannot read"},
         {{"lrc"}, 2, "FILE is required"},

@@ -179,7 +179,7 @@ TEST_F(LrcLayoutCommand, RectifyFailuresLeaveTheFile) {
         std::string message;
     } cases[] = {
         {"disk full", song, "2", 16, 2, "was not changed"},
-        {"text refused", refused, "2", RLIM_INFINITY, 1, "lyrics.statue.invalid"},
+        {"text refused", refused, "2", RLIM_INFINITY, 1, "song.lrc: not read as lyrics: fewer than nine"},
         // No tag can hold these as whole milliseconds: once they were written as "inf".
         {"offset beyond any number", song, "1e306", RLIM_INFINITY, 2, "an offset must lie within"},
         {"offset a little beyond the largest", song, "-9007199254741", RLIM_INFINITY, 2, "an offset must lie within"},
@@ -221,7 +221,7 @@ TEST_F(LrcLayoutCommand, PlayShowsTheLinesInTurnAndGivesTheTerminalBack) {
     EXPECT_LT(two, three);
     ASSERT_NE(three, std::string::npos) << run.out;
     EXPECT_LT(three, shown) << "cursor shown again at the end";
-    EXPECT_NE(run.out.find("\x1b[2mone  two  three\x1b[0m"), std::string::npos) << "next lines after zero";
+    EXPECT_NE(run.out.find("\x1b[2mone \u00B7 two \u00B7 three\x1b[0m"), std::string::npos) << "next lines after zero";
     EXPECT_TRUE(run.echoRestored);
 }
 

@@ -54,7 +54,7 @@ TEST(LrcStandardInput, IsNamedAsStandardInputBesideFiles) {
 
     const QuilloProgram refused = piped("[00:01.00]too few brackets", {"lrc", file.string(), "-"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_THAT(refused.err, HasSubstr("standard input: lyrics.statue.invalid"));
+    EXPECT_THAT(refused.err, HasSubstr("quillo lrc: standard input: not read as lyrics: fewer than nine"));
     fs::remove(file);
 }
 
@@ -73,7 +73,7 @@ TEST(LrcStandardInput, ExitCodes) {
     } cases[] = {
         {header + "[00:01.00]x", {"lrc", "--rectify", "-"}, 2, "--rectify cannot rewrite standard input"},
         {"\xFF\xFE\xFF", {"lrc", "-"}, 2, "cannot decode standard input"},
-        {"", {"lrc", "-"}, 1, "lyrics.statue.invalid"},
+        {"", {"lrc", "-"}, 1, "standard input: not read as lyrics: fewer than nine"},
     };
     for (const auto& c : cases) {
         const QuilloProgram run = piped(c.input, c.arguments);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -36,7 +37,11 @@ TEST(SharedSettings, NoProgramLosesAKeyAnotherWrote) {
         const QuilloProgram run = QuilloProgram::run({"lrc", song}, {"QUILLO_DEFAULTS=" + path, "QUILLO_TODAY=" + today},
                                                      QuilloProgram::Greetings::on);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        // The other program's keys are unknown to quillo and named as such; nothing else is said.
+        std::istringstream said(run.err);
+        for (std::string line; std::getline(said, line);) {
+            EXPECT_NE(line.find("unknown setting \"other"), std::string::npos) << line;
+        }
     }
     other.join();
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,7 +86,7 @@ TEST_F(VistaCommands, FailedChartWalk) {
     const auto run = quillo({"charts", "--json"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr("quillo charts: the chart walk failed: a chart page could not be read\n"));
+    EXPECT_THAT(run.err, HasSubstr("quillo charts: the chart walk failed: a chart page could not be read: transfer closed"));
 }
 
 TEST_F(VistaCommands, ArtworksWrittenAsPngFiles) {
@@ -135,6 +137,51 @@ TEST_F(VistaCommands, ArtworksReplaceLinksPlantedUnderTheirNames) {
     fs::remove_all(folder);
 }
 
+TEST_F(VistaCommands, JsonNamesTheArtworkFileOfEachSong) {
+    const fs::path directory = fs::temp_directory_path() / ("quillo-artwork-json-" + std::to_string(::getpid()));
+    const auto run = quillo({"charts", "--json", "--artwork-dir", directory.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto regions = nlohmann::json::parse(run.out)["root"]["children"];
+    EXPECT_FALSE(regions[0].contains("artwork"));
+    EXPECT_EQ(regions[0]["children"][0]["artwork"], (directory / "1-01-晚风.png").string());
+    EXPECT_TRUE(regions[1]["children"][2]["artwork"].is_null()) << "its artist page shows no photo";
+    size_t named = 0;
+    for (const auto& region : regions) {
+        for (const auto& song : region["children"]) {
+            if (song["artwork"].is_null()) continue;
+            ++named;
+            EXPECT_TRUE(fs::exists(song["artwork"].get<std::string>())) << song["artwork"];
+        }
+    }
+    EXPECT_EQ(named, 33u);
+    fs::remove_all(directory);
+
+    const auto without = quillo({"charts", "--json", "--no-artwork"});
+    ASSERT_EQ(without.exitCode, 0) << without.err;
+    EXPECT_FALSE(nlohmann::json::parse(without.out)["root"]["children"][0]["children"][0].contains("artwork"));
+}
+
+TEST_F(VistaCommands, AnArtworkFolderThatCannotBeUsedIsToldBeforeAnyPageIsRead) {
+    const fs::path folder = fs::temp_directory_path() / ("quillo-artwork-bad-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "a-file") << "x";
+    const struct {
+        fs::path directory;
+        const char* message;
+    } cases[] = {
+        {folder / "a-file", "is not a folder"},
+        {folder / "a-file" / "below", "cannot make"},
+    };
+    for (const auto& c : cases) {
+        const auto run = quillo({"charts", "--artwork-dir", c.directory.string()});
+        EXPECT_EQ(run.exitCode, 2) << c.directory;
+        EXPECT_THAT(run.err, HasSubstr("quillo charts: --artwork-dir: ")) << c.directory;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << c.directory;
+        EXPECT_THAT(run.err, Not(HasSubstr("reading the chart"))) << c.directory;
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(VistaCommands, UsageErrors) {
     EXPECT_EQ(quillo({"charts", "--no-artwork", "--artwork-dir", "x"}).exitCode, 2);
     EXPECT_EQ(quillo({"url"}).exitCode, 2);
@@ -153,6 +200,7 @@ TEST_F(VistaCommands, UrlPrintsThePlayableAddress) {
     const auto run = quillo({"url", "--title", "晚风", base() + "/yueku/m/118001.html"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, base() + "/media/118001.mp3\n");
+    EXPECT_THAT(run.err, HasSubstr("looking up 晚风 at " + base() + "/yueku/m/118001.html ..."));
 
     const auto json = quillo({"url", "--json", "--title", "晚风", base() + "/yueku/m/118001.html"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -224,6 +272,9 @@ TEST(ArtworkFileName, SafeForAFileSystem) {
         {"empty",                  1, 1,  "",              "1-01-untitled.png"},
         {"long",                   1, 1,  longTitle,       "1-01-" + std::string(120, 'a') + ".png"},
         {"long, cut between characters", 1, 1, "a" + longChinese, "1-01-a" + longChinese.substr(0, 117) + ".png"},
+        {"entities decoded",       1, 2,  "Rock &amp; Roll &#39;85&#x21;", "1-02-Rock & Roll '85!.png"},
+        {"an entity for a slash",  1, 2,  "AC&#47;DC",     "1-02-AC_DC.png"},
+        {"an entity for a dot",    1, 2,  "&#46;&#46;x",   "1-02-x.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,20 +3,63 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using quillo::TerminalLyricsView;
 
-TEST(TerminalLyricsView, RendersTwoRowsInPlace) {
-    EXPECT_EQ(TerminalLyricsView::render({"Hello", {"a", "b"}}, 40),
-              "\r\x1b[2K\x1b[1;7mHello\x1b[0m\r\n\x1b[2K\x1b[2ma  b\x1b[0m\x1b[1A\r");
-    EXPECT_EQ(TerminalLyricsView::render({std::nullopt, {}}, 40), "\r\x1b[2K\r\n\x1b[2K\x1b[1A\r");
+TEST(TerminalLyricsView, RendersThreeRowsInPlaceInEachStyle) {
+    using Style = quillo::TerminalSession::Style;
+    const struct {
+        const char* name;
+        quillo::LyricsView::Frame frame;
+        Style style;
+        std::string screen;
+    } cases[] = {
+        {"styled", {"Hello", {"a", "b"}}, Style::styled,
+         "\r\x1b[2K\x1b[1;7mHello\x1b[0m\n\r\x1b[2K\x1b[2ma \u00B7 b\x1b[0m\n\r\x1b[2K\x1b[2mfoot\x1b[0m\x1b[1A\x1b[1A\r"},
+        {"nothing yet", {std::nullopt, {}}, Style::styled,
+         "\r\x1b[2K\n\r\x1b[2K\n\r\x1b[2K\x1b[2mfoot\x1b[0m\x1b[1A\x1b[1A\r"},
+        {"a blank current line shows as none", {" ", {"b"}}, Style::styled,
+         "\r\x1b[2K\n\r\x1b[2K\x1b[2mb\x1b[0m\n\r\x1b[2K\x1b[2mfoot\x1b[0m\x1b[1A\x1b[1A\r"},
+        {"uncoloured: marked, no attributes", {"Hello", {"a", "b"}}, Style::uncoloured,
+         "\r\x1b[2K> Hello\n\r\x1b[2K  a \u00B7 b\n\r\x1b[2Kfoot\x1b[1A\x1b[1A\r"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TerminalLyricsView::render(c.frame, "foot", 40, c.style), c.screen) << c.name;
+    }
+}
+
+TEST(TerminalLyricsView, NextRowSeparatesTheLinesLeavesOutBlanksAndFitsTheCells) {
+    const struct {
+        const char* name;
+        std::vector<std::string> next;
+        unsigned short columns;
+        std::string row;
+    } cases[] = {
+        {"separated", {"one", "two"}, 40, "one \u00B7 two"},
+        {"blank lines leave no hole", {"one", " ", "", "two", " "}, 40, "one \u00B7 two"},
+        {"the last one cut", {"one", "two", "three"}, 12, "one \u00B7 two \u00B7\u2026"},
+        {"ideographs take two cells", {"\u6708\u4EAE", "\u4EE3\u8868"}, 10, "\u6708\u4EAE \u00B7 \u4EE3\u2026"},
+        {"no half of an ideograph", {"\u6708\u4EAE", "\u4EE3\u8868"}, 8, "\u6708\u4EAE \u00B7 \u2026"},
+        {"only blanks", {" ", " "}, 40, ""},
+        {"the first does not fit", {"abcdefgh"}, 4, "abc\u2026"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TerminalLyricsView::nextRow(c.next, c.columns), c.row) << c.name;
+}
+
+TEST(TerminalLyricsView, FooterTellsTheClockAndTheKeys) {
+    EXPECT_EQ(TerminalLyricsView::footer(66.7, 179.0), "01:06 / 02:59  Ctrl-C quits, Ctrl-Z suspends");
+    EXPECT_EQ(TerminalLyricsView::footer(-0.5, 0.0), "00:00 / 00:00  Ctrl-C quits, Ctrl-Z suspends");
 }
 
 // The highlighted text of the first row.
 std::string shownCurrent(const std::string& line, unsigned short columns) {
-    const std::string screen = TerminalLyricsView::render({line, {}}, columns);
+    const std::string screen = TerminalLyricsView::render({line, {}}, "", columns, quillo::TerminalSession::Style::styled);
     const std::string open = "\x1b[1;7m";
+    if (screen.find(open) == std::string::npos) return "";
     const size_t start = screen.find(open) + open.size();
     return screen.substr(start, screen.find("\x1b[0m", start) - start);
 }

@@ -53,6 +53,14 @@ TEST(LyricsView, FrameShowsTheLineBegunAndTheLinesThatFitAfterIt) {
     }
 }
 
+TEST(LyricsView, FrameWithACountOfNextLines) {
+    const LyricsView view(documentAt({{1, "one"}, {2, "two"}, {3, "three"}}));
+    EXPECT_EQ(view.frameWithNext(0.5, 2).next, (Lines{"one", "two"}));
+    EXPECT_EQ(view.frameWithNext(1.5, 5).current, "one");
+    EXPECT_EQ(view.frameWithNext(1.5, 5).next, (Lines{"two", "three"}));
+    EXPECT_EQ(view.frameWithNext(9.0, 5).next, Lines{});
+}
+
 TEST(LyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
     const auto lyrics = documentAt({{1, "one"}, {2, " "}, {3, "three"}});
     lyrics->setNeedsSpaces(false);
@@ -63,9 +71,11 @@ TEST(LyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
     EXPECT_EQ(view.frameAt(2.5, 1e6f).current, "one");
 }
 
-TEST(LyricsView, EndIsOneSecondBeforeTheSongsEndOrTheLastLine) {
+TEST(LyricsView, EndIsOneSecondBeforeTheSongsEndOrTheLastLineKeptForTheMeanPause) {
+    EXPECT_DOUBLE_EQ(LyricsView(documentAt({{2, "one"}, {4, "two"}, {12, "last"}})).end(), 12.0 + 5.0);
+    EXPECT_DOUBLE_EQ(LyricsView(documentAt({{7, "alone"}})).end(), 7.0 + LyricsView::kLoneLinePause);
     const auto lyrics = documentAt({{1, "one"}, {42.5, "last"}});
-    EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 42.5);
+    EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 42.5 + 41.5);
     lyrics->setDuration(240.0);
     EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 239.0);
     EXPECT_DOUBLE_EQ(LyricsView(TRVLyrics::lyrics()).end(), 0.0);

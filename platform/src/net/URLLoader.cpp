@@ -1,6 +1,7 @@
 #include "platform/net/URLLoader.h"
 
 #include "CurlEasy.h"
+#include "LoadOutcome.h"
 #include "TextDecoding.h"
 
 #include <atomic>
@@ -73,11 +74,20 @@ std::optional<URLRequest> withinDeadline(const URLRequest& request) {
 std::optional<BodyCollector> load(const URLRequest& asked) {
     if (!URLLoader::canHandleRequest(asked)) return std::nullopt;
     const auto request = withinDeadline(asked);
-    if (!request) return std::nullopt;
+    if (!request) {
+        notifyLoadOutcome({asked.url, true, "the time limit had passed"});
+        return std::nullopt;
+    }
     notifyActivity(*request);
     BodyCollector collector;
     auto easy = CurlEasy::make(*request, collector);
-    if (!easy || curl_easy_perform(easy->handle()) != CURLE_OK) return std::nullopt;
+    if (!easy) return std::nullopt;
+    const CURLcode code = curl_easy_perform(easy->handle());
+    if (code != CURLE_OK) {
+        notifyLoadOutcome({request->url, true, easy->error(code).message});
+        return std::nullopt;
+    }
+    notifyLoadOutcome({request->url, true, std::nullopt});
     return collector;
 }
 

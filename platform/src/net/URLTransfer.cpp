@@ -1,9 +1,11 @@
 #include "URLTransfer.h"
 
+#include "LoadOutcome.h"
+
 namespace platform {
 
 std::shared_ptr<URLTransfer> URLTransfer::make(const URLRequest& request, URLConnectionDelegate& delegate) {
-    std::shared_ptr<URLTransfer> transfer(new URLTransfer(delegate));
+    std::shared_ptr<URLTransfer> transfer(new URLTransfer(delegate, request.url));
     transfer->easy_ = CurlEasy::make(request, *transfer);
     if (!transfer->easy_) return nullptr;
     curl_easy_setopt(transfer->handle(), CURLOPT_PRIVATE, transfer.get());
@@ -13,9 +15,12 @@ std::shared_ptr<URLTransfer> URLTransfer::make(const URLRequest& request, URLCon
 void URLTransfer::complete(CURLcode code) {
     completed_ = true;
     if (code == CURLE_OK) {
+        notifyLoadOutcome({url_, false, std::nullopt});
         events_.emplace_back(Finished{});
     } else {
-        events_.emplace_back(easy_->error(code));
+        URLError error = easy_->error(code);
+        notifyLoadOutcome({url_, false, error.message});
+        events_.emplace_back(std::move(error));
     }
 }
 

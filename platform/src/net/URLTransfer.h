@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurlEasy.h"
+#include "platform/net/URL.h"
 #include "platform/net/URLConnectionDelegate.h"
 
 #include <deque>
@@ -36,12 +37,13 @@ private:
     struct Finished {};
     using Event = std::variant<URLResponse, std::string, URLError, Finished>;
 
-    explicit URLTransfer(URLConnectionDelegate& delegate) : delegate_(&delegate) {}
+    URLTransfer(URLConnectionDelegate& delegate, URL url) : delegate_(&delegate), url_(std::move(url)) {}
     void receiveResponse(URLResponse response) override;
     void receiveData(std::string_view bytes) override;
     void deliver(Event& event);
 
     URLConnectionDelegate* delegate_;
+    const URL url_;
     URLConnection* connection_ = nullptr;
     std::unique_ptr<CurlEasy> easy_;
     std::deque<Event> events_;

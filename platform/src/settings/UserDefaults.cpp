@@ -32,8 +32,9 @@ std::string standardPath() {
     return homeFolder() + "/.config/quillo/defaults.json";
 }
 
-void complain(const std::string& path, const std::string& problem) {
-    std::fprintf(stderr, "quillo: settings file %s: %s\n", path.c_str(), problem.c_str());
+// The same words for reading and for writing, so that a broken file is told once.
+std::string unreadable(const DefaultsFileContent& content) {
+    return content.problem + "; the built-in defaults are used and it is not overwritten";
 }
 
 }  // namespace
@@ -61,18 +62,28 @@ void UserDefaults::declare(std::span<const Setting> settings) {
         if (std::none_of(declared_.begin(), declared_.end(), known)) added.push_back(setting);
     }
     declared_.insert(declared_.end(), added.begin(), added.end());
-    for (const std::string& problem : removeWrongKinds(file_, added)) {
-        complain(path_, problem + "; its default is used");
-    }
+    for (const std::string& problem : removeWrongKinds(file_, added)) complain(problem + "; its default is used");
 }
 
 void UserDefaults::readFile() {
     DefaultsFileContent content = readDefaultsFile(path_);
-    if (!content.readable) complain(path_, content.problem + "; the built-in defaults are used");
+    if (!content.readable) complain(unreadable(content));
+    fileKeys_.clear();
+    for (const auto& item : content.object.items()) fileKeys_.push_back(item.key());
     for (const std::string& problem : removeWrongKinds(content.object, declared_)) {
-        complain(path_, problem + "; its default is used");
+        complain(problem + "; its default is used");
     }
     file_ = std::move(content.object);
+}
+
+void UserDefaults::complain(const std::string& problem) {
+    const std::string message = "quillo: settings file " + path_ + ": " + problem + "\n";
+    if (told_.insert(message).second) std::fputs(message.c_str(), stderr);
+}
+
+std::vector<std::string> UserDefaults::fileKeys() const {
+    std::lock_guard lock(mutex_);
+    return fileKeys_;
 }
 
 std::optional<nlohmann::json> UserDefaults::value(const std::string& key) const {
@@ -128,7 +139,6 @@ void UserDefaults::remove(const std::string& key) {
 void UserDefaults::loadFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     path_ = path;
-    toldUnwritten_ = false;
     readFile();
 }
 
@@ -143,24 +153,26 @@ bool UserDefaults::persist(const std::string& key, nlohmann::json value) {
     // Held until written, so that what another program writes meanwhile waits and is kept.
     std::string problem;
     const auto fileLock = FileLock::beside(path_, problem);
-    if (!fileLock) return refuseWrite(problem, key);
+    if (!fileLock) return refuseWrite(problem);
     DefaultsFileContent content = readDefaultsFile(path_);
-    if (!content.readable) return refuseWrite(content.problem + "; not overwritten", key);
+    if (!content.readable) {
+        complain(unreadable(content));
+        return false;
+    }
     // Greeting flags are written on every start; a value already on disk costs no write.
     const auto stored = content.object.find(key);
     if (stored == content.object.end() || *stored != value) {
         content.object[key] = std::move(value);
-        if (const auto written = writeDefaultsFile(path_, content.object)) return refuseWrite(*written, key);
+        if (const auto written = writeDefaultsFile(path_, content.object)) return refuseWrite(*written);
     }
     removeWrongKinds(content.object, declared_);
     file_ = std::move(content.object);
     return true;
 }
 
-bool UserDefaults::refuseWrite(const std::string& problem, const std::string& key) {
-    // Told once: a file that is never written (/dev/null) would be told of for every flag.
-    if (!toldUnwritten_) complain(path_, problem + "; \"" + key + "\" and later changes are kept for this run only");
-    toldUnwritten_ = true;
+bool UserDefaults::refuseWrite(const std::string& problem) {
+    // Told once (see complain): a file that is never written (/dev/null) would be told of for every flag.
+    complain(problem + "; what this run sets is kept for this run only");
     return false;
 }
 
@@ -168,7 +180,6 @@ void UserDefaults::reset() {
     std::lock_guard lock(mutex_);
     memory_ = nlohmann::json::object();
     if (isStandard_) path_ = standardPath();
-    toldUnwritten_ = false;
     readFile();
 }
 

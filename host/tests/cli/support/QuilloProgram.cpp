@@ -31,7 +31,13 @@ private:
     std::vector<char*> pointers_;
 };
 
-Strings commandLine(const std::vector<std::string>& arguments, QuilloProgram::Greetings greetings) {
+Strings commandLine(const std::vector<std::string>& arguments, QuilloProgram::Greetings greetings,
+                    const std::string& executable = {}) {
+    if (!executable.empty()) {
+        std::vector<std::string> line = {executable};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return Strings(std::move(line));
+    }
     std::vector<std::string> line = {QUILLO_EXECUTABLE};
     if (greetings == QuilloProgram::Greetings::off) line.emplace_back("--no-greetings");
     line.insert(line.end(), arguments.begin(), arguments.end());
@@ -123,6 +129,8 @@ int standardInput(const std::optional<std::string>& bytes) {
 
 }  // namespace
 
+const char* const QuilloProgram::sampleSiteExecutable = QUILLO_SAMPLE_SITE_EXECUTABLE;
+
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  Greetings greetings) {
     Options options;
@@ -132,7 +140,7 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
 }
 
 QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, const Options& options) {
-    Strings argv = commandLine(arguments, options.greetings);
+    Strings argv = commandLine(arguments, options.greetings, options.executable);
     Strings envp = environmentWith(options.environment);
     int out[2];
     int err[2];
@@ -169,22 +177,51 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
     return result;
 }
 
+namespace {
+
+// Reads the terminal until the text has come after `from`; false when the terminal ended first.
+bool readUntil(int terminal, std::string& out, const std::string& text, size_t from = 0) {
+    while (out.find(text, from) == std::string::npos) {
+        if (!readSome(terminal, out)) return false;
+    }
+    return true;
+}
+
+// Ctrl-Z, then fg once the program has shown the cursor again and stopped.
+void suspendAndContinue(pid_t child, int terminal, QuilloProgram& result) {
+    const size_t suspended = result.out.size();
+    ::kill(child, SIGTSTP);
+    if (!readUntil(terminal, result.out, "\x1b[?25h", suspended)) return;
+    int status = 0;
+    while (::waitpid(child, &status, WUNTRACED) < 0 && errno == EINTR) continue;
+    result.stopped = WIFSTOPPED(status);
+    result.continuedAt = result.out.size();
+    ::kill(child, SIGCONT);
+}
+
+}  // namespace
+
 QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& arguments, unsigned short columns,
                                         const std::optional<std::string>& interruptAt) {
+    return onTerminal(arguments, OnTerminal{columns, {}, std::nullopt, interruptAt});
+}
+
+QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& arguments, const OnTerminal& options) {
     Strings argv = commandLine(arguments, Greetings::off);
-    Strings envp = environmentWith({});
+    Strings envp = environmentWith(options.environment);
     struct winsize size {};
-    size.ws_col = columns;
+    size.ws_col = options.columns;
     size.ws_row = 20;
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
     if (child == 0) execute(argv.get(), envp.get(), RLIM_INFINITY);
     if (child < 0) return {};
     QuilloProgram result;
-    if (interruptAt) {
-        while (result.out.find(*interruptAt) == std::string::npos) {
-            if (!readSome(terminal, result.out)) break;
-        }
+    if (options.suspendAt && readUntil(terminal, result.out, *options.suspendAt)) {
+        suspendAndContinue(child, terminal, result);
+    }
+    if (options.interruptAt) {
+        readUntil(terminal, result.out, *options.interruptAt);
         ::kill(child, SIGINT);
     }
     while (readSome(terminal, result.out)) continue;

@@ -23,20 +23,39 @@ struct QuilloProgram {
         bool pipeSignalIgnored = false;        // started with SIGPIPE ignored, as some programs start others
         std::optional<std::string> input;      // the bytes of its standard input; none: empty
         std::function<void(pid_t)> whileRunning;  // called once it has started (to signal it, say)
+        // Another of the built programs in its place (e.g. sampleSiteExecutable), run with the
+        // arguments alone.
+        std::string executable;
     };
 
     int exitCode = -1;  // 128 + the signal when a signal ended it
     std::string out;    // on a terminal: everything the terminal received
     std::string err;    // on a terminal: empty, the terminal had it
     bool echoRestored = false;  // on a terminal: whether echo was on again after the run
+    bool stopped = false;       // on a terminal: whether it stopped on SIGTSTP
+    size_t continuedAt = std::string::npos;  // on a terminal: where in `out` it was continued
 
     // Runs it with the arguments, standard input empty unless the options give it, and waits for it.
     static QuilloProgram run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
                              Greetings greetings = Greetings::off);
     static QuilloProgram run(const std::vector<std::string>& arguments, const Options& options);
 
+    // The built quillo-sample-site.
+    static const char* const sampleSiteExecutable;
+
     // Runs it on a pseudo-terminal `columns` wide; with `interruptAt`, sends SIGINT once the
     // terminal has received that text.
     static QuilloProgram onTerminal(const std::vector<std::string>& arguments, unsigned short columns,
                                     const std::optional<std::string>& interruptAt = std::nullopt);
+
+    // On a terminal, with more to do while it runs.
+    struct OnTerminal {
+        unsigned short columns = 60;
+        std::vector<std::string> environment;  // NAME=VALUE entries added to this process's
+        // Once the terminal has received this text: SIGTSTP (Ctrl-Z), then, once the program
+        // has given the terminal back and stopped, SIGCONT (fg).
+        std::optional<std::string> suspendAt;
+        std::optional<std::string> interruptAt;  // then SIGINT once this text has come
+    };
+    static QuilloProgram onTerminal(const std::vector<std::string>& arguments, const OnTerminal& options);
 };

@@ -34,6 +34,18 @@ public:
     static void setDeadline(Deadline deadline);
     static Deadline deadline();
 
+    // How a load ended: a blocking one of this class, or an asynchronous URLConnection.
+    struct Outcome {
+        const URL& url;
+        bool blocking;
+        std::optional<std::string> failure;  // why no response came; none when one came
+    };
+    // Called with the outcome of every load, on the thread that loaded (a connection's: its run
+    // loop's), e.g. to tell a site that cannot be reached from one that found nothing; none stops
+    // it. Process-wide; the observer must be thread-safe.
+    using OutcomeObserver = std::function<void(const Outcome&)>;
+    static void setOutcomeObserver(OutcomeObserver observer);
+
     // The text at the URL as UTF-8: decoded by the response's charset when it names one ICU
     // knows, else as UTF-8 when valid, else as ISO-8859-1; none on failure.
     static std::optional<std::string> stringWithContentsOfURL(const URL& url);

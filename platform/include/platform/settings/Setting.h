@@ -6,7 +6,9 @@ namespace platform {
 
 // What a setting's value must be.
 // `languages`: a list whose first entry, when there is one, is a text (only it is read).
-enum class SettingKind { text, flag, textList, languages };
+// `monthDay`: a text "MM-DD" naming a day of the year (02-29 included).
+// `webAddress`: a text that is an http or https URL.
+enum class SettingKind { text, flag, textList, languages, monthDay, webAddress };
 
 // A setting as the part that owns it states it, once, in its table: its own reads, the kind
 // check of the settings file (UserDefaults::declare) and the help all take it from there.

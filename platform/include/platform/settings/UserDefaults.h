@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // Makes the key absent for this run, whatever the file holds.
     void remove(const std::string& key);
 
+    // The keys the file holds, of whatever kind, in its order.
+    std::vector<std::string> fileKeys() const;
+
     // Uses the given file from now on, in place of the one read so far.
     void loadFile(const std::string& path);
     // The file in use.
@@ -62,14 +66,17 @@ public:
 
 private:
     void readFile();
-    // Says why the file is not written (the first time for this file); false.
-    bool refuseWrite(const std::string& problem, const std::string& key);
+    // Says what is wrong with the file on standard error, each problem once in the process's life.
+    void complain(const std::string& problem);
+    // Says why the file is not written; false.
+    bool refuseWrite(const std::string& problem);
 
     mutable std::mutex mutex_;
     bool isStandard_ = false;
     std::string path_;
-    bool toldUnwritten_ = false;
     std::vector<Setting> declared_;
+    std::vector<std::string> fileKeys_;
+    std::set<std::string> told_;
     nlohmann::json file_ = nlohmann::json::object();    // the file's keys of the right type
     nlohmann::json memory_ = nlohmann::json::object();  // null marks a removed key
 };
