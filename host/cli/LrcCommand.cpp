@@ -1,7 +1,6 @@
 #include "cli/LrcCommand.h"
 
 #include "cli/HelpText.h"
-#include "cli/JsonArrayPrinter.h"
 #include "cli/JsonOutput.h"
 #include "cli/LrcCheckReport.h"
 #include "cli/LyricsDisplay.h"
@@ -32,33 +31,50 @@ namespace {
 constexpr std::string_view standardInput = "-";  // the FILE that names it
 
 // What the lyrics view asks of the document, with the pause after each active line.
-nlohmann::ordered_json queriesJson(const TRVLyrics& lyrics) {
-    auto intervals = nlohmann::ordered_json::array();
+void writeQueries(const TRVLyrics& lyrics, JsonOutput& out) {
+    out.beginObject();
+    out.key("indexBeforeLongestInterval");
+    out.value(nlohmann::ordered_json(lyrics.indexBeforeLongestInterval()));
+    out.key("totalTime");
+    out.number(JsonOutput::seconds(lyrics.totalTime().seconds()));
+    out.key("widestLine");
+    out.value(nlohmann::ordered_json(lyrics.widestLine()));
+    out.key("highestLine");
+    out.value(nlohmann::ordered_json(lyrics.highestLine()));
+    out.key("thickestLine");
+    out.value(nlohmann::ordered_json(lyrics.thickestLine()));
+    out.key("intervals");
+    out.beginArray();
     const auto count = static_cast<uint32_t>(lyrics.tuples().size());
-    for (uint32_t index = 0; index < count; ++index) intervals.push_back(JsonOutput::seconds(lyrics.timeInternalAfterTupleAtIndex(index)));
-    return {
-        {"indexBeforeLongestInterval", lyrics.indexBeforeLongestInterval()},
-        {"totalTime", JsonOutput::seconds(lyrics.totalTime().seconds())},
-        {"widestLine", lyrics.widestLine()},
-        {"highestLine", lyrics.highestLine()},
-        {"thickestLine", lyrics.thickestLine()},
-        {"intervals", std::move(intervals)},
-    };
+    for (uint32_t index = 0; index < count; ++index) out.number(JsonOutput::seconds(lyrics.timeInternalAfterTupleAtIndex(index)));
+    out.end();
+    out.end();
 }
 
-nlohmann::ordered_json documentJson(const TRVLyrics& lyrics, bool parsed, const std::string& path) {
-    return {
-        {"file", path},
-        {"parsed", parsed},
-        {"state", lyrics.state()},
-        {"stateKey", lyrics.describeState()},
-        {"stateReason", StateReason::of(lyrics.state())},
-        {"offset", JsonOutput::seconds(lyrics.offset())},
-        {"text", lyrics.absoluteString().value_or("")},
-        {"lines", LyricsDisplay::json(lyrics.allTuples())},
-        {"noSpaceLines", LyricsDisplay::json(lyrics.noSpaceTuples())},
-        {"queries", queriesJson(lyrics)},
-    };
+// The document's fields, then its lines, each list written as it is read.
+void writeDocument(const TRVLyrics& lyrics, bool parsed, const std::string& path, JsonOutput& out) {
+    out.beginObject();
+    out.key("file");
+    out.text(path);
+    out.key("parsed");
+    out.value(nlohmann::ordered_json(parsed));
+    out.key("state");
+    out.value(nlohmann::ordered_json(lyrics.state()));
+    out.key("stateKey");
+    out.text(lyrics.describeState());
+    out.key("stateReason");
+    out.text(StateReason::of(lyrics.state()));
+    out.key("offset");
+    out.number(JsonOutput::seconds(lyrics.offset()));
+    out.key("text");
+    out.text(lyrics.absoluteString().value_or(""));
+    out.key("lines");
+    LyricsDisplay::writeJson(lyrics.allTuples(), out);
+    out.key("noSpaceLines");
+    LyricsDisplay::writeJson(lyrics.noSpaceTuples(), out);
+    out.key("queries");
+    writeQueries(lyrics, out);
+    out.end();
 }
 
 std::string finiteSeconds(const std::string& text) {
@@ -157,8 +173,9 @@ int LrcCommand::run() {
     }
     if (!allReadable()) return 2;
     if (check_) return checkFiles();
-    std::optional<JsonArrayPrinter> array;
-    if (json_ && paths_.size() > 1) array.emplace(std::cout);
+    std::optional<JsonOutput> json;
+    if (json_) json.emplace(std::cout);
+    if (json && paths_.size() > 1) json->beginArray();
     int exitCode = 0;
     std::shared_ptr<TRVLyrics> lyrics;
     bool greetingsStarted = false;
@@ -172,15 +189,14 @@ int LrcCommand::run() {
         if (!std::exchange(greetingsStarted, true)) Greetings::start();
         lyrics = TRVLyrics::lyrics();
         const bool parsed = load(*lyrics, *file, index, exitCode);
-        if (array) {
-            array->add(documentJson(*lyrics, parsed, paths_[index]));
-        } else if (json_) {
-            JsonOutput::print(documentJson(*lyrics, parsed, paths_[index]), std::cout);
+        if (json) {
+            writeDocument(*lyrics, parsed, paths_[index], *json);
         } else if (!play_ || !parsed) {
             printDocument(*lyrics, parsed, index);
         }
     }
-    if (array) array->finish();
+    if (json && paths_.size() > 1) json->end();
+    json.reset();
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
     return TerminalLyricsView(lyrics).play(from_);

@@ -1,6 +1,5 @@
 #include "cli/LyricsDisplay.h"
 
-#include "cli/JsonOutput.h"
 #include "platform/clock/ClockFormatter.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
@@ -54,10 +53,34 @@ nlohmann::ordered_json LyricsDisplay::json(const TRVLyricsTupleList& lines) {
     const platform::ClockFormatter clock;
     auto array = nlohmann::ordered_json::array();
     for (const auto& tuple : lines) {
-        const platform::ClockPoint time = tuple->time();
-        array.push_back({{"time", JsonOutput::seconds(time.seconds())}, {"clock", clock.format(time)}, {"text", tuple->line()}});
+        nlohmann::ordered_json entry = lineEntry();
+        fillEntry(entry, *tuple, clock);
+        array.push_back(std::move(entry));
     }
     return array;
+}
+
+void LyricsDisplay::writeJson(const TRVLyricsTupleList& lines, JsonOutput& out) {
+    const platform::ClockFormatter clock;
+    nlohmann::ordered_json entry = lineEntry();  // refilled for each line, its strings' room kept
+    out.beginArray();
+    for (const auto& tuple : lines) {
+        fillEntry(entry, *tuple, clock);
+        out.value(entry);
+    }
+    out.end();
+}
+
+nlohmann::ordered_json LyricsDisplay::lineEntry() { return {{"time", 0.0}, {"clock", ""}, {"text", ""}}; }
+
+void LyricsDisplay::fillEntry(nlohmann::ordered_json& entry, const TRVLyricsTuple& tuple,
+                              const platform::ClockFormatter& clock) {
+    const platform::ClockPoint time = tuple.time();
+    entry["time"] = JsonOutput::seconds(time.seconds());
+    auto& shown = entry["clock"].get_ref<std::string&>();
+    shown.clear();
+    clock.appendFormatted(shown, time);
+    tuple.withLine([&entry](std::string_view line) { entry["text"].get_ref<std::string&>().assign(line); });
 }
 
 }  // namespace quillo::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/JsonOutput.h"
+#include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyricsTuple.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,13 @@ public:
 
     // [{"time": seconds, "clock": "mm:ss.ff", "text": line}, ...]
     static nlohmann::ordered_json json(const TRVLyricsTupleList& lines);
+    // The same array written line by line, for lists too long to hold as JSON.
+    static void writeJson(const TRVLyricsTupleList& lines, JsonOutput& out);
+
+private:
+    // {"time": 0.0, "clock": "", "text": ""}, which fillEntry sets to a line's.
+    static nlohmann::ordered_json lineEntry();
+    static void fillEntry(nlohmann::ordered_json& entry, const TRVLyricsTuple& tuple, const platform::ClockFormatter& clock);
 };
 
 }  // namespace quillo::cli
