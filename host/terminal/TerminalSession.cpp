@@ -15,8 +15,38 @@ namespace {
 volatile std::sig_atomic_t requestedStop = 0;
 volatile std::sig_atomic_t requestedSuspend = 0;
 
+// What a handler of an ending signal gives back, set while a session has the terminal.
+volatile std::sig_atomic_t active = 0;
+volatile std::sig_atomic_t styledOutput = 0;
+volatile std::sig_atomic_t inputToRestore = 0;
+struct termios givenInput {};
+
+// Signals whose default ends the process, besides SIGINT and SIGTERM (a stop request). Faults
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) keep their handlers, which sanitizers and
+// debuggers rely on.
+constexpr int ending[] = {SIGQUIT, SIGHUP,  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                          SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGABRT, SIGPWR,   SIGSTKFLT};
+
 extern "C" void requestStop(int signal) { requestedStop = signal; }
 extern "C" void requestSuspend(int) { requestedSuspend = 1; }
+
+// Gives the terminal back with async-signal-safe calls only, then ends the process as the
+// signal's default action does, so that its exit status stays the signal's.
+extern "C" void endAsDefault(int signal) {
+    if (active) {
+        if (styledOutput) {
+            TerminalSession::write(escapes::plain);
+            TerminalSession::write(escapes::showCursor);
+        }
+        if (inputToRestore) ::tcsetattr(STDIN_FILENO, TCSANOW, &givenInput);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // it acts here
+}
 
 void catchSignal(int signal, struct sigaction& previous, void (*handler)(int) = requestStop) {
     struct sigaction action {};
@@ -41,12 +71,24 @@ TerminalSession::TerminalSession() {
     catchSignal(SIGINT, previousInterrupt_);
     catchSignal(SIGTERM, previousTerminate_);
     catchSignal(SIGTSTP, previousSuspend_, requestSuspend);
+    for (const int signal : ending) {
+        struct sigaction found {};
+        catchSignal(signal, found, endAsDefault);
+        if (found.sa_handler == SIG_IGN) ::sigaction(signal, &found, nullptr);  // ignored stays ignored (nohup)
+        previousEnding_.emplace_back(signal, found);
+    }
     if (::isatty(STDIN_FILENO)) restoreInput_ = ::tcgetattr(STDIN_FILENO, &input_) == 0;
+    givenInput = input_;
+    inputToRestore = restoreInput_;
+    styledOutput = style_ != Style::dumb;
+    active = 1;
     take();
 }
 
 TerminalSession::~TerminalSession() {
+    active = 0;
     giveBack();
+    for (const auto& [signal, action] : previousEnding_) ::sigaction(signal, &action, nullptr);
     ::sigaction(SIGINT, &previousInterrupt_, nullptr);
     ::sigaction(SIGTERM, &previousTerminate_, nullptr);
     ::sigaction(SIGTSTP, &previousSuspend_, nullptr);

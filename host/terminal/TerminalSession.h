@@ -3,12 +3,15 @@
 #include <csignal>
 #include <string_view>
 #include <termios.h>
+#include <utility>
+#include <vector>
 
 namespace quillo {
 
 // The terminal on standard output taken over by a live view: cursor hidden, typed keys not
 // echoed, SIGINT and SIGTERM turned into a stop request, SIGTSTP (Ctrl-Z) into a suspend
-// request. The destructor gives all of it back, also after a stop request.
+// request; every other signal that ends a process gives the terminal back first, then ends it
+// as that signal does. The destructor gives all of it back, also after a stop request.
 class TerminalSession {
 public:
     // What the terminal is told: `styled` with attributes and cursor moves; `uncoloured` (NO_COLOR
@@ -48,6 +51,7 @@ private:
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};
     struct sigaction previousSuspend_ {};
+    std::vector<std::pair<int, struct sigaction>> previousEnding_;
 };
 
 }  // namespace quillo

@@ -179,6 +179,17 @@ QuilloProgram QuilloProgram::run(const std::vector<std::string>& arguments, cons
 
 namespace {
 
+// In the child after forkpty: signals the test runner ignored or blocked act as they would for
+// a user; SIGQUIT and SIGABRT leave no core file behind.
+void withDefaultSignals() {
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const struct rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
 // Reads the terminal until the text has come after `from`; false when the terminal ended first.
 bool readUntil(int terminal, std::string& out, const std::string& text, size_t from = 0) {
     while (out.find(text, from) == std::string::npos) {
@@ -214,7 +225,10 @@ QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& argument
     size.ws_row = 20;
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
-    if (child == 0) execute(argv.get(), envp.get(), RLIM_INFINITY);
+    if (child == 0) {
+        withDefaultSignals();
+        execute(argv.get(), envp.get(), RLIM_INFINITY);
+    }
     if (child < 0) return {};
     QuilloProgram result;
     if (options.suspendAt && readUntil(terminal, result.out, *options.suspendAt)) {
@@ -222,12 +236,14 @@ QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& argument
     }
     if (options.interruptAt) {
         readUntil(terminal, result.out, *options.interruptAt);
-        ::kill(child, SIGINT);
+        ::kill(child, options.interruptWith);
     }
     while (readSome(terminal, result.out)) continue;
     result.exitCode = exitCodeOf(child);
     struct termios settings {};
-    result.echoRestored = ::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    const bool read = ::tcgetattr(terminal, &settings) == 0;
+    result.echoRestored = read && (settings.c_lflag & ECHO) != 0;
+    result.lineEditingRestored = read && (settings.c_lflag & ICANON) != 0;
     ::close(terminal);
     return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/resource.h>
+
+#include <csignal>
 #include <sys/types.h>
 
 #include <functional>
@@ -32,6 +34,7 @@ struct QuilloProgram {
     std::string out;    // on a terminal: everything the terminal received
     std::string err;    // on a terminal: empty, the terminal had it
     bool echoRestored = false;  // on a terminal: whether echo was on again after the run
+    bool lineEditingRestored = false;  // on a terminal: whether canonical input was on again after the run
     bool stopped = false;       // on a terminal: whether it stopped on SIGTSTP
     size_t continuedAt = std::string::npos;  // on a terminal: where in `out` it was continued
 
@@ -56,6 +59,7 @@ struct QuilloProgram {
         // has given the terminal back and stopped, SIGCONT (fg).
         std::optional<std::string> suspendAt;
         std::optional<std::string> interruptAt;  // then SIGINT once this text has come
+        int interruptWith = SIGINT;              // or this signal
     };
     static QuilloProgram onTerminal(const std::vector<std::string>& arguments, const OnTerminal& options);
 };
