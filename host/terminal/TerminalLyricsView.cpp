@@ -124,20 +124,31 @@ std::string TerminalLyricsView::rows(const LyricsView::Frame& frame, unsigned sh
 
 std::string TerminalLyricsView::render(const LyricsView::Frame& frame, std::string_view footer, unsigned short columns,
                                        TerminalSession::Style style) {
+    return withFooter(linesRows(frame, columns, style), footer, columns, style);
+}
+
+std::string TerminalLyricsView::withFooter(std::string rows, std::string_view footer, unsigned short columns,
+                                           TerminalSession::Style style) {
     using namespace escapes;
-    std::string screen = linesRows(frame, columns, style);
-    screen.append("\n").append(row(dimmed, fitted(footer, columns), style));
-    return screen.append(lineUp).append(lineUp).append("\r");
+    rows.append("\n").append(row(dimmed, fitted(footer, columns), style));
+    return rows.append(lineUp).append(lineUp).append("\r");
 }
 
-std::string TerminalLyricsView::screenAt(double position, double end, TerminalSession::Style style) const {
+std::string TerminalLyricsView::screenAt(double position, double end, TerminalSession::Style style) {
     const unsigned short columns = TerminalSession::columns();
-    const LyricsView::Frame frame = view_.frameWithNext(position, columns);
-    if (style != TerminalSession::Style::dumb) return render(frame, footer(position, end), columns, style);
-    return isBlank(frame.current) ? std::string() : fitted(*frame.current, columns) + "\n";
+    LyricsView::Frame frame = view_.frameWithNext(position, columns);
+    if (style == TerminalSession::Style::dumb) {
+        return isBlank(frame.current) ? std::string() : fitted(*frame.current, columns) + "\n";
+    }
+    // A long line is cut to the columns when it comes, not again in every frame it stays.
+    if (!drawn_ || drawn_->frame != frame || drawn_->columns != columns) {
+        std::string rows = linesRows(frame, columns, style);
+        drawn_ = Drawn{std::move(frame), columns, std::move(rows)};
+    }
+    return withFooter(drawn_->rows, footer(position, end), columns, style);
 }
 
-int TerminalLyricsView::play(double from) const {
+int TerminalLyricsView::play(double from) {
     using namespace escapes;
     const TerminalSession::Style style = TerminalSession::style();
     const bool inPlace = style != TerminalSession::Style::dumb;

@@ -4,6 +4,7 @@
 #include "view/LyricsView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ public:
     // SIGTERM; Ctrl-Z gives the terminal back until the process is continued. 0 when played to
     // the end, 128 + the signal when stopped by one. On a dumb terminal each line is printed
     // once, as it begins.
-    int play(double from) const;
+    int play(double from);
 
     static constexpr std::string_view kSeparator = " \u00B7 ";
 
@@ -47,10 +48,22 @@ private:
     // The two rows of the lines, ending on the second.
     static std::string linesRows(const LyricsView::Frame& frame, unsigned short columns, TerminalSession::Style style);
 
+    // The rows of the lines, then the footer below them, ending on the first row.
+    static std::string withFooter(std::string rows, std::string_view footer, unsigned short columns,
+                                  TerminalSession::Style style);
+
     // What to write for the position: the rows in place, or a dumb terminal's next line.
-    std::string screenAt(double position, double end, TerminalSession::Style style) const;
+    std::string screenAt(double position, double end, TerminalSession::Style style);
+
+    // The rows of the lines last drawn, and what they were drawn from.
+    struct Drawn {
+        LyricsView::Frame frame;
+        unsigned short columns;
+        std::string rows;
+    };
 
     LyricsView view_;
+    std::optional<Drawn> drawn_;
 };
 
 }  // namespace quillo

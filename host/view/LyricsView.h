@@ -17,6 +17,7 @@ public:
     struct Frame {
         std::optional<std::string> current;  // none before the first line has begun
         std::vector<std::string> next;
+        bool operator==(const Frame&) const = default;
     };
 
     explicit LyricsView(std::shared_ptr<const TRVLyrics> lyrics);
