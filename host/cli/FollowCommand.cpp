@@ -73,7 +73,9 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
     const auto& track = follower.track();
     std::string text = track.title.empty() ? "(no title)" : track.title;
     if (!track.artist().empty()) text += " \u2014 " + track.artist();
-    if (follower.found()) text += "  [" + follower.found()->source + ", offset " + signedSeconds(follower.offset()) + "]";
+    if (const auto& found = follower.found()) {
+        text += "  [" + found->source + ", " + (found->isTimed() ? "offset " + signedSeconds(follower.offset()) : "no timing") + "]";
+    }
     if (!message.empty()) text += "  " + message;
     return text;
 }
@@ -84,7 +86,10 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     const unsigned short columns = TerminalSession::columns();
     LyricsView::Frame frame;
     const std::string status = follower.status();
-    if (!status.empty()) {
+    const std::vector<std::string> plain = follower.plainLines();
+    if (!plain.empty()) {
+        frame.next = plain;  // as many as fit, without timing
+    } else if (!status.empty()) {
         frame.next.push_back(status);
     } else {
         frame = LyricsView(follower.found()->lyrics).frameAt(follower.position(Clock::now()), columns * columnWidth);
@@ -173,11 +178,14 @@ int FollowCommand::run() {
         return 1;
     }
     Greetings::start();
-    lyrics::LyricsChain chain(*names, {});
+    Progress progress;  // set by the run below
+    lyrics::LyricsChain::Settings settings;
+    settings.siteProgress = [&progress](const std::string& line) { progress(line); };
+    lyrics::LyricsChain chain(*names, settings);
     lyrics::LyricsKeeper keeper{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())};
     follow::TrackFollower follower(*model, chain, keeper);
     model->setListener([&](const player::PlayerChanges& changes) { follower.noticed(changes); });
-    return line_ ? runLines(follower, *loop) : runView(follower, *loop);
+    return line_ ? runLines(follower, *loop, progress) : runView(follower, *loop, progress);
 }
 
 std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
@@ -192,7 +200,8 @@ std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
     return names;
 }
 
-int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const {
+    progress = [](const std::string& line) { std::cerr << "quillo follow: " << line << std::endl; };
     std::optional<std::string> printed;
     std::string told;
     for (;;) {
@@ -220,7 +229,7 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
     }
 }
 
-int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const {
     const float columnWidth = std::max(quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width, 1.0f);
     auto keyboard = std::make_shared<KeyboardSource>();
     const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
@@ -231,6 +240,10 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     TerminalSession::write(reserve);
     Message message;
     std::string shown;
+    progress = [&](const std::string& line) {
+        follower.progressed(line);
+        show(screen(follower, message.text, columnWidth), shown);
+    };
     std::optional<int> exitCode;
     while (!exitCode) {
         if (TerminalSession::suspendRequested()) {  // Ctrl-Z, until fg

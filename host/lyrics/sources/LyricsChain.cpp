@@ -28,7 +28,7 @@ const std::array<StandardSource, 5>& standardSources() {
         {"tags", [](const Settings&) { return std::make_unique<TagSource>(); }},
         {"cache", [](const Settings& s) { return std::make_unique<CacheSource>(LyricsCache(s.cacheDirectory)); }},
         {"site",
-         [](const Settings& s) { return std::make_unique<SiteSource>(LyricsCache(s.cacheDirectory), s.siteTimeout); }},
+         [](const Settings& s) { return std::make_unique<SiteSource>(LyricsCache(s.cacheDirectory), s.siteTimeout, s.siteProgress); }},
     }};
     return sources;
 }

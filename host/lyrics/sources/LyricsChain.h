@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     struct Settings {
         std::filesystem::path cacheDirectory = LyricsCache::standardDirectory();
         std::chrono::seconds siteTimeout{30};  // for one search of the lyrics site
+        // Told each line of the lyrics site search's progress, while it waits; none: standard error.
+        std::function<void(const std::string& line)> siteProgress = nullptr;
     };
 
     // Every source's name, in the order they are asked: player, file, tags, cache, site.
