@@ -42,11 +42,14 @@ public:
     // The names of the sources in use, in order.
     std::vector<std::string> names() const;
 
-    // Asks the sources for the track's lyrics.
+    // Asks the sources for the track's lyrics, with the offset a user saved for them.
     LyricsLookup lyricsFor(const TrackInfo& track);
 
 private:
     std::vector<std::unique_ptr<LyricsSource>> sources_;
+    // Where offsets saved for lyrics without a file of their own are kept; none for a chain of
+    // given sources.
+    std::optional<LyricsCache> savedOffsets_;
 };
 
 }  // namespace quillo::lyrics
