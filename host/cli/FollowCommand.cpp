@@ -135,14 +135,16 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "Follows the MPRIS player on the D-Bus session bus that plays (mpv with mpv-mpris, VLC, Rhythmbox,\n"
         "...), or the one --player names, and shows the lyrics of its track as it plays: paused stops\n"
         "them, a seek jumps, another track brings its lyrics. The lyrics come from the first of these\n"
-        "that has them: the player's own (xesam:asText), an .lrc file beside the audio file, the file's\n"
-        "tags, the cache ($XDG_CACHE_HOME/quillo/lyrics), the lyrics site (MercuryURLBase).\n"
+        "that has them (--source names the ones to ask): player, the player's own (xesam:asText, shown\n"
+        "without timing when it is no LRC text, and taken when it comes late); file, an .lrc file beside\n"
+        "the audio file; tags, the file's tags; cache, $XDG_CACHE_HOME/quillo/lyrics; site, the lyrics\n"
+        "site (MercuryURLBase). The view's status line tells how a search of the site goes.\n"
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
-        "cache), n and p step through the lyrics site's candidates (s then keeps the one shown in the\n"
-        "cache), q quits. --line prints the line sung each time it changes (an empty row while there\n"
-        "is none), with --json as {\"title\", \"artist\", \"source\", \"time\", \"text\"}, time being the\n"
-        "player's position in seconds when it was printed; the status goes to standard error. For a\n"
-        "status bar:\n"
+        "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
+        "keeps the one shown in the cache), q quits. --line prints the line sung each time it changes\n"
+        "(an empty row while there is none), with --json as {\"title\", \"artist\", \"source\", \"time\",\n"
+        "\"text\"}, time being the player's position in seconds when it was printed; the status goes to\n"
+        "standard error. For a status bar:\n"
         "  quillo follow --line --player mpv",
         {{"0", "quit with q"},
          {"1", "no session bus, or it went away"},
