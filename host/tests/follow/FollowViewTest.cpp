@@ -23,6 +23,8 @@ constexpr const char* gb18030Lyrics =
     "[00:00.50]\xBA\xD3 one\n[00:01.00]\xB5\xC6 two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
 
 constexpr const char* cursorShown = "\x1b[?25h";
+// What begins the status row below the line sung: the row erased, then dimmed text.
+constexpr const char* statusRow = "\r\n\x1b[2K\x1b[2m";
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,6 +96,10 @@ TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
     auto follower = view();
 
     ASSERT_TRUE(follower->readUntil("\u65E7\u57CE \u2014 \u9648\u9ED8"));  // the track's tags are in
+    // The search's progress drawn as the view's status row (dimmed), not written across the view.
+    ASSERT_TRUE(follower->readUntil(std::string(statusRow) + "searching Mercury for \u65E7\u57CE - \u9648\u9ED8 ..."));
+    ASSERT_TRUE(follower->readUntil(std::string(statusRow) + "downloading candidate 1: " + site().lyricsBase() +
+                                    "/asp/lrc.asp?id="));
     ASSERT_TRUE(follower->readUntil("no lyrics found"));
     ASSERT_TRUE(follower->write("n"));
     ASSERT_TRUE(follower->readUntil("candidate 1 of 1"));
