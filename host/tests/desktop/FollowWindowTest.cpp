@@ -120,10 +120,7 @@ TEST_F(FollowWindowTest, ThePlayersPlainTextIsShownWhole) {
     using player::testing::typed;
     nlohmann::json track = player::testing::metadata("Lanterns", "Ann", 60000000);
     track[1]["xesam:asText"] = typed("s", "Just the words\r\nof a song\n");
-    auto player = player::testing::ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Playing")},
-                                                                      {"Rate", typed("d", 1.0)},
-                                                                      {"Position", typed("x", 0)},
-                                                                      {"Metadata", track}});
+    auto player = player::testing::ScriptedPlayer::start("scripted", player::testing::playerState("Playing", 0, track));
     ASSERT_TRUE(player);
     WindowSession session(following());
     ASSERT_TRUE(session.open());

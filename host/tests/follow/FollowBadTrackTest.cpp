@@ -22,12 +22,6 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-// Five lines half a second apart from 0.5 s; the first says where they came from.
-std::string lrcSaying(const std::string& first) {
-    return "[ti:Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n[00:00.50]" + first +
-           "\n[00:01.00]two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
-}
-
 std::set<fs::path> filesIn(const fs::path& folder) {
     std::set<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) files.insert(entry.path());
@@ -112,10 +106,7 @@ TEST_F(FollowBadTrackTest, GivesAClearMessageOrTheNextSourceAndWritesNothing) {
         each.make(folder, fields);
         const auto before = filesIn(scratch.folder());
 
-        auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
-                                                         {"Rate", typed("d", 1.0)},
-                                                         {"Position", typed("x", 700000)},
-                                                         {"Metadata", typed("a{sv}", fields)}});
+        auto player = ScriptedPlayer::start("scripted", playerState("Paused", 700000, typed("a{sv}", fields)));
         ASSERT_TRUE(player);
         auto follower = FollowLines::start({"--no-find"}, scratch.folder() / "errors");
         ASSERT_TRUE(follower);
@@ -141,19 +132,16 @@ TEST_F(FollowBadTrackTest, APositionThatJumpsBackShowsTheEarlierLine) {
     std::ofstream(scratch.folder() / "song.lrc") << lrcSaying("one");
     json fields = metadata("Song", "Ann", 60000000, "/song/1")[1];
     fields["xesam:url"] = typed("s", fileUri(scratch.folder() / "song.ogg"));
-    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
-                                                     {"Rate", typed("d", 1.0)},
-                                                     {"Position", typed("x", 2200000)},
-                                                     {"Metadata", typed("a{sv}", fields)}});
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 2200000, typed("a{sv}", fields)));
     ASSERT_TRUE(player);
     auto follower = FollowLines::start({"--no-find"}, scratch.folder() / "errors");
     ASSERT_TRUE(follower);
-    ASSERT_TRUE(follower->rowWithText("four"));
+    ASSERT_TRUE(follower->rowWithText("line 4"));
 
     ASSERT_TRUE(player->seeked(1200000));
     auto row = follower->rowWhere([](const json&) { return true; });
     ASSERT_TRUE(row);
-    EXPECT_EQ((*row)["text"], "two");
+    EXPECT_EQ((*row)["text"], "line 2");
     ASSERT_TRUE(player->seeked(600000));
     row = follower->rowWhere([](const json&) { return true; });
     ASSERT_TRUE(row);

@@ -120,10 +120,7 @@ TEST_F(FollowCommandTest, WaitsForAPlayerAndForTheNextWhenOneQuits) {
 
 TEST_F(FollowCommandTest, ThePlayersOwnLyricsAreTakenWhenTheyComeLate) {
     json track = metadata("Late Song", "Cy", 60000000, "/late/1");
-    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
-                                                     {"Rate", typed("d", 1.0)},
-                                                     {"Position", typed("x", 1200000)},
-                                                     {"Metadata", track}});
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 1200000, track));
     ASSERT_TRUE(player);
     auto follower = follow();
     auto row = follower->rowOfTitle("Late Song");

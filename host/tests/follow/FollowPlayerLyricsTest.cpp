@@ -19,20 +19,6 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-// Lines half a second apart from 0.5 s (five at least: the parser wants nine tags), the first
-// saying where they came from.
-std::string lrcSaying(const std::string& first, int lines = 5) {
-    std::string text = "[ti:Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n";
-    char stamp[16];
-    for (int i = 1; i <= lines; ++i) {
-        const int centiseconds = 50 * i;
-        std::snprintf(stamp, sizeof stamp, "[%02d:%02d.%02d]", centiseconds / 6000, centiseconds / 100 % 60,
-                      centiseconds % 100);
-        text += stamp + (i == 1 ? first : "line " + std::to_string(i)) + "\n";
-    }
-    return text;
-}
-
 // `quillo follow --line --json --no-find` against a scripted player on a bus of the test's own;
 // its track is song.ogg of a folder that has song.lrc beside it.
 class FollowPlayerLyricsTest : public ::testing::Test {
@@ -54,9 +40,7 @@ protected:
     }
     // A scripted player playing the track from `seconds`.
     std::optional<ScriptedPlayer> playing(const json& metadata, double seconds) {
-        auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Playing")},
-                                                         {"Rate", typed("d", 1.0)},
-                                                         {"Position", typed("x", std::llround(seconds * 1e6))}});
+        auto player = ScriptedPlayer::start("scripted", playerState("Playing", std::llround(seconds * 1e6)));
         // Told on its input, since a huge text is more than one argument of a program can be.
         EXPECT_TRUE(player && player->set({{"Metadata", metadata}}, false));
         return player;

@@ -120,10 +120,7 @@ TEST_F(FollowViewTest, AnOffsetForThePlayersLyricsIsSavedInTheCacheAndTakenNextT
                                "[00:00.50]one\n[00:01.00]two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
     json track = metadata("Lanterns", "Ann", 60000000);
     track[1]["xesam:asText"] = typed("s", lyrics);
-    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
-                                                     {"Rate", typed("d", 1.0)},
-                                                     {"Position", typed("x", 1200000)},
-                                                     {"Metadata", track}});
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 1200000, track));
     ASSERT_TRUE(player);
     auto follower = view();
     ASSERT_TRUE(follower->readUntil("[player, offset +0.0 s]"));
@@ -150,10 +147,7 @@ TEST_F(FollowViewTest, AnOffsetForThePlayersLyricsIsSavedInTheCacheAndTakenNextT
 TEST_F(FollowViewTest, ThePlayersPlainTextIsShownWithoutTiming) {
     json track = metadata("Lanterns", "Ann", 60000000);
     track[1]["xesam:asText"] = typed("s", "Just the words\r\nof a song\n\nand more\n");
-    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Playing")},
-                                                     {"Rate", typed("d", 1.0)},
-                                                     {"Position", typed("x", 0)},
-                                                     {"Metadata", track}});
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, track));
     ASSERT_TRUE(player);
     auto follower = view();
     ASSERT_TRUE(follower->readUntil("[player, no timing]"));

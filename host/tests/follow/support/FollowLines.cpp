@@ -1,5 +1,6 @@
 #include "FollowLines.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +30,18 @@ std::optional<FollowLines::json> FollowLines::rowWithText(const std::string& tex
 
 std::optional<FollowLines::json> FollowLines::rowOfTitle(const std::string& title, std::vector<json>* passed) {
     return rowWhere([&](const json& row) { return row["title"] == title; }, passed);
+}
+
+std::string lrcSaying(const std::string& first, int lines) {
+    std::string text = "[ti:Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n";
+    char stamp[24];
+    for (int i = 1; i <= lines; ++i) {
+        const int centiseconds = 50 * i;
+        std::snprintf(stamp, sizeof stamp, "[%02d:%02d.%02d]", centiseconds / 6000, centiseconds / 100 % 60,
+                      centiseconds % 100);
+        text += stamp + (i == 1 ? first : "line " + std::to_string(i)) + "\n";
+    }
+    return text;
 }
 
 std::string FollowLines::errors() const {

@@ -39,4 +39,8 @@ private:
     std::filesystem::path errorFile_;
 };
 
+// LRC text of `lines` lines half a second apart from 0.5 s (five at least: the parser wants nine
+// tags), the first saying `first` (where they came from), the others "line 2", "line 3", ...
+std::string lrcSaying(const std::string& first, int lines = 5);
+
 }  // namespace quillo::player::testing
