@@ -94,10 +94,14 @@ for line in open(signals_file, encoding="utf-8", errors="replace"):
 
 frames = [json.loads(row) for row in open(frames_file, encoding="utf-8")]
 
+# The monitor stamps a signal when it gets to it, which may be after quillo drew the frame: a
+# frame is looked for from a little before, and such a delay counts as none.
+monitor_lag = 0.05
+
 def shown_after(start, marker):
     for at, text in frames:
-        if at >= start and marker in text:
-            return at
+        if at >= start - monitor_lag and marker in text:
+            return max(at, start)
     return None
 
 def report(name, pairs):
