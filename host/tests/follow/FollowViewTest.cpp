@@ -23,8 +23,15 @@ constexpr const char* gb18030Lyrics =
     "[00:00.50]\xBA\xD3 one\n[00:01.00]\xB5\xC6 two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
 
 constexpr const char* cursorShown = "\x1b[?25h";
-// What begins the status row below the line sung: the row erased, then dimmed text.
-constexpr const char* statusRow = "\r\n\x1b[2K\x1b[2m";
+// Whether `text` came drawn as the view's row below the line sung: that row erased, then dimmed
+// (or, on a terminal without colours, indented).
+bool drewAsStatusRow(ChildProcess& view, const std::string& text) {
+    const auto read = view.readUntil(text);
+    if (!read) return false;
+    const std::string before = read->substr(0, read->size() - text.size());
+    const auto endsWith = [&](std::string_view end) { return before.ends_with(end); };
+    return endsWith("\n\r\x1b[2K\x1b[2m") || endsWith("\n\r\x1b[2K  ");
+}
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -97,9 +104,8 @@ TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
 
     ASSERT_TRUE(follower->readUntil("\u65E7\u57CE \u2014 \u9648\u9ED8"));  // the track's tags are in
     // The search's progress drawn as the view's status row (dimmed), not written across the view.
-    ASSERT_TRUE(follower->readUntil(std::string(statusRow) + "searching Mercury for \u65E7\u57CE - \u9648\u9ED8 ..."));
-    ASSERT_TRUE(follower->readUntil(std::string(statusRow) + "downloading candidate 1: " + site().lyricsBase() +
-                                    "/asp/lrc.asp?id="));
+    ASSERT_TRUE(drewAsStatusRow(*follower, "searching Mercury for \u65E7\u57CE - \u9648\u9ED8 ..."));
+    ASSERT_TRUE(drewAsStatusRow(*follower, "downloading candidate 1: " + site().lyricsBase() + "/asp/lrc.asp?id="));
     ASSERT_TRUE(follower->readUntil("no lyrics found"));
     ASSERT_TRUE(follower->write("n"));
     ASSERT_TRUE(follower->readUntil("candidate 1 of 1"));
@@ -151,7 +157,7 @@ TEST_F(FollowViewTest, ThePlayersPlainTextIsShownWithoutTiming) {
     ASSERT_TRUE(player);
     auto follower = view();
     ASSERT_TRUE(follower->readUntil("[player, no timing]"));
-    ASSERT_TRUE(follower->readUntil("Just the words  of a song  and more"));
+    ASSERT_TRUE(follower->readUntil("Just the words \u00B7 of a song \u00B7 and more"));
     ASSERT_TRUE(follower->write("s"));
     ASSERT_TRUE(follower->readUntil("not saved: these lyrics have no timing"));
     ASSERT_TRUE(follower->write("q"));
