@@ -73,7 +73,9 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
     const auto& track = follower.track();
     std::string text = track.title.empty() ? "(no title)" : track.title;
     if (!track.artist().empty()) text += " \u2014 " + track.artist();
-    if (follower.found()) text += "  [" + follower.found()->source + ", offset " + signedSeconds(follower.offset()) + "]";
+    if (const auto& found = follower.found()) {
+        text += "  [" + found->source + ", " + (found->isTimed() ? "offset " + signedSeconds(follower.offset()) : "no timing") + "]";
+    }
     if (!message.empty()) text += "  " + message;
     return text;
 }
@@ -84,7 +86,10 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     const unsigned short columns = TerminalSession::columns();
     LyricsView::Frame frame;
     const std::string status = follower.status();
-    if (!status.empty()) {
+    const std::vector<std::string> plain = follower.plainLines();
+    if (!plain.empty()) {
+        frame.next = plain;  // as many as fit, without timing
+    } else if (!status.empty()) {
         frame.next.push_back(status);
     } else {
         frame = LyricsView(follower.found()->lyrics).frameAt(follower.position(Clock::now()), columns * columnWidth);
@@ -130,14 +135,16 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "Follows the MPRIS player on the D-Bus session bus that plays (mpv with mpv-mpris, VLC, Rhythmbox,\n"
         "...), or the one --player names, and shows the lyrics of its track as it plays: paused stops\n"
         "them, a seek jumps, another track brings its lyrics. The lyrics come from the first of these\n"
-        "that has them: the player's own (xesam:asText), an .lrc file beside the audio file, the file's\n"
-        "tags, the cache ($XDG_CACHE_HOME/quillo/lyrics), the lyrics site (MercuryURLBase).\n"
+        "that has them (--source names the ones to ask): player, the player's own (xesam:asText, shown\n"
+        "without timing when it is no LRC text, and taken when it comes late); file, an .lrc file beside\n"
+        "the audio file; tags, the file's tags; cache, $XDG_CACHE_HOME/quillo/lyrics; site, the lyrics\n"
+        "site (MercuryURLBase). The view's status line tells how a search of the site goes.\n"
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
-        "cache), n and p step through the lyrics site's candidates (s then keeps the one shown in the\n"
-        "cache), q quits. --line prints the line sung each time it changes (an empty row while there\n"
-        "is none), with --json as {\"title\", \"artist\", \"source\", \"time\", \"text\"}, time being the\n"
-        "player's position in seconds when it was printed; the status goes to standard error. For a\n"
-        "status bar:\n"
+        "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
+        "keeps the one shown in the cache), q quits. --line prints the line sung each time it changes\n"
+        "(an empty row while there is none), with --json as {\"title\", \"artist\", \"source\", \"time\",\n"
+        "\"text\"}, time being the player's position in seconds when it was printed; the status goes to\n"
+        "standard error. For a status bar:\n"
         "  quillo follow --line --player mpv",
         {{"0", "quit with q"},
          {"1", "no session bus, or it went away"},
@@ -173,11 +180,14 @@ int FollowCommand::run() {
         return 1;
     }
     Greetings::start();
-    lyrics::LyricsChain chain(*names, {});
+    Progress progress;  // set by the run below
+    lyrics::LyricsChain::Settings settings;
+    settings.siteProgress = [&progress](const std::string& line) { progress(line); };
+    lyrics::LyricsChain chain(*names, settings);
     lyrics::LyricsKeeper keeper{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())};
     follow::TrackFollower follower(*model, chain, keeper);
     model->setListener([&](const player::PlayerChanges& changes) { follower.noticed(changes); });
-    return line_ ? runLines(follower, *loop) : runView(follower, *loop);
+    return line_ ? runLines(follower, *loop, progress) : runView(follower, *loop, progress);
 }
 
 std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
@@ -192,7 +202,8 @@ std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
     return names;
 }
 
-int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const {
+    progress = [](const std::string& line) { std::cerr << "quillo follow: " << line << std::endl; };
     std::optional<std::string> printed;
     std::string told;
     for (;;) {
@@ -220,7 +231,7 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
     }
 }
 
-int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop) const {
+int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const {
     const float columnWidth = std::max(quillo::textSize("M", quillo::lyricsFont(), quillo::lyricsIdeoFont()).width, 1.0f);
     auto keyboard = std::make_shared<KeyboardSource>();
     const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
@@ -231,6 +242,10 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     TerminalSession::write(reserve);
     Message message;
     std::string shown;
+    progress = [&](const std::string& line) {
+        follower.progressed(line);
+        show(screen(follower, message.text, columnWidth), shown);
+    };
     std::optional<int> exitCode;
     while (!exitCode) {
         if (TerminalSession::suspendRequested()) {  // Ctrl-Z, until fg

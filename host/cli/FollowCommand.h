@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +32,11 @@ public:
 
 private:
     std::optional<std::vector<std::string>> sourceNames() const;
-    int runLines(follow::TrackFollower& follower, platform::RunLoop& loop) const;
-    int runView(follow::TrackFollower& follower, platform::RunLoop& loop) const;
+    // Where the lyrics site's progress lines go: each run sets it for its own way of showing.
+    using Progress = std::function<void(const std::string& line)>;
+
+    int runLines(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const;
+    int runView(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const;
 
     std::string player_;
     std::string sources_;

@@ -14,7 +14,10 @@ std::unique_ptr<PlayerFollower> PlayerFollower::connect(const std::string& playe
 
 PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
     : model_(std::move(model)),
-      chain_(lyrics::LyricsChain::sourceNames(), {}),
+      chain_(lyrics::LyricsChain::sourceNames(), {.siteProgress = [this](const std::string& line) {
+                 tracker_.progressed(line);
+                 if (progressed_) progressed_();
+             }}),
       keeper_{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())},
       tracker_(*model_, chain_, keeper_) {
     model_->setListener([this](const player::PlayerChanges& changes) {

@@ -25,6 +25,9 @@ public:
     // Told after the player changed, from the run loop (never inside the bus's notice), so
     // that it may look the lyrics up (TrackFollower::catchUp), which runs the loop.
     void setListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Told during a lookup each time the lyrics site's search makes progress; the tracker's
+    // status then says what it does.
+    void setProgressListener(std::function<void()> progressed) { progressed_ = std::move(progressed); }
 
     player::PlayerModel& model() { return *model_; }
     follow::TrackFollower& tracker() { return tracker_; }
@@ -41,6 +44,7 @@ private:
     lyrics::LyricsKeeper keeper_;
     follow::TrackFollower tracker_;
     std::function<void()> changed_;
+    std::function<void()> progressed_;
     bool told_ = false;  // a call of changed_ is posted
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what posted calls look at
 };

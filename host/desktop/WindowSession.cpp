@@ -30,6 +30,13 @@ std::string sourceText(const lyrics::FoundLyrics& found) {
     return found.source;
 }
 
+// Lyrics without timing, shown whole in the place of the lines.
+std::string plainText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text.append(text.empty() ? "" : "\n").append(line);
+    return text;
+}
+
 const char* const waitingForPlayer =
     "No player: waiting for one that tells what it plays over MPRIS (mpv with mpv-mpris, VLC, ...)";
 
@@ -87,6 +94,9 @@ void WindowSession::connectPlayer() {
     if (charts_) charts_->setPlayer(std::make_shared<MprisHandOver>(follower_->model()));
     if (!following()) return;
     follower_->setListener([this] { refreshFollowed(); });
+    follower_->setProgressListener([this] {
+        window_->lyricsArea().showState("Looking for the lyrics: " + follower_->tracker().status());
+    });
     showFollowed();
 }
 
@@ -118,7 +128,13 @@ void WindowSession::showFollowed() {
     const lyrics::TrackInfo& track = tracker.track();
     const auto& found = tracker.found();
     if (!tracker.player()) return showState(waitingForPlayer, "", "no player");
-    if (!found || !found->isTimed()) {
+    if (found && !found->isTimed()) {
+        shownFound_ = nullptr;
+        window_->setHeader(track.title, track.artist(), sourceText(*found) + ", no timing", 0.0);
+        window_->lyricsArea().showState(plainText(tracker.plainLines()));
+        return;
+    }
+    if (!found) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "player " + follower_->playerName().value_or(""), 0.0);
         window_->lyricsArea().showState("No lyrics: " + tracker.status());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace quillo::follow {
 namespace {
@@ -44,9 +45,15 @@ void TrackFollower::catchUp() {
     const double inUse = offset();
     const std::string origin = found() ? found()->source + found()->origin : "";
     track_ = std::move(next);
-    lookup_ = followed ? chain_.lyricsFor(track_) : lyrics::LyricsLookup{};
-    candidate_.reset();
+    lookup_ = {};
     blessed_.clear();
+    if (followed) {
+        looking_ = true;
+        progress_.clear();
+        lookup_ = chain_.lyricsFor(track_);
+        looking_ = false;
+    }
+    candidate_.reset();
     if (lookup_.found && lookup_.found->lyrics) bless(lookup_.found->lyrics);
     // The same lyrics of the same track keep the offset in use, though they may carry it now.
     nudge_ = 0;
@@ -61,12 +68,24 @@ std::string TrackFollower::status() const {
     using Site = lyrics::LyricsLookup::SiteAnswer;
     if (!model_.isConnected()) return "the session bus went away";
     if (!model_.player()) return "no player; waiting for one";
+    if (looking_) return progress_.empty() ? "searching" : progress_;
     if (lookup_.found) return lookup_.found->isTimed() ? "" : "lyrics without timing (" + lookup_.found->source + ")";
     if (lookupDue_) return "searching";
     if (track_.title.empty() && track_.url.empty()) return "the player tells nothing of its track";
     if (lookup_.site == Site::unreachable) return "no lyrics: the lyrics site is unreachable";
     if (lookup_.site == Site::noAnswer && !lookup_.notes.empty()) return "no lyrics: " + lookup_.notes.back();
     return "no lyrics found";
+}
+
+std::vector<std::string> TrackFollower::plainLines() const {
+    std::vector<std::string> lines;
+    if (!found() || found()->isTimed()) return lines;
+    std::istringstream text(found()->text.text);
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 double TrackFollower::position(Clock::time_point now) const { return model_.position(now) - nudge_; }

@@ -47,6 +47,8 @@ public:
     bool needsLookup() const { return lookupDue_; }
     // Takes in what changed: asks the sources again for another track or new details.
     void catchUp();
+    // For the lyrics site's progress during a lookup: the line the status shows until it ends.
+    void progressed(std::string line) { progress_ = std::move(line); }
 
     const player::MprisPlayer* player() const;
     // False once the session bus went away: nothing more will come.
@@ -57,6 +59,9 @@ public:
     const std::vector<std::string>& notes() const { return lookup_.notes; }
     // Why no timed lyrics are shown, for a status line; empty while they are.
     std::string status() const;
+    // The lines of lyrics found without timing (a player's plain text), to be shown whole; none
+    // for timed lyrics or none at all.
+    std::vector<std::string> plainLines() const;
     // Where the lyrics are at `now`: the player's position, moved by the nudges.
     double position(Clock::time_point now) const;
     // The line begun at the lyrics' position; none before the first or without timed lyrics.
@@ -86,6 +91,8 @@ private:
     lyrics::LyricsKeeper& keeper_;
     bool news_ = true;
     bool lookupDue_ = true;
+    bool looking_ = false;  // inside catchUp's lookup
+    std::string progress_;  // the lyrics site's, during a lookup
     lyrics::TrackInfo track_;
     lyrics::LyricsLookup lookup_;
     double nudge_ = 0;

@@ -9,7 +9,7 @@ MprisPlayer::MprisPlayer(std::string busName)
 
 PlayerChanges MprisPlayer::apply(const PlayerProperties& properties, Clock::time_point at, uint64_t order) {
     PlayerChanges changes;
-    if (properties.metadata) changes |= applyMetadata(*properties.metadata, at);
+    if (properties.metadata) changes |= applyMetadata(*properties.metadata, at, order);
     if (properties.status && *properties.status != status_) {
         status_ = *properties.status;
         clock_.setPlaying(status_ == PlaybackStatus::playing, at);
@@ -20,7 +20,7 @@ PlayerChanges MprisPlayer::apply(const PlayerProperties& properties, Clock::time
         clock_.setRate(*properties.rate, at);
         changes.playback = true;
     }
-    if (properties.position) {
+    if (properties.position && order >= positionSince_) {
         clock_.read(*properties.position, at);
         changes.position = true;
     }
@@ -28,19 +28,21 @@ PlayerChanges MprisPlayer::apply(const PlayerProperties& properties, Clock::time
     return changes;
 }
 
-PlayerChanges MprisPlayer::seeked(double seconds, Clock::time_point at) {
+PlayerChanges MprisPlayer::seeked(double seconds, Clock::time_point at, uint64_t order) {
     clock_.read(seconds, at);
+    positionSince_ = order;
     PlayerChanges changes;
     changes.position = true;
     return changes;
 }
 
-PlayerChanges MprisPlayer::applyMetadata(const PlayerTrack& track, Clock::time_point at) {
+PlayerChanges MprisPlayer::applyMetadata(const PlayerTrack& track, Clock::time_point at, uint64_t order) {
     PlayerChanges changes;
     if (!known_ || !track.isSameTrackAs(track_)) {
         changes.track = true;
         changes.position = true;
         clock_.read(0, at);
+        positionSince_ = order;
     } else if (track != track_) {
         changes.metadata = true;
     }

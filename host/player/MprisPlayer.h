@@ -38,14 +38,15 @@ public:
     // The `order` of the apply in which it last began to play; 0 when it never did.
     uint64_t playingSince() const { return playingSince_; }
 
-    // Takes what a message carried, true at `at`; `order` grows with every call the model makes.
-    // Another track starts at 0 unless the message says where it is.
+    // Takes what a message carried, true at `at`; `order` grows with every call the model makes
+    // (for a reply: when it asked). Another track starts at 0 unless the message says where it is.
+    // A position asked for before another track began or a seek is old, and left out.
     PlayerChanges apply(const PlayerProperties& properties, Clock::time_point at, uint64_t order);
     // The player said it jumped to `seconds`.
-    PlayerChanges seeked(double seconds, Clock::time_point at);
+    PlayerChanges seeked(double seconds, Clock::time_point at, uint64_t order);
 
 private:
-    PlayerChanges applyMetadata(const PlayerTrack& track, Clock::time_point at);
+    PlayerChanges applyMetadata(const PlayerTrack& track, Clock::time_point at, uint64_t order);
 
     std::string busName_;
     std::string name_;
@@ -55,6 +56,7 @@ private:
     PlayerTrack track_;
     PlayerClock clock_;
     uint64_t playingSince_ = 0;
+    uint64_t positionSince_ = 0;  // the order of the last new track or seek
 };
 
 }  // namespace quillo::player

@@ -136,7 +136,7 @@ void PlayerModel::onSeeked(sd_bus_message* signal) {
     MprisPlayer* player = signedBy(signal);
     int64_t microseconds = 0;
     if (!player || sd_bus_message_read_basic(signal, SD_BUS_TYPE_INT64, &microseconds) <= 0) return;
-    took(*player, player->seeked(static_cast<double>(microseconds) / 1e6, Clock::now()));
+    took(*player, player->seeked(static_cast<double>(microseconds) / 1e6, Clock::now(), ++order_));
 }
 
 void PlayerModel::discover(const std::string& busName, const std::string& owner) {
@@ -174,15 +174,16 @@ void PlayerModel::readAll(const std::string& busName) {
 
 void PlayerModel::readPosition(const std::string& busName) {
     positionAsked_ = Clock::now();
+    // Its order is the asking's: a reply that comes after another track began is about the one before.
     requests_->call({busName, objectPath, propertiesInterface, "Get", {playerInterface, "Position"}},
-                    [this, busName](sd_bus_message* reply) {
+                    [this, busName, asked = ++order_](sd_bus_message* reply) {
                         MprisPlayer* player = named(busName);
                         if (!player || sd_bus_message_is_method_error(reply, nullptr)) return;
                         auto properties = PlayerProperties::readValue(reply, "Position");
                         if (!properties || !properties->position) return;
                         PlayerProperties position;
                         position.position = properties->position;
-                        took(*player, player->apply(position, Clock::now(), ++order_));
+                        took(*player, player->apply(position, Clock::now(), asked));
                     });
 }
 

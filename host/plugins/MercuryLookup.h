@@ -5,6 +5,7 @@
 #include "trv/TRVSong.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,13 @@ class TRVFinding;
 namespace quillo {
 
 // Lyrics lookups through the Mercury plug-in: find() on the plug-in, then the main run loop runs
-// until the owner has both answers, since the plug-in answers its owner through that loop. Progress goes
-// to standard error. Main thread only.
+// until the owner has both answers, since the plug-in answers its owner through that loop. Main
+// thread only.
 class MercuryLookup {
 public:
+    // One line of progress for the user: "searching Mercury for ...", "downloading candidate 2: URL".
+    using Progress = std::function<void(const std::string& line)>;
+
     struct Result {
         LookupStatus status = LookupStatus::notStarted;  // answered: both answers came
         std::optional<std::string> failure;  // unreachable: why the search request got no response
@@ -35,11 +39,16 @@ public:
     // The same for a song with more of its fields (album, duration), as a player describes it.
     Result find(const std::shared_ptr<TRVSong>& song, std::chrono::seconds limit);
 
+    // Where find() tells its progress: on the thread that called it, while it waits. Standard
+    // error until set (what `quillo find` shows); nowhere when set to none.
+    void setProgress(Progress progress);
+
 private:
     MercuryLookup(std::shared_ptr<FindingOwner> owner, std::shared_ptr<TRVFinding> finder);
 
     std::shared_ptr<FindingOwner> owner_;
     std::shared_ptr<TRVFinding> finder_;
+    Progress progress_;
 };
 
 }  // namespace quillo

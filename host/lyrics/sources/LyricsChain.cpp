@@ -3,6 +3,7 @@
 #include "lyrics/sources/BesideFileSource.h"
 #include "lyrics/sources/CacheSource.h"
 #include "lyrics/sources/PlayerTextSource.h"
+#include "lyrics/sources/SavedOffset.h"
 #include "lyrics/sources/SiteSource.h"
 #include "lyrics/sources/TagSource.h"
 
@@ -28,7 +29,7 @@ const std::array<StandardSource, 5>& standardSources() {
         {"tags", [](const Settings&) { return std::make_unique<TagSource>(); }},
         {"cache", [](const Settings& s) { return std::make_unique<CacheSource>(LyricsCache(s.cacheDirectory)); }},
         {"site",
-         [](const Settings& s) { return std::make_unique<SiteSource>(LyricsCache(s.cacheDirectory), s.siteTimeout); }},
+         [](const Settings& s) { return std::make_unique<SiteSource>(LyricsCache(s.cacheDirectory), s.siteTimeout, s.siteProgress); }},
     }};
     return sources;
 }
@@ -68,7 +69,8 @@ std::optional<std::vector<std::string>> LyricsChain::parseSourceNames(std::strin
     return ordered;
 }
 
-LyricsChain::LyricsChain(const std::vector<std::string>& names, const Settings& settings) {
+LyricsChain::LyricsChain(const std::vector<std::string>& names, const Settings& settings)
+    : savedOffsets_(LyricsCache(settings.cacheDirectory)) {
     for (const auto& source : standardSources()) {
         if (std::find(names.begin(), names.end(), source.name) != names.end()) sources_.push_back(source.make(settings));
     }
@@ -88,6 +90,7 @@ LyricsLookup LyricsChain::lyricsFor(const TrackInfo& track) {
         lookup.found = source->lyricsFor(track, lookup);
         if (lookup.found) break;
     }
+    if (lookup.found && savedOffsets_) SavedOffset::take(*lookup.found, *savedOffsets_, track);
     return lookup;
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     struct Settings {
         std::filesystem::path cacheDirectory = LyricsCache::standardDirectory();
         std::chrono::seconds siteTimeout{30};  // for one search of the lyrics site
+        // Told each line of the lyrics site search's progress, while it waits; none: standard error.
+        std::function<void(const std::string& line)> siteProgress = nullptr;
     };
 
     // Every source's name, in the order they are asked: player, file, tags, cache, site.
@@ -39,11 +42,14 @@ public:
     // The names of the sources in use, in order.
     std::vector<std::string> names() const;
 
-    // Asks the sources for the track's lyrics.
+    // Asks the sources for the track's lyrics, with the offset a user saved for them.
     LyricsLookup lyricsFor(const TrackInfo& track);
 
 private:
     std::vector<std::unique_ptr<LyricsSource>> sources_;
+    // Where offsets saved for lyrics without a file of their own are kept; none for a chain of
+    // given sources.
+    std::optional<LyricsCache> savedOffsets_;
 };
 
 }  // namespace quillo::lyrics

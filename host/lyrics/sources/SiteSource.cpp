@@ -36,7 +36,8 @@ std::string addressOf(const std::string& text, const TRVSongList& candidates) {
 
 }  // namespace
 
-SiteSource::SiteSource(LyricsCache cache, std::chrono::seconds timeout) : cache_(std::move(cache)), timeout_(timeout) {}
+SiteSource::SiteSource(LyricsCache cache, std::chrono::seconds timeout, MercuryLookup::Progress progress)
+    : cache_(std::move(cache)), timeout_(timeout), progress_(std::move(progress)) {}
 
 std::optional<FoundLyrics> SiteSource::lyricsFor(const TrackInfo& track, LyricsLookup& lookup) {
     if (track.title.empty()) return std::nullopt;
@@ -57,10 +58,13 @@ std::optional<FoundLyrics> SiteSource::lyricsFor(const TrackInfo& track, LyricsL
 std::optional<SiteSource::Answer> SiteSource::search(const TrackInfo& track, LyricsLookup& lookup) {
     lookup.site = LyricsLookup::SiteAnswer::noAnswer;
     std::string error;
-    if (!mercury_) mercury_ = MercuryLookup::open(error);
     if (!mercury_) {
-        lookup.note("the lyrics site cannot be searched: " + error);
-        return std::nullopt;
+        mercury_ = MercuryLookup::open(error);
+        if (!mercury_) {
+            lookup.note("the lyrics site cannot be searched: " + error);
+            return std::nullopt;
+        }
+        if (progress_) mercury_->setProgress(progress_);
     }
     auto result = mercury_->find(songOf(track), timeout_);
     switch (result.status) {

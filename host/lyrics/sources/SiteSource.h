@@ -17,7 +17,8 @@ namespace quillo::lyrics {
 // the main run loop until it is answered.
 class SiteSource : public LyricsSource {
 public:
-    SiteSource(LyricsCache cache, std::chrono::seconds timeout);
+    // `progress` is told the search's progress lines (none: they go to standard error).
+    SiteSource(LyricsCache cache, std::chrono::seconds timeout, MercuryLookup::Progress progress = nullptr);
 
     std::string_view name() const override { return "site"; }
     std::optional<FoundLyrics> lyricsFor(const TrackInfo& track, LyricsLookup& lookup) override;
@@ -37,6 +38,7 @@ private:
 
     LyricsCache cache_;
     std::chrono::seconds timeout_;
+    MercuryLookup::Progress progress_;
     std::optional<MercuryLookup> mercury_;
     std::map<std::string, Answer> answers_;  // by track (see trackKey)
 };

@@ -4,6 +4,7 @@
 #include "MpvPlayer.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
+#include "ScriptedPlayer.h"
 #include "SharedSiteTest.h"
 #include "WindowTesting.h"
 #include "desktop/ChartPanel.h"
@@ -112,6 +113,19 @@ TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
     auto mpv = playing("一首站上没有的歌", "无名");
     ASSERT_TRUE(mpv);
     ASSERT_TRUE(testing::runUntil([&] { return area.state() == "No lyrics: no lyrics found"; }))
+        << area.state().value_or("");
+}
+
+TEST_F(FollowWindowTest, ThePlayersPlainTextIsShownWhole) {
+    using player::testing::typed;
+    nlohmann::json track = player::testing::metadata("Lanterns", "Ann", 60000000);
+    track[1]["xesam:asText"] = typed("s", "Just the words\r\nof a song\n");
+    auto player = player::testing::ScriptedPlayer::start("scripted", player::testing::playerState("Playing", 0, track));
+    ASSERT_TRUE(player);
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    EXPECT_TRUE(testing::runUntil([&] { return area.state() == "Just the words\nof a song"; }))
         << area.state().value_or("");
 }
 

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "FollowLines.h"
 #include "MpvPlayer.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 
 namespace quillo::player::testing {
 namespace {
@@ -46,10 +45,10 @@ protected:
         ::setenv("XDG_CACHE_HOME", (audio_.folder() / "cache").c_str(), 1);
     }
 
-    std::optional<ChildProcess> follow(const std::vector<std::string>& options = {}) {
-        std::vector<std::string> arguments = {QUILLO_EXECUTABLE, "--no-greetings", "follow", "--line", "--json", "--no-find"};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        auto child = ChildProcess::start(arguments, ChildProcess::Pipes::inputAndOutput);
+    std::optional<FollowLines> follow(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> all = {"--no-find"};
+        all.insert(all.end(), options.begin(), options.end());
+        auto child = FollowLines::start(all, audio_.folder() / "errors");
         EXPECT_TRUE(child);
         return child;
     }
@@ -58,24 +57,6 @@ protected:
         EXPECT_TRUE(player);
         return player;
     }
-    // The next printed row that `wanted` takes; every row passed over goes to `passed`.
-    static std::optional<json> rowWhere(ChildProcess& follow, const std::function<bool(const json&)>& wanted,
-                                        std::vector<json>* passed = nullptr) {
-        while (auto line = follow.readLine()) {
-            json row = json::parse(*line);
-            if (wanted(row)) return row;
-            if (passed) passed->push_back(row);
-        }
-        return std::nullopt;
-    }
-    static std::optional<json> rowWithText(ChildProcess& follow, const std::string& text) {
-        return rowWhere(follow, [&](const json& row) { return row["text"] == text; });
-    }
-    static std::optional<json> rowOfTitle(ChildProcess& follow, const std::string& title,
-                                          std::vector<json>* passed = nullptr) {
-        return rowWhere(follow, [&](const json& row) { return row["title"] == title; }, passed);
-    }
-
     std::unique_ptr<PrivateSessionBus> bus_;
     SampleAudio audio_;
     std::optional<fs::path> first_, second_;
@@ -86,7 +67,7 @@ TEST_F(FollowCommandTest, EachLineComesAtItsTime) {
     auto player = mpv();
     std::vector<std::string> seen;
     for (const char* text : {"one", "two", "three", "four", "five"}) {
-        auto row = rowWithText(*follower, text);
+        auto row = follower->rowWithText(text);
         ASSERT_TRUE(row) << text;
         EXPECT_EQ((*row)["title"], "First Song");
         EXPECT_EQ((*row)["artist"], "Ann");
@@ -101,57 +82,54 @@ TEST_F(FollowCommandTest, EachLineComesAtItsTime) {
 TEST_F(FollowCommandTest, PausedNothingChangesASeekJumpsTheNextTrackBringsItsLyrics) {
     auto follower = follow();
     auto player = mpv({"--pause"});
-    ASSERT_TRUE(rowOfTitle(*follower, "First Song"));  // loaded, before its first line
+    ASSERT_TRUE(follower->rowOfTitle("First Song"));  // loaded, before its first line
     ASSERT_TRUE(playerctl("mpv", {"position", "1.7"}));
-    ASSERT_TRUE(rowWithText(*follower, "three"));
+    ASSERT_TRUE(follower->rowWithText("three"));
 
     // Paused: a change of volume must be told, and moves no line.
     ASSERT_TRUE(playerctl("mpv", {"volume", "0.5"}));
     ASSERT_TRUE(playerctl("mpv", {"next"}));
     std::vector<json> passed;
-    auto row = rowOfTitle(*follower, "Second Song", &passed);
+    auto row = follower->rowOfTitle("Second Song", &passed);
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)["text"], "");
     for (const auto& each : passed) EXPECT_EQ(each["text"], "") << each.dump();
 
     ASSERT_TRUE(playerctl("mpv", {"position", "0.9"}));
-    row = rowWithText(*follower, "dos");
+    row = follower->rowWithText("dos");
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)["artist"], "Bo");
 }
 
 TEST_F(FollowCommandTest, WaitsForAPlayerAndForTheNextWhenOneQuits) {
     auto follower = follow();
-    auto row = follower->readLine();
+    auto row = follower->process().readLine();
     ASSERT_TRUE(row);
     EXPECT_EQ(json::parse(*row)["title"], "") << "no player yet";
 
     auto first = mpv({"--pause", "--start=1.2"});
-    ASSERT_TRUE(rowWithText(*follower, "two"));
+    ASSERT_TRUE(follower->rowWithText("two"));
     first->quit();
-    auto gone = rowWithText(*follower, "");
+    auto gone = follower->rowWithText("");
     ASSERT_TRUE(gone);
     EXPECT_EQ((*gone)["title"], "");
 
     auto second = mpv({"--pause", "--start=1.7"});
-    EXPECT_TRUE(rowWithText(*follower, "three"));
+    EXPECT_TRUE(follower->rowWithText("three"));
 }
 
 TEST_F(FollowCommandTest, ThePlayersOwnLyricsAreTakenWhenTheyComeLate) {
     json track = metadata("Late Song", "Cy", 60000000, "/late/1");
-    auto player = ScriptedPlayer::start("scripted", {{"PlaybackStatus", typed("s", "Paused")},
-                                                     {"Rate", typed("d", 1.0)},
-                                                     {"Position", typed("x", 1200000)},
-                                                     {"Metadata", track}});
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 1200000, track));
     ASSERT_TRUE(player);
     auto follower = follow();
-    auto row = rowOfTitle(*follower, "Late Song");
+    auto row = follower->rowOfTitle("Late Song");
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)["source"], "");
 
     track[1]["xesam:asText"] = typed("s", firstLyrics);
     ASSERT_TRUE(player->set({{"Metadata", track}}));
-    row = rowWithText(*follower, "two");
+    row = follower->rowWithText("two");
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)["source"], "player");
     EXPECT_EQ((*row)["title"], "Late Song");
@@ -162,7 +140,7 @@ TEST_F(FollowCommandTest, WithoutASessionBusItSaysSoAndEnds) {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillo-bus", 1);
     auto follower = follow();
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    EXPECT_EQ(follower->wait(), 1);
+    EXPECT_EQ(follower->process().wait(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "MpvPlayer.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
+#include "ScriptedPlayer.h"
 #include "SharedSiteTest.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace quillo::player::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 // The lyrics in GB18030: 河 is BA D3, 灯 B5 C6 (UTF-8 would be E6 B2 B3 and E7 81 AF).
 constexpr const char* gb18030Lyrics =
@@ -21,6 +23,15 @@ constexpr const char* gb18030Lyrics =
     "[00:00.50]\xBA\xD3 one\n[00:01.00]\xB5\xC6 two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
 
 constexpr const char* cursorShown = "\x1b[?25h";
+// Whether `text` came drawn as the view's row below the line sung: that row erased, then dimmed
+// (or, on a terminal without colours, indented).
+bool drewAsStatusRow(ChildProcess& view, const std::string& text) {
+    const auto read = view.readUntil(text);
+    if (!read) return false;
+    const std::string before = read->substr(0, read->size() - text.size());
+    const auto endsWith = [&](std::string_view end) { return before.ends_with(end); };
+    return endsWith("\n\r\x1b[2K\x1b[2m") || endsWith("\n\r\x1b[2K  ");
+}
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,6 +103,9 @@ TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
     auto follower = view();
 
     ASSERT_TRUE(follower->readUntil("\u65E7\u57CE \u2014 \u9648\u9ED8"));  // the track's tags are in
+    // The search's progress drawn as the view's status row (dimmed), not written across the view.
+    ASSERT_TRUE(drewAsStatusRow(*follower, "searching Mercury for \u65E7\u57CE - \u9648\u9ED8 ..."));
+    ASSERT_TRUE(drewAsStatusRow(*follower, "downloading candidate 1: " + site().lyricsBase() + "/asp/lrc.asp?id="));
     ASSERT_TRUE(follower->readUntil("no lyrics found"));
     ASSERT_TRUE(follower->write("n"));
     ASSERT_TRUE(follower->readUntil("candidate 1 of 1"));
@@ -105,6 +119,49 @@ TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(cache_)) files += entry.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+TEST_F(FollowViewTest, AnOffsetForThePlayersLyricsIsSavedInTheCacheAndTakenNextTime) {
+    const std::string lyrics = "[ti:Lanterns]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n"
+                               "[00:00.50]one\n[00:01.00]two\n[00:01.50]three\n[00:02.00]four\n[00:02.50]five\n";
+    json track = metadata("Lanterns", "Ann", 60000000);
+    track[1]["xesam:asText"] = typed("s", lyrics);
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 1200000, track));
+    ASSERT_TRUE(player);
+    auto follower = view();
+    ASSERT_TRUE(follower->readUntil("[player, offset +0.0 s]"));
+    ASSERT_TRUE(follower->write("+"));
+    ASSERT_TRUE(follower->readUntil("offset +0.1 s"));
+    ASSERT_TRUE(follower->write("s"));
+    ASSERT_TRUE(follower->readUntil("offset saved in the cache"));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_EQ(follower->wait(), 0);
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(cache_)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(contents(files[0]), "[offset:100]\n" + lyrics);
+
+    auto again = view();
+    ASSERT_TRUE(again->readUntil("[player, offset +0.1 s]")) << "the player's lyrics, with the offset saved";
+    ASSERT_TRUE(again->write("q"));
+    EXPECT_EQ(again->wait(), 0);
+}
+
+TEST_F(FollowViewTest, ThePlayersPlainTextIsShownWithoutTiming) {
+    json track = metadata("Lanterns", "Ann", 60000000);
+    track[1]["xesam:asText"] = typed("s", "Just the words\r\nof a song\n\nand more\n");
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, track));
+    ASSERT_TRUE(player);
+    auto follower = view();
+    ASSERT_TRUE(follower->readUntil("[player, no timing]"));
+    ASSERT_TRUE(follower->readUntil("Just the words \u00B7 of a song \u00B7 and more"));
+    ASSERT_TRUE(follower->write("s"));
+    ASSERT_TRUE(follower->readUntil("not saved: these lyrics have no timing"));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_EQ(follower->wait(), 0);
 }
 
 TEST_F(FollowViewTest, WithoutATerminalTheViewIsRefused) {

@@ -1,6 +1,7 @@
 // The sources asked in order for a track, each only when the ones before gave nothing.
 #include "TrackFiles.h"
 #include "lyrics/sources/LyricsChain.h"
+#include "lyrics/sources/LyricsKeeper.h"
 #include "trv/TRVLyrics.h"
 
 #include <gmock/gmock.h>
@@ -145,6 +146,40 @@ TEST_F(Chain, AStreamWithoutATitleFindsNothingAndSaysNothing) {
     const auto lookup = chainOf({"player", "file", "tags", "cache"}).lyricsFor(track);
     EXPECT_FALSE(lookup.found.has_value());
     EXPECT_TRUE(lookup.notes.empty());
+}
+
+TEST_F(Chain, AnOffsetSavedForLyricsWithoutAFileIsTheirsNextTime) {
+    LyricsCache cache(cacheDirectory);
+    const quillo::lyrics::LyricsKeeper keeper{cache};
+    const struct {
+        const char* source;
+        std::function<void(const std::string& text)> give;
+    } cases[] = {
+        {"player", [&](const std::string& text) { track.asText = text; }},
+        {"tags", [&](const std::string& text) { track.asText.reset(); tagAudio(text); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        c.give(lrcSaying(c.source));
+        auto chain = chainOf({"player", "tags", "cache"});
+        auto lookup = chain.lyricsFor(track);
+        ASSERT_TRUE(lookup.found.has_value());
+        std::string error;
+        ASSERT_TRUE(keeper.saveOffset(*lookup.found, track, 0.3, error)) << error;
+
+        lookup = chain.lyricsFor(track);
+        ASSERT_TRUE(lookup.found.has_value());
+        EXPECT_EQ(lookup.found->source, c.source);
+        EXPECT_DOUBLE_EQ(lookup.found->lyrics->offset(), 0.3);
+        EXPECT_FALSE(lookup.found->ownFile.has_value()) << "a save goes to the cache again";
+
+        // Other lyrics from the same source are not those the offset was saved for.
+        c.give(lrcSaying(std::string(c.source) + ", another version"));
+        lookup = chain.lyricsFor(track);
+        ASSERT_TRUE(lookup.found.has_value());
+        EXPECT_EQ(lookup.found->lyrics->allTuples()[0]->line(), std::string(c.source) + ", another version");
+        EXPECT_DOUBLE_EQ(lookup.found->lyrics->offset(), 0.0);
+    }
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ bool openTerminal(int ends[2]) {
 
 }  // namespace
 
-std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments, Pipes pipes) {
+std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments, Pipes pipes,
+                                                const std::filesystem::path& errorFile) {
     int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
     if (pipes == Pipes::inputAndOutput && (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0))
         return std::nullopt;
@@ -60,6 +61,7 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
+    if (!errorFile.empty()) posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     auto pointers = argv(arguments);
     const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);

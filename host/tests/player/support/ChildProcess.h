@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 namespace quillo::player::testing {
 
 // A program started for a test, with pipes to its standard input and output when asked for;
-// its standard error goes to the test's. Ended by its process id when destroyed.
+// its standard error goes to the test's, or into a file. Ended by its process id when destroyed.
 class ChildProcess {
 public:
     // What its standard input and output are: /dev/null, pipes, or a pseudo-terminal of 200
@@ -18,8 +19,10 @@ public:
     enum class Pipes { none, inputAndOutput, terminal };
 
     // Starts `arguments[0]` (looked up in PATH) with the rest as its arguments and this
-    // process's environment; none when it cannot be started.
-    static std::optional<ChildProcess> start(const std::vector<std::string>& arguments, Pipes pipes = Pipes::none);
+    // process's environment, its standard error into `errorFile` unless that is empty; none when
+    // it cannot be started.
+    static std::optional<ChildProcess> start(const std::vector<std::string>& arguments, Pipes pipes = Pipes::none,
+                                             const std::filesystem::path& errorFile = {});
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&&) = delete;
     ~ChildProcess();

@@ -29,6 +29,14 @@ nlohmann::json typed(const std::string& signature, nlohmann::json payload) {
     return nlohmann::json::array({signature, std::move(payload)});
 }
 
+nlohmann::json playerState(const std::string& status, long long positionMicroseconds, const nlohmann::json& metadata) {
+    nlohmann::json state = {{"PlaybackStatus", typed("s", status)},
+                            {"Rate", typed("d", 1.0)},
+                            {"Position", typed("x", positionMicroseconds)}};
+    if (!metadata.is_null()) state["Metadata"] = metadata;
+    return state;
+}
+
 nlohmann::json metadata(const std::string& title, const std::string& artist, long long lengthMicroseconds,
                         const std::string& trackId) {
     return typed("a{sv}", {{"mpris:trackid", typed("o", trackId)},

@@ -38,6 +38,11 @@ private:
 // typed("as", {"A", "B"}), typed("a{sv}", {{"xesam:title", typed("s", "T")}}).
 nlohmann::json typed(const std::string& signature, nlohmann::json payload);
 
+// The properties of a player that is in `status` ("Playing", "Paused") at the position, at rate
+// 1, with the Metadata value unless it is null.
+nlohmann::json playerState(const std::string& status, long long positionMicroseconds,
+                           const nlohmann::json& metadata = nullptr);
+
 // The Metadata value of a well-formed track.
 nlohmann::json metadata(const std::string& title, const std::string& artist, long long lengthMicroseconds,
                         const std::string& trackId = "/track/1");

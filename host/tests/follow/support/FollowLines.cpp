@@ -1,0 +1,54 @@
+#include "FollowLines.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace quillo::player::testing {
+
+std::optional<FollowLines> FollowLines::start(const std::vector<std::string>& options, std::filesystem::path errorFile) {
+    std::vector<std::string> arguments = {QUILLO_EXECUTABLE, "--no-greetings", "follow", "--line", "--json"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    auto child = ChildProcess::start(arguments, ChildProcess::Pipes::inputAndOutput, errorFile);
+    if (!child) return std::nullopt;
+    return FollowLines(std::move(*child), std::move(errorFile));
+}
+
+std::optional<FollowLines::json> FollowLines::rowWhere(const std::function<bool(const json&)>& wanted,
+                                                       std::vector<json>* passed) {
+    while (auto line = process_.readLine()) {
+        json row = json::parse(*line);
+        if (wanted(row)) return row;
+        if (passed) passed->push_back(row);
+    }
+    return std::nullopt;
+}
+
+std::optional<FollowLines::json> FollowLines::rowWithText(const std::string& text) {
+    return rowWhere([&](const json& row) { return row["text"] == text; });
+}
+
+std::optional<FollowLines::json> FollowLines::rowOfTitle(const std::string& title, std::vector<json>* passed) {
+    return rowWhere([&](const json& row) { return row["title"] == title; }, passed);
+}
+
+std::string lrcSaying(const std::string& first, int lines) {
+    std::string text = "[ti:Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n";
+    char stamp[24];
+    for (int i = 1; i <= lines; ++i) {
+        const int centiseconds = 50 * i;
+        std::snprintf(stamp, sizeof stamp, "[%02d:%02d.%02d]", centiseconds / 6000, centiseconds / 100 % 60,
+                      centiseconds % 100);
+        text += stamp + (i == 1 ? first : "line " + std::to_string(i)) + "\n";
+    }
+    return text;
+}
+
+std::string FollowLines::errors() const {
+    std::ifstream in(errorFile_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace quillo::player::testing
