@@ -1,15 +1,10 @@
 #include "lyrics/sources/SiteSource.h"
 
-#include "MercurySettingTable.h"
 #include "lyrics/sources/LrcText.h"
-#include "platform/net/URLLoader.h"
-#include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::lyrics {
 namespace {
-
-constexpr double probeSeconds = 5.0;
 
 std::string trackKey(const TrackInfo& track) {
     return track.title + '\x1F' + track.artist() + '\x1F' + track.album + '\x1F' + std::to_string(track.length.count());
@@ -80,11 +75,6 @@ std::optional<SiteSource::Answer> SiteSource::search(const TrackInfo& track, Lyr
             return std::nullopt;
         case LookupStatus::answered: break;
     }
-    if (!result.lyricsText && result.candidates.empty() && !siteAnswers()) {
-        lookup.site = LyricsLookup::SiteAnswer::unreachable;
-        lookup.note("the lyrics site cannot be reached");
-        return std::nullopt;
-    }
     return answerFor(track, std::move(result), lookup);
 }
 
@@ -101,15 +91,6 @@ SiteSource::Answer SiteSource::answerFor(const TrackInfo& track, MercuryLookup::
     if (!cache_.write(track, found.text.text, error)) lookup.note("the lyrics found are not kept: " + error);
     answer.found = std::move(found);
     return answer;
-}
-
-bool SiteSource::siteAnswers() {
-    const auto& setting = mercury::settings::urlBase;
-    const std::string base =
-        platform::UserDefaults::standard().string(std::string(setting.key)).value_or(std::string(setting.fallback));
-    const auto url = platform::URL::parse(base);
-    if (!url) return false;
-    return platform::URLLoader::sendSynchronousRequest(platform::URLRequest(*url, {}, probeSeconds)).has_value();
 }
 
 }  // namespace quillo::lyrics

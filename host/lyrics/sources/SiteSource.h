@@ -33,8 +33,6 @@ private:
     std::optional<Answer> search(const TrackInfo& track, LyricsLookup& lookup);
     // The answer made from the lyrics found, kept in the cache.
     Answer answerFor(const TrackInfo& track, MercuryLookup::Result result, LyricsLookup& lookup) const;
-    // Whether the site answers at all (Mercury says "nothing found" for an unreachable one too).
-    static bool siteAnswers();
 
     LyricsCache cache_;
     std::chrono::seconds timeout_;
