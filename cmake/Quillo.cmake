@@ -10,6 +10,11 @@ function(quillo_sources var)
   set(${var} ${all} PARENT_SCOPE)
 endfunction()
 
+# quillo_part_rpath(TARGET): a shared part finds the parts it links beside itself.
+function(quillo_part_rpath target)
+  set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+endfunction()
+
 # quillo_tests(PREFIX [DIR dir] LIBS lib...): one test program per DIR/*Test.cpp of the calling
 # module (DIR is tests unless given), each registered with CTest. Files in DIR/support/ are
 # linked into all of them, as the library PREFIX_test_support (PREFIX_ROOM_test_support for a
@@ -50,15 +55,17 @@ function(quillo_tests prefix)
 endfunction()
 
 # quillo_link_like_host(TARGET): links the shared static libraries whole into an executable and
-# exports their symbols, the way the host is linked. Bundles loaded into it then bind to its
-# copies, so every process-wide object exists once. Hence no namespace-scope object in those
-# libraries may need construction or destruction at run time: the host and each bundle would
-# construct and destroy the same one.
+# exports their symbols, the way the program holds its core. Bundles loaded into it then bind to
+# its copies, so every process-wide object exists once (the platform's are in its shared
+# libraries, once anyway). Hence no namespace-scope object in those libraries may need
+# construction or destruction at run time: the host and each bundle would construct and destroy
+# the same one.
 function(quillo_link_like_host target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-  target_link_libraries(${target} PRIVATE trv)
+  target_link_libraries(${target} PRIVATE trv quillo_services_markup)
   target_link_options(${target} PRIVATE "LINKER:--whole-archive"
-    $<TARGET_FILE:trv> $<TARGET_FILE:quillo_services> $<TARGET_FILE:platform> "LINKER:--no-whole-archive")
+    $<TARGET_FILE:trv_core> $<TARGET_FILE:trv_contract> $<TARGET_FILE:quillo_services>
+    $<TARGET_FILE:quillo_services_markup> "LINKER:--no-whole-archive")
 endfunction()
 
 # quillo_add_bundle(NAME PRINCIPAL_CLASS class SOURCES src... [RESOURCES dir] [LIBS lib...]
@@ -79,10 +86,12 @@ function(quillo_add_bundle name)
   set(target ${name}_plugin)
 
   add_library(${target} MODULE ${B_SOURCES})
+  # Installed in lib/quillo/plugins/NAME.plugin, two folders below the platform's libraries.
   set_target_properties(${target} PROPERTIES
-    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${bundle})
+    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${bundle} INSTALL_RPATH "$ORIGIN/../..")
   target_link_libraries(${target} PRIVATE trv ${B_LIBS})
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:trv> "LINKER:--no-whole-archive")
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:trv_core> $<TARGET_FILE:trv_contract>
+    "LINKER:--no-whole-archive")
 
   set(manifest ${bundle}/manifest.json)
   file(GENERATE OUTPUT ${manifest}

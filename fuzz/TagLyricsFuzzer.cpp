@@ -2,7 +2,7 @@
 // every lyrics text its tags give (SYLT made into LRC text among them) comes out whole, with
 // a known origin, and the parser takes it or leaves it without harm.
 #include "FuzzCheck.h"
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "lyrics/sources/TagLyrics.h"
 
 #include <taglib/fileref.h>

@@ -3,7 +3,7 @@
 // not a JSON object is never overwritten.
 #include "FuzzCheck.h"
 #include "platform/settings/UserDefaults.h"
-#include "plugins/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include <stdlib.h>
 #include <unistd.h>

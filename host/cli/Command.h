@@ -1,12 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 namespace CLI {
 class App;
 }
 
 namespace quillo::cli {
 
-// One command of the `quillo` program, e.g. `quillo lrc`. List new ones in QuilloCommand.cpp.
+// One command of the `quillo` program, e.g. `quillo lrc`. List new ones in CommandPlaces.cpp.
 class Command {
 public:
     virtual ~Command() = default;
@@ -18,5 +20,10 @@ public:
     // returns the process's exit code (2 for a usage error).
     virtual int run() = 0;
 };
+
+// How the program makes a command that lives in a shared part of its own: the part PART has the
+// function `quillo_PART_command` with C linkage and this type, which answers a new command for
+// each of its names and null for any other name.
+using MakeCommand = Command*(std::string_view name);
 
 }  // namespace quillo::cli

@@ -1,6 +1,7 @@
 #include "cli/CommandBoundary.h"
 
 #include "cli/Command.h"
+#include "platform/part/SharedPart.h"
 
 #include <unistd.h>
 
@@ -94,6 +95,9 @@ int CommandBoundary::run(Command& command) {
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         outOfMemory();
+    } catch (const platform::SharedPartError& error) {
+        std::cerr << "quillo: " << error.what() << '\n';
+        exitCode = 1;
     }
     exitCode = afterWriting(exitCode, output);
     std::cout.rdbuf(previous);

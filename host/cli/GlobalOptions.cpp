@@ -3,8 +3,8 @@
 #include "lyrics/Greetings.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/settings/SettingCheck.h"
-#include "plugins/PlugInLoader.h"
-#include "plugins/ProgramSettings.h"
+#include "plugins/loader/PlugInLoader.h"
+#include "settings/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "cli/HelpText.h"
 
-#include "plugins/PlugInLoader.h"
-#include "plugins/ProgramSettings.h"
+#include "plugins/loader/PlugInLoader.h"
+#include "settings/ProgramSettings.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "lyrics/Greetings.h"
 #include "lyrics/StateReason.h"
 #include "lyrics/TextFile.h"
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
 #include "terminal/TerminalLyricsView.h"

@@ -1,18 +1,12 @@
 #include "cli/QuilloCommand.h"
 
-#include "cli/ChartsCommand.h"
 #include "cli/CommandBoundary.h"
+#include "cli/CommandPlaces.h"
 #include "cli/CommandWord.h"
-#include "cli/DemoCommand.h"
-#include "cli/FindCommand.h"
-#include "cli/FollowCommand.h"
 #include "cli/GlobalOptions.h"
 #include "cli/HelpText.h"
-#include "cli/LrcCommand.h"
-#include "cli/PluginsCommand.h"
-#include "cli/UrlCommand.h"
-#include "cli/WindowCommand.h"
-#include "plugins/ProgramSettings.h"
+#include "platform/part/SharedPart.h"
+#include "settings/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,20 +18,6 @@
 
 namespace quillo::cli {
 namespace {
-
-// Every command of the program, one line each.
-std::vector<std::unique_ptr<Command>> allCommands() {
-    std::vector<std::unique_ptr<Command>> commands;
-    commands.push_back(std::make_unique<LrcCommand>());
-    commands.push_back(std::make_unique<PluginsCommand>());
-    commands.push_back(std::make_unique<FindCommand>());
-    commands.push_back(std::make_unique<FollowCommand>());
-    commands.push_back(std::make_unique<ChartsCommand>());
-    commands.push_back(std::make_unique<UrlCommand>());
-    commands.push_back(std::make_unique<DemoCommand>());
-    commands.push_back(std::make_unique<WindowCommand>());
-    return commands;
-}
 
 // Adds every command to the program; each command's App with the command.
 std::vector<std::pair<CLI::App*, Command*>> defineAll(CLI::App& program,
@@ -56,9 +36,7 @@ std::vector<std::string> argumentsOf(const CLI::App& program, int argc, char** a
     return CommandWord(program, std::vector<std::string>(argv + 1, argv + argc)).withHelpRewritten();
 }
 
-}  // namespace
-
-int run(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
     CLI::App program{"quillo: the command-line host of the Mercury and Vista plug-ins", "quillo"};
     program.set_version_flag("--version", "quillo " QUILLO_VERSION);
     program.require_subcommand(1, 1);
@@ -66,11 +44,10 @@ int run(int argc, char** argv) {
     globalOptions.add(program);
     program.footer(HelpText::programFooter());
 
-    const auto commands = allCommands();
-    const auto defined = defineAll(program, commands);
-
     std::vector<std::string> arguments = argumentsOf(program, argc, argv);
     const CommandWord word(program, arguments);
+    const auto commands = CommandPlaces::commandsFor(word.word());
+    const auto defined = defineAll(program, commands);
     if (word.word() && !word.isCommand(program)) {
         std::cerr << word.unknownCommandMessage(program);
         return 2;
@@ -95,6 +72,17 @@ int run(int argc, char** argv) {
         if (app->parsed()) return CommandBoundary::run(*command);
     }
     return 2;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    try {
+        return runProgram(argc, argv);
+    } catch (const platform::SharedPartError& error) {
+        std::cerr << "quillo: " << error.what() << '\n';
+        return 1;
+    }
 }
 
 }  // namespace quillo::cli

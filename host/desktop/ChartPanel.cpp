@@ -5,7 +5,7 @@
 #include "desktop/MainThread.h"
 #include "desktop/PlayerHandOver.h"
 #include "desktop/WindowLoop.h"
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 #include "platform/image/Image.h"
 #include "trv/HostStringServices.h"
 #include "trv/TRVQuietOwner.h"

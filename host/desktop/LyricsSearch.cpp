@@ -1,7 +1,7 @@
 #include "desktop/LyricsSearch.h"
 
 #include "desktop/MainThread.h"
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 #include "trv/TRVFinding.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVQuietOwner.h"

@@ -3,7 +3,7 @@
 #include "platform/net/RunLoop.h"
 #include "plugins/LoadDeadline.h"
 #include "plugins/LoadWatch.h"
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 #include "plugins/SiteReach.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"

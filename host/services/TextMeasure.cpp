@@ -1,11 +1,15 @@
 #include "trv/HostStringServices.h"
 
 #include "platform/font/TextMeasure.h"
+#include "platform/part/SharedPart.h"
 
 namespace quillo {
 
 TextSize textSize(std::string_view text, const std::string& font, const std::string& ideographicFont) {
-    const platform::TextExtent extent = platform::measureText(text, font, ideographicFont);
+    // The fonts part is loaded when text is first measured: most commands never measure any.
+    static auto* const measure = platform::SharedPart::named("fonts").function<decltype(quillo_fonts_measureText)>(
+        "quillo_fonts_measureText");
+    const platform::TextExtent extent = measure(text, font, ideographicFont);
     return {extent.width, extent.height};
 }
 

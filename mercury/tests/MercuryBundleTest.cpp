@@ -1,4 +1,4 @@
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 
 #include "MercurySiteTest.h"
 #include "RecordingOwner.h"

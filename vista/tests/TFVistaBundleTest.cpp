@@ -1,7 +1,7 @@
 #include "VistaSiteTest.h"
 
 #include "platform/settings/UserDefaults.h"
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVRecommending.h"
 #include "trv/TRVSong.h"

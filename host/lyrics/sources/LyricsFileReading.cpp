@@ -1,6 +1,6 @@
 #include "lyrics/sources/LyricsFileReading.h"
 
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "lyrics/sources/RegularFile.h"
 
 namespace quillo::lyrics {

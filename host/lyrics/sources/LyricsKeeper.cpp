@@ -1,6 +1,6 @@
 #include "lyrics/sources/LyricsKeeper.h"
 
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVSong.h"
 

@@ -1,6 +1,6 @@
 #include "lyrics/sources/PlayerTextSource.h"
 
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "platform/text/UTF8.h"
 
 namespace quillo::lyrics {

@@ -1,6 +1,6 @@
 #include "lyrics/sources/SavedOffset.h"
 
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "lyrics/sources/LyricsFileReading.h"
 #include "trv/TRVLyrics.h"
 

@@ -1,6 +1,6 @@
 #include "lyrics/sources/SiteSource.h"
 
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "trv/TRVLyrics.h"
 
 namespace quillo::lyrics {

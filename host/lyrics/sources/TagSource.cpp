@@ -1,7 +1,7 @@
 #include "lyrics/sources/TagSource.h"
 
 #include "lyrics/sources/FileURL.h"
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "lyrics/sources/RegularFile.h"
 #include "lyrics/sources/TagLyrics.h"
 #include "platform/text/UTF8.h"

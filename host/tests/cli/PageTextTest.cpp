@@ -1,4 +1,4 @@
-#include "cli/PageText.h"
+#include "cli/plugins/PageText.h"
 
 #include <gtest/gtest.h>
 

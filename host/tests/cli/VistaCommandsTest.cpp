@@ -3,7 +3,7 @@
 #include "QuilloProgram.h"
 #include "SharedSiteTest.h"
 
-#include "cli/ArtworkFiles.h"
+#include "cli/plugins/ArtworkFiles.h"
 #include "platform/image/Image.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 
 #include "LoopbackServer.h"
 #include "TestProbe.h"

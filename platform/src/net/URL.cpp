@@ -94,3 +94,8 @@ std::optional<URL> URL::parse(std::string_view text) {
 }
 
 }  // namespace platform
+
+extern "C" bool quillo_net_isWebAddress(std::string_view text) {
+    const auto url = platform::URL::parse(text);
+    return url && url->isHTTP();
+}

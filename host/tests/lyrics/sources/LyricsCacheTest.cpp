@@ -1,7 +1,7 @@
 // The lyrics cache: where it is, what it writes, and the offsets and candidates kept in it.
 #include "TrackFiles.h"
 #include "lyrics/sources/CacheSource.h"
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 #include "lyrics/sources/LyricsCache.h"
 #include "lyrics/sources/LyricsKeeper.h"
 #include "trv/TRVLyrics.h"

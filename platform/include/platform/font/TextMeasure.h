@@ -16,3 +16,7 @@ struct TextExtent {
 TextExtent measureText(std::string_view text, std::string_view font, std::string_view ideographicFont);
 
 }  // namespace platform
+
+// measureText for callers that load the fonts part on first use (platform::SharedPart).
+extern "C" platform::TextExtent quillo_fonts_measureText(std::string_view text, std::string_view font,
+                                                         std::string_view ideographicFont);

@@ -38,3 +38,7 @@ private:
 };
 
 }  // namespace platform
+
+// Whether the text parses as an http or https URL, for callers that load the network part on
+// first use (platform::SharedPart).
+extern "C" bool quillo_net_isWebAddress(std::string_view text);

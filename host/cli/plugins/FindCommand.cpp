@@ -1,8 +1,8 @@
-#include "cli/FindCommand.h"
+#include "cli/plugins/FindCommand.h"
 
 #include "MercurySettingTable.h"
-#include "cli/FindReport.h"
-#include "cli/FoundLyricsSave.h"
+#include "cli/plugins/FindReport.h"
+#include "cli/plugins/FoundLyricsSave.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"

@@ -1,4 +1,4 @@
-#include "cli/PageText.h"
+#include "cli/plugins/PageText.h"
 
 #include <libxml/HTMLparser.h>
 #include <unicode/utf8.h>

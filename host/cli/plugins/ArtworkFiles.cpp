@@ -1,6 +1,6 @@
-#include "cli/ArtworkFiles.h"
+#include "cli/plugins/ArtworkFiles.h"
 
-#include "cli/PageText.h"
+#include "cli/plugins/PageText.h"
 #include "platform/file/FileReplace.h"
 #include "platform/image/Image.h"
 #include "trv/TRVRecommendNode.h"

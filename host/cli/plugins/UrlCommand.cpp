@@ -1,6 +1,6 @@
-#include "cli/UrlCommand.h"
+#include "cli/plugins/UrlCommand.h"
 
-#include "cli/ChartReport.h"
+#include "cli/plugins/ChartReport.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "plugins/VistaLookup.h"

@@ -1,4 +1,4 @@
-#include "cli/FoundLyricsSave.h"
+#include "cli/plugins/FoundLyricsSave.h"
 
 #include "lyrics/sources/LyricsCache.h"
 #include "platform/file/FileReplace.h"

@@ -1,4 +1,4 @@
-#include "cli/WindowCommand.h"
+#include "cli/window/WindowCommand.h"
 
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"

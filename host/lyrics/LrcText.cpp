@@ -1,4 +1,4 @@
-#include "lyrics/sources/LrcText.h"
+#include "lyrics/LrcText.h"
 
 #include "trv/TRVLyrics.h"
 

@@ -1,9 +1,9 @@
-#include "cli/PluginsCommand.h"
+#include "cli/plugins/PluginsCommand.h"
 
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
-#include "plugins/PlugInLoader.h"
+#include "plugins/loader/PlugInLoader.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVQuietOwner.h"
 

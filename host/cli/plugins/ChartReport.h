@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ArtworkFiles.h"
+#include "cli/plugins/ArtworkFiles.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "cli/ChartsCommand.h"
+#include "cli/plugins/ChartsCommand.h"
 
 #include "TFVistaSettingTable.h"
-#include "cli/ArtworkFiles.h"
-#include "cli/ChartReport.h"
+#include "cli/plugins/ArtworkFiles.h"
+#include "cli/plugins/ChartReport.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"

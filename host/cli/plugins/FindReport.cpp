@@ -1,7 +1,7 @@
-#include "cli/FindReport.h"
+#include "cli/plugins/FindReport.h"
 
 #include "cli/LyricsDisplay.h"
-#include "cli/PageText.h"
+#include "cli/plugins/PageText.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/StateReason.h"
 #include "terminal/TerminalText.h"

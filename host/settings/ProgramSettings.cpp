@@ -1,4 +1,4 @@
-#include "plugins/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"

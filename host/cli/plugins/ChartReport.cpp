@@ -1,6 +1,6 @@
-#include "cli/ChartReport.h"
+#include "cli/plugins/ChartReport.h"
 
-#include "cli/PageText.h"
+#include "cli/plugins/PageText.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"

@@ -1,4 +1,4 @@
-#include "cli/FollowCommand.h"
+#include "cli/follow/FollowCommand.h"
 
 #include "MercurySettingTable.h"
 #include "cli/HelpText.h"

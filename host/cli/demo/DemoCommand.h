@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
-#include "cli/WindowCommand.h"
+#include "cli/window/WindowCommand.h"
 
 namespace sample_site {
 class SampleSite;

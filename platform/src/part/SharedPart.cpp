@@ -1,0 +1,47 @@
+#include "platform/part/SharedPart.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// The folder this library was loaded from, where the parts are built and installed.
+std::filesystem::path partsFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&SharedPart::named), &info) == 0 || info.dli_fname == nullptr) return {};
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+std::string lastLoadError() {
+    const char* const error = ::dlerror();
+    return error != nullptr ? error : "unknown error";
+}
+
+}  // namespace
+
+const SharedPart& SharedPart::named(std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<SharedPart>, std::less<>> parts;
+    const std::lock_guard lock(mutex);
+    if (const auto found = parts.find(name); found != parts.end()) return *found->second;
+    std::string path = (partsFolder() / ("libquillo-" + std::string(name) + ".so")).string();
+    // Never closed: what a part holds stays in use until the process ends.
+    void* const handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (handle == nullptr) throw SharedPartError("cannot load " + path + ": " + lastLoadError());
+    auto& part = parts[std::string(name)];
+    part.reset(new SharedPart(std::move(path), handle));
+    return *part;
+}
+
+void* SharedPart::address(const std::string& symbol) const {
+    void* const found = ::dlsym(handle_, symbol.c_str());
+    if (found == nullptr) throw SharedPartError(path_ + " has no " + symbol);
+    return found;
+}
+
+}  // namespace platform
