@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,30 @@ TEST(PluginsCommand, FailsWhenThePlugInDirectoryIsMissing) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "quillo: no plug-in directory; looked in /nonexistent/plugins\n");
+}
+
+// Where the real bundles' references to the shared library and the platform went when the
+// program loaded them (LD_DEBUG=bindings): to the program's one copy or its shared parts, never
+// to the bundle's own copy.
+TEST(PluginsCommand, TheBundlesBindToTheProgramsOneCopyOfTheSharedLibrary) {
+    const auto outcome = QuilloProgram::run({"--lang", "en", "plugins"}, {"LD_DEBUG=bindings"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.substr(0, 2000);
+    const std::regex binding(R"(binding file (\S+) \[0\] to (\S+) \[0\]: normal symbol `(\S+)')");
+    const std::regex shared(R"(_ZNK?(8TRVSense|7TRVSong|9TRVLyrics|12TRVRetriever|8platform)\w*)");
+    std::map<std::string, int> boundTo;  // the file name each such reference went to
+    std::istringstream lines(outcome.err);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, binding) || !std::regex_match(match[3].str(), shared)) continue;
+        const fs::path from = match[1].str();
+        if (from.extension() != ".so" || from.parent_path().extension() != ".plugin") continue;
+        EXPECT_NE(match[2].str(), match[1].str()) << match[3];
+        ++boundTo[fs::path(match[2].str()).filename().string()];
+    }
+    EXPECT_GT(boundTo["quillo"], 0);
+    EXPECT_GT(boundTo["libquillo-plugins.so"], 0);
+    EXPECT_GT(boundTo["libquillo-platform.so"], 0);
+    EXPECT_GT(boundTo["libquillo-net.so"], 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // `cmake --install BUILD --prefix P` gives a tree that works on its own: P/bin/quillo finds the
-// plug-ins installed beside it and the sample site runs.
+// plug-ins and its shared parts installed beside it and the sample site runs; `quillo lrc` needs
+// none of the parts.
 #include "QuilloProgram.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -17,14 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-TEST(Install, TheInstalledTreeFindsItsPlugIns) {
+// The build installed into a new temporary prefix.
+fs::path installed() {
     std::string name = (fs::temp_directory_path() / "quillo-install-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    const fs::path prefix = name;
+    if (::mkdtemp(name.data()) == nullptr) return {};
     const std::string command = std::string("'") + QUILLO_CMAKE_COMMAND + "' --install '" + QUILLO_BUILD_DIR +
-                                "' --prefix '" + prefix.string() + "' > /dev/null";
+                                "' --prefix '" + name + "' > /dev/null";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << command;
+    return name;
+}
+
+TEST(Install, TheInstalledTreeFindsItsPlugIns) {
+    const fs::path prefix = installed();
+    ASSERT_FALSE(prefix.empty());
 
     QuilloProgram::Options installed;
     installed.executable = (prefix / "bin" / "quillo").string();
@@ -38,6 +46,45 @@ TEST(Install, TheInstalledTreeFindsItsPlugIns) {
     const QuilloProgram site = QuilloProgram::run({"--version"}, installed);
     EXPECT_EQ(site.exitCode, 0) << site.err;
     EXPECT_THAT(site.out, HasSubstr("quillo-sample-site "));
+    fs::remove_all(prefix);
+}
+
+TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
+    const fs::path prefix = installed();
+    ASSERT_FALSE(prefix.empty());
+    const fs::path parts = prefix / "lib/quillo";
+    for (const char* part : {"net", "fonts", "images", "plugins", "follow", "desktop", "demo"}) {
+        EXPECT_TRUE(fs::remove(parts / ("libquillo-" + std::string(part) + ".so"))) << part;
+    }
+    const fs::path lyrics = prefix / "song.lrc";
+    std::ofstream(lyrics) << "[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n[00:05.00]five\n"
+                             "[00:06.00]six\n[00:07.00]seven\n[00:08.00]eight\n[00:09.00]nine\n";
+    QuilloProgram::Options options;
+    options.executable = (prefix / "bin" / "quillo").string();
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--no-greetings");
+        return QuilloProgram::run(arguments, options);
+    };
+
+    const QuilloProgram shown = run({"lrc", lyrics.string()});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("[00:09.00] nine"));
+    const QuilloProgram checked = run({"lrc", "--check", lyrics.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string missing;
+    } needing[] = {
+        {{"lrc", "--json", lyrics.string()}, "libquillo-fonts.so"},
+        {{"find", "晚风", "林远舟"}, "libquillo-plugins.so"},
+        {{"--set", "MercuryURLBase=http://127.0.0.1:1/", "lrc", lyrics.string()}, "libquillo-net.so"},
+    };
+    for (const auto& c : needing) {
+        const QuilloProgram failed = run(c.arguments);
+        EXPECT_EQ(failed.exitCode, 1) << c.missing;
+        EXPECT_THAT(failed.err, HasSubstr("quillo: cannot load " + (parts / c.missing).string() + ": ")) << c.missing;
+    }
     fs::remove_all(prefix);
 }
 

@@ -14,12 +14,14 @@ namespace {
 std::filesystem::path partsFolder() {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&SharedPart::named), &info) == 0 || info.dli_fname == nullptr) return {};
-    return std::filesystem::path(info.dli_fname).parent_path();
+    return std::filesystem::path(info.dli_fname).parent_path().lexically_normal();
 }
 
-std::string lastLoadError() {
+// Why the file could not be loaded, without the file's name, which the loader puts first.
+std::string loadError(const std::string& path) {
     const char* const error = ::dlerror();
-    return error != nullptr ? error : "unknown error";
+    const std::string why = error != nullptr ? error : "unknown error";
+    return why.rfind(path + ": ", 0) == 0 ? why.substr(path.size() + 2) : why;
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ const SharedPart& SharedPart::named(std::string_view name) {
     std::string path = (partsFolder() / ("libquillo-" + std::string(name) + ".so")).string();
     // Never closed: what a part holds stays in use until the process ends.
     void* const handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (handle == nullptr) throw SharedPartError("cannot load " + path + ": " + lastLoadError());
+    if (handle == nullptr) throw SharedPartError("cannot load " + path + ": " + loadError(path));
     auto& part = parts[std::string(name)];
     part.reset(new SharedPart(std::move(path), handle));
     return *part;
