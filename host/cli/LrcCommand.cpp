@@ -258,14 +258,20 @@ bool LrcCommand::canPlay() const {
 
 bool LrcCommand::allReadable() {
     for (size_t index = 0; index < paths_.size(); ++index) {
-        if (paths_[index] == standardInput && !standardInput_) standardInput_ = readFile(index);
-        if (paths_[index] == standardInput ? !standardInput_ : !readFile(index)) return false;
+        const bool input = paths_[index] == standardInput;
+        if (input && kept_) continue;  // read once only
+        auto file = readFile(index);
+        if (!file) return false;
+        if (input || paths_.size() == 1) {
+            kept_ = std::move(file);
+            keptIndex_ = index;
+        }
     }
     return true;
 }
 
 std::optional<TextFile> LrcCommand::takeFile(size_t index) {
-    if (standardInput_ && paths_[index] == standardInput) return std::exchange(standardInput_, std::nullopt);
+    if (kept_ && keptIndex_ == index) return std::exchange(kept_, std::nullopt);
     return readFile(index);
 }
 

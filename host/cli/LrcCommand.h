@@ -33,11 +33,12 @@ public:
 private:
     // Whether every FILE can be read (else says why): each is read and let go, so that nothing
     // is shown when one cannot be, and no more than one is ever held (but standard input, which
-    // can be read only once: it is kept for its turn).
+    // can be read only once, and a lone FILE, which need not be read twice: they are kept for
+    // their turn).
     bool allReadable();
     // The FILE at the index, or none (with the reason on standard error) when it cannot be read.
     std::optional<TextFile> readFile(size_t index) const;
-    // The FILE at the index for its turn: standard input as allReadable kept it, else read again.
+    // The FILE at the index for its turn: as allReadable kept it, else read again.
     std::optional<TextFile> takeFile(size_t index);
     // Parses with --offset when given, else with the text's own offset tag.
     bool parse(TRVLyrics& lyrics) const;
@@ -58,7 +59,8 @@ private:
     std::string shownName(size_t index) const;
 
     std::vector<std::string> paths_;
-    std::optional<TextFile> standardInput_;  // read by allReadable, taken at its turn
+    std::optional<TextFile> kept_;  // read by allReadable, taken at its turn
+    size_t keptIndex_ = 0;
     double offset_ = 0.0;
     CLI::Option* offsetOption_ = nullptr;
     bool noSpaces_ = false;

@@ -13,8 +13,11 @@ constexpr std::string_view replacement = "\uFFFD";
 
 bool isControl(UChar32 c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-// An embedding, override, isolate or mark that reorders what follows it on the screen.
-bool isBidiControl(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL); }
+// An embedding, override, isolate or mark that reorders what follows it on the screen. All of
+// them lie in U+061C or U+200E..U+2069, which spares ICU's lookup for every other character.
+bool isBidiControl(UChar32 c) {
+    return (c == 0x061C || (c >= 0x200E && c <= 0x2069)) && u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL);
+}
 
 // What a character that cannot stay is shown as.
 std::string_view mended(UChar32 c) {
