@@ -62,10 +62,10 @@ endfunction()
 # the same one.
 function(quillo_link_like_host target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-  target_link_libraries(${target} PRIVATE trv quillo_services_markup)
+  target_link_libraries(${target} PRIVATE trv quillo_services_markup quillo_plugins_loader)
   target_link_options(${target} PRIVATE "LINKER:--whole-archive"
     $<TARGET_FILE:trv_core> $<TARGET_FILE:trv_contract> $<TARGET_FILE:quillo_services>
-    $<TARGET_FILE:quillo_services_markup> "LINKER:--no-whole-archive")
+    $<TARGET_FILE:quillo_services_markup> $<TARGET_FILE:quillo_plugins_loader> "LINKER:--no-whole-archive")
 endfunction()
 
 # quillo_add_bundle(NAME PRINCIPAL_CLASS class SOURCES src... [RESOURCES dir] [LIBS lib...]

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,23 +76,35 @@ TEST(PluginsCommand, FailsWhenThePlugInDirectoryIsMissing) {
     EXPECT_EQ(outcome.err, "quillo: no plug-in directory; looked in /nonexistent/plugins\n");
 }
 
-// Where the real bundles' references to the shared library and the platform went when the
-// program loaded them (LD_DEBUG=bindings): to the program's one copy or its shared parts, never
-// to the bundle's own copy.
+// Where the real bundles' references went when the program loaded them (LD_DEBUG=bindings, all
+// bound at load): whatever the program or one of its parts defines, there, never to the
+// bundle's own copy.
 TEST(PluginsCommand, TheBundlesBindToTheProgramsOneCopyOfTheSharedLibrary) {
-    const auto outcome = QuilloProgram::run({"--lang", "en", "plugins"}, {"LD_DEBUG=bindings"});
+    const auto outcome = QuilloProgram::run({"--lang", "en", "plugins"}, {"LD_DEBUG=bindings", "LD_BIND_NOW=1"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.substr(0, 2000);
+    struct Binding {
+        fs::path from, to;
+        std::string symbol;
+    };
+    const auto isBundle = [](const fs::path& file) { return file.parent_path().extension() == ".plugin"; };
+    const auto isOurs = [](const fs::path& file) {
+        return file.filename() == "quillo" || file.filename().string().rfind("libquillo-", 0) == 0;
+    };
     const std::regex binding(R"(binding file (\S+) \[0\] to (\S+) \[0\]: normal symbol `(\S+)')");
-    const std::regex shared(R"(_ZNK?(8TRVSense|7TRVSong|9TRVLyrics|12TRVRetriever|8platform)\w*)");
-    std::map<std::string, int> boundTo;  // the file name each such reference went to
+    std::vector<Binding> bindings;
+    std::set<std::string> ours;  // the symbols the program and its parts define
     std::istringstream lines(outcome.err);
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (!std::regex_search(line, match, binding) || !std::regex_match(match[3].str(), shared)) continue;
-        const fs::path from = match[1].str();
-        if (from.extension() != ".so" || from.parent_path().extension() != ".plugin") continue;
-        EXPECT_NE(match[2].str(), match[1].str()) << match[3];
-        ++boundTo[fs::path(match[2].str()).filename().string()];
+        if (!std::regex_search(line, match, binding)) continue;
+        bindings.push_back({match[1].str(), match[2].str(), match[3].str()});
+        if (isOurs(bindings.back().to)) ours.insert(bindings.back().symbol);
+    }
+    std::map<std::string, int> boundTo;  // how many of a bundle's references went to each of ours
+    for (const Binding& b : bindings) {
+        if (!isBundle(b.from) || !ours.count(b.symbol)) continue;
+        EXPECT_TRUE(isOurs(b.to)) << b.from << " bound its own " << b.symbol;
+        ++boundTo[b.to.filename().string()];
     }
     EXPECT_GT(boundTo["quillo"], 0);
     EXPECT_GT(boundTo["libquillo-plugins.so"], 0);
