@@ -9,7 +9,8 @@ TextSize textSize(std::string_view text, const std::string& font, const std::str
     // The fonts part is loaded when text is first measured: most commands never measure any.
     static auto* const measure = platform::SharedPart::named("fonts").function<decltype(quillo_fonts_measureText)>(
         "quillo_fonts_measureText");
-    const platform::TextExtent extent = measure(text, font, ideographicFont);
+    platform::TextExtent extent;
+    measure(text, font, ideographicFont, &extent);
     return {extent.width, extent.height};
 }
 

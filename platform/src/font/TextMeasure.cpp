@@ -42,7 +42,7 @@ TextExtent measureText(std::string_view text, std::string_view font, std::string
 
 }  // namespace platform
 
-extern "C" platform::TextExtent quillo_fonts_measureText(std::string_view text, std::string_view font,
-                                                         std::string_view ideographicFont) {
-    return platform::measureText(text, font, ideographicFont);
+extern "C" void quillo_fonts_measureText(std::string_view text, std::string_view font, std::string_view ideographicFont,
+                                         platform::TextExtent* extent) {
+    *extent = platform::measureText(text, font, ideographicFont);
 }

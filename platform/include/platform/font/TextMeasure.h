@@ -17,6 +17,6 @@ TextExtent measureText(std::string_view text, std::string_view font, std::string
 
 }  // namespace platform
 
-// measureText for callers that load the fonts part on first use (platform::SharedPart).
-extern "C" platform::TextExtent quillo_fonts_measureText(std::string_view text, std::string_view font,
-                                                         std::string_view ideographicFont);
+// measureText into *extent, for callers that load the fonts part on first use (platform::SharedPart).
+extern "C" void quillo_fonts_measureText(std::string_view text, std::string_view font, std::string_view ideographicFont,
+                                         platform::TextExtent* extent);
