@@ -1,5 +1,8 @@
 #include "cli/JsonOutput.h"
 
+#include "platform/text/UTF8.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace quillo::cli {
@@ -7,6 +10,15 @@ namespace {
 
 constexpr std::string_view indentUnit = "  ";
 constexpr auto indentStep = static_cast<unsigned>(indentUnit.size());
+
+// Whether the text stands in a JSON string as it is: valid UTF-8 without a quote, a backslash or
+// a control character, which is what the serializer would copy unchanged.
+bool standsAsItIs(std::string_view text) {
+    const bool needsEscape = std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+    });
+    return !needsEscape && platform::isValidUTF8(text);
+}
 
 }  // namespace
 
@@ -84,12 +96,24 @@ void JsonOutput::value(const nlohmann::ordered_json& value) {
     serializer_.dump(value, true, false, indentStep, static_cast<unsigned>(indentStep * levels_.size()));
 }
 
+// Most texts stand as they are and are spared the serializer's walk through every character.
 void JsonOutput::text(std::string_view text) {
+    if (standsAsItIs(text)) return quoted(text);
     scratch_.get_ref<std::string&>().assign(text);
     value(scratch_);
 }
 
-void JsonOutput::text(std::string&& text) { value(nlohmann::ordered_json(std::move(text))); }
+void JsonOutput::text(std::string&& text) {
+    if (standsAsItIs(text)) return quoted(text);
+    value(nlohmann::ordered_json(std::move(text)));
+}
+
+void JsonOutput::quoted(std::string_view text) {
+    place();
+    write("\"");
+    write(text);
+    write("\"");
+}
 
 void JsonOutput::number(double number) { value(nlohmann::ordered_json(number)); }
 

@@ -44,6 +44,8 @@ public:
     void number(double number);
 
 private:
+    // The text between quotes, for a text that needs no escape.
+    void quoted(std::string_view text);
     // Where the serializer and the punctuation write: a buffer written to the stream whenever
     // it holds a block, so that even one long text is never held whole.
     class Sink;
