@@ -20,8 +20,9 @@ struct TextFile {
     std::optional<platform::FileIdentity> asRead{};  // the file it was read from, as it was then
 
     // The most a lyrics file may hold: far above any song's LRC text (a long one has less than
-    // 100 KiB), and a bound on what reading one costs, whatever the path names.
-    static constexpr size_t maxBytes = 16 << 20;
+    // 100 KiB) and the million-line files the speed is measured on (40 MB), and a bound on what
+    // reading one costs, whatever the path names.
+    static constexpr size_t maxBytes = 64 << 20;
 
     // Reads and decodes the regular file at the path (a FIFO or device is refused unread, a
     // file larger than maxBytes unread beyond); none, with the reason in `error`, when it cannot.

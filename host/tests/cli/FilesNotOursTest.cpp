@@ -42,7 +42,7 @@ protected:
 
 TEST_F(FilesNotOurs, LyricsFilesThatCannotBeReadAreRefusedUnread) {
     std::ofstream(folder / "huge.lrc").close();
-    fs::resize_file(folder / "huge.lrc", (std::uintmax_t{16} << 20) + 1);  // sparse: nothing to read but its size
+    fs::resize_file(folder / "huge.lrc", (std::uintmax_t{64} << 20) + 1);  // sparse: nothing to read but its size
     const struct {
         const char* name;
         std::string path;
@@ -50,7 +50,7 @@ TEST_F(FilesNotOurs, LyricsFilesThatCannotBeReadAreRefusedUnread) {
     } cases[] = {
         {"a FIFO without a writer", folder / "fifo",     "it is a FIFO, not a regular file"},
         {"a device without end",    "/dev/zero",         "it is a device, not a regular file"},
-        {"a file beyond the bound", folder / "huge.lrc", "it is larger than 16 MiB"},
+        {"a file beyond the bound", folder / "huge.lrc", "it is larger than 64 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
