@@ -60,13 +60,23 @@ nlohmann::ordered_json LyricsDisplay::json(const TRVLyricsTupleList& lines) {
     return array;
 }
 
+// The same entries as json(), each field written as it is made.
 void LyricsDisplay::writeJson(const TRVLyricsTupleList& lines, JsonOutput& out) {
     const platform::ClockFormatter clock;
-    nlohmann::ordered_json entry = lineEntry();  // refilled for each line, its strings' room kept
+    std::string shown;  // the clock text, its room kept from line to line
     out.beginArray();
     for (const auto& tuple : lines) {
-        fillEntry(entry, *tuple, clock);
-        out.value(entry);
+        const platform::ClockPoint time = tuple->time();
+        shown.clear();
+        clock.appendFormatted(shown, time);
+        out.beginObject();
+        out.key("time");
+        out.number(JsonOutput::seconds(time.seconds()));
+        out.key("clock");
+        out.text(std::string_view(shown));
+        out.key("text");
+        tuple->withLine([&out](std::string_view line) { out.text(line); });
+        out.end();
     }
     out.end();
 }
