@@ -12,7 +12,7 @@ endfunction()
 
 # quillo_part_rpath(TARGET): a shared part finds the parts it links beside itself.
 function(quillo_part_rpath target)
-  set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endfunction()
 
 # quillo_tests(PREFIX [DIR dir] LIBS lib...): one test program per DIR/*Test.cpp of the calling
@@ -86,7 +86,8 @@ function(quillo_add_bundle name)
   set(target ${name}_plugin)
 
   add_library(${target} MODULE ${B_SOURCES})
-  # Installed in lib/quillo/plugins/NAME.plugin, two folders below the platform's libraries.
+  # Installed in lib/quillo/plugins/NAME.plugin, two folders below the platform's libraries (in
+  # the build, those are loaded by the program before any bundle).
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${bundle} INSTALL_RPATH "$ORIGIN/../..")
   target_link_libraries(${target} PRIVATE trv ${B_LIBS})
