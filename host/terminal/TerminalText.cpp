@@ -19,6 +19,15 @@ bool isBidiControl(UChar32 c) {
     return (c == 0x061C || (c >= 0x200E && c <= 0x2069)) && u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL);
 }
 
+// Whether a well-formed character of U+3000..U+CFFF or U+E000..U+FFFF (CJK text, mostly) starts
+// at the offset: none of them is a control or a bidi control, so it is copied undecoded.
+bool staysAsItIs(std::string_view text, size_t offset) {
+    if (text.size() - offset < 3) return false;
+    const auto lead = static_cast<unsigned char>(text[offset]);
+    const auto isContinuation = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    return lead >= 0xE3 && lead <= 0xEF && lead != 0xED && isContinuation(offset + 1) && isContinuation(offset + 2);
+}
+
 // What a character that cannot stay is shown as.
 std::string_view mended(UChar32 c) {
     if (c < 0) return replacement;
@@ -53,6 +62,10 @@ void TerminalText::append(std::string& out, std::string_view text) {
             const auto byte = static_cast<unsigned char>(text[end]);
             if (byte >= 0x20 && byte < 0x7F) {
                 ++end;
+                continue;
+            }
+            if (staysAsItIs(text, end)) {
+                end += 3;
                 continue;
             }
             next = characterAt(text, end);

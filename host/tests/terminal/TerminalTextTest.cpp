@@ -28,6 +28,7 @@ TEST(TerminalText, ControlsBecomeSpacesBidiControlsGoAndMalformedBytesReplacemen
         {"C1 controls in UTF-8 (CSI, NEL)", "a\xC2\x9B" "b\xC2\x85" "c", "a b c"},
         {"a lone C1 byte is no UTF-8", "a\x9B" "b", std::string("a") + fffd + "b"},
         {"a sequence cut short", "a\xE6\x99", std::string("a") + fffd},
+        {"a three-byte lead before plain bytes", "\xE6" "AB\xE6\x99" "C", std::string(fffd) + "AB" + fffd + "C"},
         {"an overlong slash", "\xC0\xAF", std::string(fffd) + fffd},
         {"an encoded surrogate", "\xED\xA0\x80", std::string(fffd) + fffd + fffd},
         {"the replacement character itself stays", fffd, fffd},
