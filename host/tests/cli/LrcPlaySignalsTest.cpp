@@ -14,11 +14,6 @@
 namespace {
 
 TEST(LrcPlaySignals, EverySignalThatEndsItGivesTheTerminalBackAndEndsItAsThatSignal) {
-#if defined(__SANITIZE_THREAD__)
-    // ThreadSanitizer's runtime holds a signal back until a point of its own and now and then
-    // never hands it on, which is what this test looks at; `lrc --play` runs one thread.
-    GTEST_SKIP() << "signal delivery is ThreadSanitizer's own in this build";
-#endif
     platform::testing::TemporaryFolder temporary{"quillo-play-signals"};
     const std::string path = (temporary.path() / "song.lrc").string();
     std::ofstream(path) << "[ti:a][ar:b][al:c][by:d][re:e]\n[00:00.00]zero\n[00:01.00]one\n[00:02.00]two\n[10:00.00]end\n";
