@@ -1,9 +1,9 @@
 #include "platform/bundle/Bundle.h"
 #include "platform/settings/UserDefaults.h"
 
-#include <gtest/gtest.h>
+#include "TemporaryFolder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,18 +45,10 @@ TEST(LocalizationForPreferences, FallsBackToEnglishEvenWhenTheBundleHasNone) {
 // A bundle directory in a fresh temporary folder, written file by file.
 class BundleFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("bundle-test-" + std::to_string(::getpid()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(bundle());
-    }
-    void TearDown() override {
-        fs::remove_all(root_);
-        platform::UserDefaults::standard().reset();
-    }
+    void SetUp() override { fs::create_directories(bundle()); }
+    void TearDown() override { platform::UserDefaults::standard().reset(); }
 
-    fs::path bundle() const { return root_ / "Sample.plugin"; }
+    fs::path bundle() const { return folder_ / "Sample.plugin"; }
     void write(const std::string& relative, const std::string& text) const {
         fs::create_directories((bundle() / relative).parent_path());
         std::ofstream(bundle() / relative, std::ios::binary) << text;
@@ -72,7 +64,7 @@ protected:
         platform::UserDefaults::standard().set("AppleLanguages", languages);
     }
 
-    fs::path root_;
+    platform::testing::TemporaryFolder folder_{"bundle-test"};
 };
 
 TEST_F(BundleFolder, ReadsTheManifest) {

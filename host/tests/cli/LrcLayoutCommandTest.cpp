@@ -43,10 +43,10 @@ protected:
     }
 
     // Runs `quillo lrc ARGUMENTS` on a terminal 60 columns wide; with `interrupt`, sends SIGINT
-    // once the view has drawn its first frame.
+    // once the view has drawn a line twice.
     static QuilloProgram onTerminal(const std::vector<std::string>& arguments, bool interrupt = false) {
-        const std::optional<std::string> firstFrame = "\x1b[1;7m";
-        return QuilloProgram::onTerminal(lrc(arguments), 60, interrupt ? firstFrame : std::nullopt);
+        const std::optional<std::string> highlighted = "\x1b[1;7m";
+        return QuilloProgram::onTerminal(lrc(arguments), 60, interrupt ? highlighted : std::nullopt);
     }
 
     static std::vector<std::string> lrc(std::vector<std::string> arguments) {

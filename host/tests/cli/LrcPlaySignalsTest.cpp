@@ -16,12 +16,12 @@ namespace {
 TEST(LrcPlaySignals, EverySignalThatEndsItGivesTheTerminalBackAndEndsItAsThatSignal) {
     platform::testing::TemporaryFolder temporary{"quillo-play-signals"};
     const std::string path = (temporary.path() / "song.lrc").string();
-    std::ofstream(path) << "[ti:a][ar:b][al:c][by:d][re:e]\n[00:00.00]zero\n[00:01.00]one\n[00:02.00]two\n[10:00.00]end\n";
+    std::ofstream(path) << "[ti:a][ar:b][al:c][by:d][re:e]\n[00:00.00]zero\n[00:00.20]one\n[00:00.40]two\n[10:00.00]end\n";
     const int signals[] = {SIGINT,  SIGTERM,   SIGQUIT, SIGHUP,  SIGPIPE, SIGUSR1, SIGUSR2,
                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGABRT};
     for (const int signal : signals) {
         QuilloProgram::OnTerminal options;
-        options.interruptAt = "\x1b[1;7m";  // the first frame
+        options.interruptAt = "\x1b[1;7m";  // the second frame comes with "one"
         options.interruptWith = signal;
         const QuilloProgram run = QuilloProgram::onTerminal({"lrc", "--play", path}, options);
         const std::string name = strsignal(signal);

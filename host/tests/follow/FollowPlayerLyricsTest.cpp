@@ -38,9 +38,9 @@ protected:
         if (asText) fields["xesam:asText"] = *asText;
         return typed("a{sv}", fields);
     }
-    // A scripted player playing the track from `seconds`.
-    std::optional<ScriptedPlayer> playing(const json& metadata, double seconds) {
-        auto player = ScriptedPlayer::start("scripted", playerState("Playing", std::llround(seconds * 1e6)));
+    // A scripted player playing the track from `seconds` (or in another status).
+    std::optional<ScriptedPlayer> playing(const json& metadata, double seconds, const std::string& status = "Playing") {
+        auto player = ScriptedPlayer::start("scripted", playerState(status, std::llround(seconds * 1e6)));
         // Told on its input, since a huge text is more than one argument of a program can be.
         EXPECT_TRUE(player && player->set({{"Metadata", metadata}}, false));
         return player;
@@ -66,8 +66,12 @@ TEST_F(FollowPlayerLyricsTest, UsableLyricsOfThePlayerComeFirstAndInTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto player = playing(track(c.asText), 0.2);
+        // Paused until follow shows the player's lyrics, so that the time it takes to start and
+        // to read them does not count against the lines' times.
+        auto player = playing(track(c.asText), 0.2, "Paused");
         auto follower = follow();
+        ASSERT_TRUE(follower->rowWhere([](const json& row) { return row["source"] == "player"; }));
+        ASSERT_TRUE(player->set({{"PlaybackStatus", typed("s", "Playing")}}));
         for (const auto& [text, time] : {std::pair{"from the player", 0.5}, {"line 2", 1.0}}) {
             auto row = follower->rowWithText(text);
             ASSERT_TRUE(row) << text;

@@ -198,6 +198,14 @@ bool readUntil(int terminal, std::string& out, const std::string& text, size_t f
     return true;
 }
 
+// Reads the terminal until a text that each frame draws once has come in two frames; false when
+// the terminal ended first. The program has then slept between frames, so a signal sent now cannot
+// come while the thread checker's runtime readies its signal handling: it does that in a thread's
+// first sleep and loses a signal that comes meanwhile.
+bool readUntilSecondFrame(int terminal, std::string& out, const std::string& text) {
+    return readUntil(terminal, out, text) && readUntil(terminal, out, text, out.find(text) + 1);
+}
+
 // Ctrl-Z, then fg once the program has shown the cursor again and stopped.
 void suspendAndContinue(pid_t child, int terminal, QuilloProgram& result) {
     const size_t suspended = result.out.size();
@@ -231,11 +239,11 @@ QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& argument
     }
     if (child < 0) return {};
     QuilloProgram result;
-    if (options.suspendAt && readUntil(terminal, result.out, *options.suspendAt)) {
+    if (options.suspendAt && readUntilSecondFrame(terminal, result.out, *options.suspendAt)) {
         suspendAndContinue(child, terminal, result);
     }
     if (options.interruptAt) {
-        readUntil(terminal, result.out, *options.interruptAt);
+        readUntilSecondFrame(terminal, result.out, *options.interruptAt);
         ::kill(child, options.interruptWith);
     }
     while (readSome(terminal, result.out)) continue;

@@ -47,18 +47,19 @@ struct QuilloProgram {
     static const char* const sampleSiteExecutable;
 
     // Runs it on a pseudo-terminal `columns` wide; with `interruptAt`, sends SIGINT once the
-    // terminal has received that text.
+    // terminal has received that text in a second frame.
     static QuilloProgram onTerminal(const std::vector<std::string>& arguments, unsigned short columns,
                                     const std::optional<std::string>& interruptAt = std::nullopt);
 
-    // On a terminal, with more to do while it runs.
+    // On a terminal, with more to do while it runs. The signals go once a text that each frame
+    // draws once has come in a second frame, when the program has slept once.
     struct OnTerminal {
         unsigned short columns = 60;
         std::vector<std::string> environment;  // NAME=VALUE entries added to this process's
-        // Once the terminal has received this text: SIGTSTP (Ctrl-Z), then, once the program
-        // has given the terminal back and stopped, SIGCONT (fg).
+        // Once the terminal has received this text twice: SIGTSTP (Ctrl-Z), then, once the
+        // program has given the terminal back and stopped, SIGCONT (fg).
         std::optional<std::string> suspendAt;
-        std::optional<std::string> interruptAt;  // then SIGINT once this text has come
+        std::optional<std::string> interruptAt;  // then SIGINT once this text has come twice
         int interruptWith = SIGINT;              // or this signal
     };
     static QuilloProgram onTerminal(const std::vector<std::string>& arguments, const OnTerminal& options);
