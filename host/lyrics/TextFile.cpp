@@ -68,9 +68,9 @@ std::optional<std::string> TextFile::replace(const std::string& path) const {
 std::optional<TextFile> TextFile::decode(std::string bytes) {
     const std::string_view view(bytes);
     if (view.starts_with(utf8Mark) && platform::isValidUTF8(view.substr(utf8Mark.size()))) {
-        return TextFile{std::string(view.substr(utf8Mark.size())), "UTF-8", true, std::move(bytes)};
+        return TextFile{std::string(view.substr(utf8Mark.size())), "UTF-8", true, {}};
     }
-    if (platform::isValidUTF8(view)) return TextFile{std::string(view), "UTF-8", false, std::move(bytes)};
+    if (platform::isValidUTF8(view)) return TextFile{std::move(bytes), "UTF-8", false, {}};
     for (const auto& [mark, encoding] : {std::pair{utf16LEMark, "UTF-16LE"}, std::pair{utf16BEMark, "UTF-16BE"}}) {
         if (!view.starts_with(mark)) continue;
         auto text = TextEncoding::decode(view.substr(mark.size()), encoding);

@@ -16,7 +16,8 @@ struct TextFile {
     std::string text;      // UTF-8, without a byte order mark
     std::string encoding;  // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "Big5" or "Shift_JIS"
     bool byteOrderMark = false;
-    std::string bytes{};                             // what `text` was decoded from; empty for a new text
+    // What `text` was decoded from; empty for a new text and for UTF-8, which is `text` itself.
+    std::string bytes{};
     std::optional<platform::FileIdentity> asRead{};  // the file it was read from, as it was then
 
     // The most a lyrics file may hold: far above any song's LRC text (a long one has less than
