@@ -50,47 +50,38 @@ void LyricsDisplay::printTimed(const TRVLyrics& lyrics, std::ostream& out) {
 }
 
 nlohmann::ordered_json LyricsDisplay::json(const TRVLyricsTupleList& lines) {
-    const platform::ClockFormatter clock;
     auto array = nlohmann::ordered_json::array();
-    for (const auto& tuple : lines) {
-        nlohmann::ordered_json entry = lineEntry();
-        fillEntry(entry, *tuple, clock);
-        array.push_back(std::move(entry));
-    }
+    forEachEntry(lines, [&array](double time, std::string_view clock, std::string_view text) {
+        array.push_back({{"time", time}, {"clock", clock}, {"text", text}});
+    });
     return array;
 }
 
-// The same entries as json(), each field written as it is made.
+// The same entries, each field written as it is made.
 void LyricsDisplay::writeJson(const TRVLyricsTupleList& lines, JsonOutput& out) {
+    out.beginArray();
+    forEachEntry(lines, [&out](double time, std::string_view clock, std::string_view text) {
+        out.beginObject();
+        out.key("time");
+        out.number(time);
+        out.key("clock");
+        out.text(clock);
+        out.key("text");
+        out.text(text);
+        out.end();
+    });
+    out.end();
+}
+
+void LyricsDisplay::forEachEntry(const TRVLyricsTupleList& lines, const EntryVisitor& visit) {
     const platform::ClockFormatter clock;
     std::string shown;  // the clock text, its room kept from line to line
-    out.beginArray();
     for (const auto& tuple : lines) {
         const platform::ClockPoint time = tuple->time();
         shown.clear();
         clock.appendFormatted(shown, time);
-        out.beginObject();
-        out.key("time");
-        out.number(JsonOutput::seconds(time.seconds()));
-        out.key("clock");
-        out.text(std::string_view(shown));
-        out.key("text");
-        tuple->withLine([&out](std::string_view line) { out.text(line); });
-        out.end();
+        tuple->withLine([&](std::string_view line) { visit(JsonOutput::seconds(time.seconds()), shown, line); });
     }
-    out.end();
-}
-
-nlohmann::ordered_json LyricsDisplay::lineEntry() { return {{"time", 0.0}, {"clock", ""}, {"text", ""}}; }
-
-void LyricsDisplay::fillEntry(nlohmann::ordered_json& entry, const TRVLyricsTuple& tuple,
-                              const platform::ClockFormatter& clock) {
-    const platform::ClockPoint time = tuple.time();
-    entry["time"] = JsonOutput::seconds(time.seconds());
-    auto& shown = entry["clock"].get_ref<std::string&>();
-    shown.clear();
-    clock.appendFormatted(shown, time);
-    tuple.withLine([&entry](std::string_view line) { entry["text"].get_ref<std::string&>().assign(line); });
 }
 
 }  // namespace quillo::cli

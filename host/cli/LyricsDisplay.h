@@ -1,12 +1,13 @@
 #pragma once
 
 #include "cli/JsonOutput.h"
-#include "platform/clock/ClockFormatter.h"
 #include "trv/TRVLyricsTuple.h"
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <ostream>
+#include <string_view>
 
 class TRVLyrics;
 
@@ -28,9 +29,9 @@ public:
     static void writeJson(const TRVLyricsTupleList& lines, JsonOutput& out);
 
 private:
-    // {"time": 0.0, "clock": "", "text": ""}, which fillEntry sets to a line's.
-    static nlohmann::ordered_json lineEntry();
-    static void fillEntry(nlohmann::ordered_json& entry, const TRVLyricsTuple& tuple, const platform::ClockFormatter& clock);
+    // Each line's entry: its time in seconds (to the millisecond), its clock text and its text.
+    using EntryVisitor = std::function<void(double time, std::string_view clock, std::string_view text)>;
+    static void forEachEntry(const TRVLyricsTupleList& lines, const EntryVisitor& visit);
 };
 
 }  // namespace quillo::cli
