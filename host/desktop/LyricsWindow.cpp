@@ -20,13 +20,10 @@ std::string labelText(GtkWidget* label) { return label ? gtk_label_get_text(GTK_
 }  // namespace
 
 LyricsWindow::LyricsWindow(const Options& options)
-    : options_(options), window_(gtk_window_new()), area_(options.mode) {
+    : options_(options), window_(gtk_window_new()), actions_(window_), area_(options.mode) {
     g_object_ref_sink(window_);
     gtk_window_set_title(GTK_WINDOW(window_), "Quillo lyrics");
     g_signal_connect(window_, "close-request", G_CALLBACK(closeRequested), this);
-    GtkEventController* keys = gtk_event_controller_key_new();
-    g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), this);
-    gtk_widget_add_controller(window_, keys);
     if (options.style) {
         // The rest of the window follows the style asked for.
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
@@ -88,60 +85,20 @@ GtkWidget* LyricsWindow::makeHeader() {
 }
 
 GtkWidget* LyricsWindow::makeButtons() {
-    struct Button {
-        const char* label;
-        const char* tip;
-        guint key;
-    };
-    const Button buttons[] = {
-        {"\u22120.1", "Offset a tenth of a second smaller (-)", GDK_KEY_minus},
-        {"+0.1", "Offset a tenth of a second larger (+)", GDK_KEY_plus},
-        {"Save", "Write the offset into the lyrics file (s)", GDK_KEY_s},
-        {"\u25c0", "The previous lyrics found (p)", GDK_KEY_p},
-        {"\u25b6", "The next lyrics found (n)", GDK_KEY_n},
-    };
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
     gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
     gtk_widget_set_margin_end(box, 12);
-    for (const Button& each : buttons) {
-        GtkWidget* button = gtk_button_new_with_label(each.label);
-        gtk_widget_set_tooltip_text(button, each.tip);
-        gtk_widget_add_css_class(button, "flat");
-        g_object_set_data(G_OBJECT(button), "quillo-key", GUINT_TO_POINTER(each.key));
-        g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton* button, gpointer self) {
-            static_cast<LyricsWindow*>(self)->press(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(button), "quillo-key")));
-        }), this);
-        gtk_box_append(GTK_BOX(box), button);
+    for (const WindowActions::Shortcut& shortcut : WindowActions::shortcuts()) {
+        if (shortcut.button) gtk_box_append(GTK_BOX(box), WindowActions::button(shortcut));
     }
     return box;
 }
 
-bool LyricsWindow::press(guint key) {
-    constexpr double step = 0.1;
-    switch (key) {
-    case GDK_KEY_plus:
-    case GDK_KEY_equal:
-    case GDK_KEY_KP_Add:
-        if (keys_.nudge) keys_.nudge(step);
-        return true;
-    case GDK_KEY_minus:
-    case GDK_KEY_KP_Subtract:
-        if (keys_.nudge) keys_.nudge(-step);
-        return true;
-    case GDK_KEY_s:
-        if (keys_.save) keys_.save();
-        return true;
-    case GDK_KEY_n:
-    case GDK_KEY_p:
-        if (keys_.candidate) keys_.candidate(key == GDK_KEY_n ? 1 : -1);
-        return true;
-    default:
-        return false;
-    }
-}
-
-gboolean LyricsWindow::keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer self) {
-    return static_cast<LyricsWindow*>(self)->press(key);
+void LyricsWindow::setKeys(Keys keys) {
+    actions_.handle("nudge", [nudge = std::move(keys.nudge)](GVariant* seconds) { nudge(g_variant_get_double(seconds)); });
+    actions_.handle("save", [save = std::move(keys.save)](GVariant*) { save(); });
+    actions_.handle("candidate",
+                    [candidate = std::move(keys.candidate)](GVariant* step) { candidate(g_variant_get_int32(step)); });
 }
 
 void LyricsWindow::makeCompact() {

@@ -2,6 +2,7 @@
 
 #include "desktop/LyricsArea.h"
 #include "desktop/LyricsLayout.h"
+#include "desktop/WindowActions.h"
 
 #include <gtk/gtk.h>
 
@@ -39,9 +40,11 @@ public:
         std::function<void()> save;
         std::function<void(int step)> candidate;
     };
-    void setKeys(Keys keys) { keys_ = std::move(keys); }
+    void setKeys(Keys keys);
+    // The window's actions and their keys.
+    WindowActions& actions() { return actions_; }
     // Handles a key as the window does; whether it was one of the window's.
-    bool press(guint key);
+    bool press(guint key) { return actions_.press(key); }
 
     // The header's two lines: the title, and the artist, source and offset.
     void setHeader(const std::string& title, const std::string& artist, const std::string& source, double offset);
@@ -60,20 +63,19 @@ public:
 
 private:
     static gboolean closeRequested(GtkWindow* window, gpointer self);
-    static gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer self);
     GtkWidget* makeHeader();
     GtkWidget* makeButtons();
     void makeCompact();
 
     Options options_;
     GtkWidget* window_;
+    WindowActions actions_;
     GtkWidget* content_ = nullptr;
     GtkWidget* title_ = nullptr;
     GtkWidget* detail_ = nullptr;
     GtkWidget* paned_ = nullptr;
     GtkWidget* message_ = nullptr;
     LyricsArea area_;
-    Keys keys_;
     bool closed_ = false;
 };
 
