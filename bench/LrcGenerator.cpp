@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 24> latinWords = {
 
 class Writer {
 public:
-    explicit Writer(uint32_t seed) : random_(seed) {}
+    Writer(uint32_t seed, Script script) : random_(seed), script_(script) {}
 
     size_t below(size_t limit) { return static_cast<size_t>(random_() % limit); }
 
@@ -34,7 +34,9 @@ public:
     }
 
     void lyric() {
-        const bool chinese = below(2) == 0;
+        // Drawn in every script, so the mixed text stays the one earlier figures were taken on.
+        const bool drawn = below(2) == 0;
+        const bool chinese = script_ == Script::mixed ? drawn : script_ == Script::chinese;
         const size_t words = 2 + below(chinese ? 5 : 7);
         for (size_t i = 0; i < words; ++i) {
             if (i > 0 && (!chinese || below(3) == 0)) text_ += ' ';
@@ -46,13 +48,14 @@ public:
 
 private:
     std::mt19937 random_;
+    Script script_;
     std::string text_;
 };
 
 }  // namespace
 
-std::string generateLrc(size_t lines, uint32_t seed) {
-    Writer out(seed);
+std::string generateLrc(size_t lines, uint32_t seed, Script script) {
+    Writer out(seed, script);
     out.text() += "[ti:Generated Song]\n[ar:Bench Singer]\n[al:Bench Album]\n[by:lrc-generate]\n[offset:250]\n";
     double seconds = 1.0;
     for (size_t line = 0; line < lines; ++line) {
