@@ -1,6 +1,7 @@
 #include "platform/text/CJK.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <ostream>
 #include <string>
@@ -38,6 +39,13 @@ INSTANTIATE_TEST_SUITE_P(Characters, IsCJKIdeograph, testing::Values(
     IdeographCase{"ideographic full stop 。", U'\u3002', false},
     IdeographCase{"fullwidth Ａ", U'\uFF21', false},
     IdeographCase{"beyond Unicode", char32_t{0x110000}, false}));
+
+TEST(IsCJKIdeographBelowTheIterationMark, AgreesWithICUOnEveryCodePoint) {
+    for (char32_t c = 0; c <= U'\u3006'; ++c) {
+        ASSERT_EQ(platform::isCJKIdeograph(c), u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC))
+            << std::hex << static_cast<uint32_t>(c);
+    }
+}
 
 std::vector<char32_t> codePoints(std::string_view text) {
     std::vector<char32_t> out;

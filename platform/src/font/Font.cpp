@@ -19,6 +19,11 @@ namespace {
 // hb_ft scales a font in 26.6 fixed point pixels; at 72 dpi a pixel is a point.
 constexpr float unitsPerPoint = 64.0f;
 
+// Widths remembered: lines of lyrics are short, and 2^18 of them take a few tens of MiB at the
+// most. Longer texts are set each time; a full memory starts again empty.
+constexpr size_t rememberedBytes = 512;
+constexpr size_t rememberedWidths = size_t{1} << 18;
+
 // Text is set in pieces of at most this many bytes, which keeps HarfBuzz's int lengths and its
 // glyph buffer small whatever the text.
 constexpr size_t pieceBytes = size_t{1} << 20;
@@ -101,9 +106,18 @@ std::shared_ptr<const Font> Font::load(std::string_view description) {
 }
 
 float Font::width(std::string_view text) const {
+    const std::lock_guard lock(mutex_);
+    if (text.size() > rememberedBytes) return shapedWidth(text);
+    if (const auto found = widths_.find(text); found != widths_.end()) return found->second;
+    if (widths_.size() >= rememberedWidths) widths_.clear();
+    const float width = shapedWidth(text);
+    widths_.emplace(text, width);
+    return width;
+}
+
+float Font::shapedWidth(std::string_view text) const {
     hb_buffer_t* buffer = threadBuffer();
     int64_t advance = 0;
-    const std::lock_guard lock(mutex_);
     for (size_t begin = 0; begin < text.size();) {
         const size_t end = pieceEnd(text, begin);
         hb_buffer_clear_contents(buffer);

@@ -8,6 +8,8 @@
 namespace platform {
 
 bool isCJKIdeograph(char32_t c) {
+    // No character below the iteration mark is ideographic: Latin text never asks ICU.
+    if (c < U'\u3006') return false;
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC);
 }
 

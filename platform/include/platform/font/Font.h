@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
@@ -27,7 +29,8 @@ public:
     float lineHeight() const { return lineHeight_; }
 
     // The advance of the UTF-8 text set on one line, in points. Malformed bytes are measured
-    // as replacement characters.
+    // as replacement characters. A line's width is remembered: views and layout queries measure
+    // the same lines again and again.
     float width(std::string_view text) const;
 
 private:
@@ -35,12 +38,19 @@ private:
     Font(std::unique_ptr<Handles> handles, std::string family, float pointSize, float lineHeight);
     static std::shared_ptr<const Font> load(std::string_view description);
 
+    float shapedWidth(std::string_view text) const;
+
     std::unique_ptr<Handles> handles_;
     std::string family_;
     float pointSize_;
     float lineHeight_;
-    // FreeType faces are not safe to use from two threads at once.
+    // FreeType faces are not safe to use from two threads at once; the widths share the lock.
     mutable std::mutex mutex_;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    mutable std::unordered_map<std::string, float, TextHash, std::equal_to<>> widths_;
 };
 
 }  // namespace platform
