@@ -1,8 +1,10 @@
 #include "platform/net/URLLoader.h"
 
+#include "BlockingTransfer.h"
 #include "CurlEasy.h"
 #include "LoadOutcome.h"
 #include "TextDecoding.h"
+#include "platform/net/LoadAbort.h"
 
 #include <atomic>
 #include <memory>
@@ -74,17 +76,17 @@ std::optional<URLRequest> withinDeadline(const URLRequest& request) {
 std::optional<BodyCollector> load(const URLRequest& asked) {
     if (!URLLoader::canHandleRequest(asked)) return std::nullopt;
     const auto request = withinDeadline(asked);
-    if (!request) {
-        notifyLoadOutcome({asked.url, true, "the time limit had passed"});
+    if (!request || LoadAbort::holds()) {
+        notifyLoadOutcome({asked.url, true, request ? "cancelled" : "the time limit had passed"});
         return std::nullopt;
     }
     notifyActivity(*request);
     BodyCollector collector;
     auto easy = CurlEasy::make(*request, collector);
     if (!easy) return std::nullopt;
-    const CURLcode code = curl_easy_perform(easy->handle());
+    const CURLcode code = BlockingTransfer::perform(easy->handle());
     if (code != CURLE_OK) {
-        notifyLoadOutcome({request->url, true, easy->error(code).message});
+        notifyLoadOutcome({request->url, true, code == CURLE_ABORTED_BY_CALLBACK ? "cancelled" : easy->error(code).message});
         return std::nullopt;
     }
     notifyLoadOutcome({request->url, true, std::nullopt});

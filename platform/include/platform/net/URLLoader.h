@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// Blocking loads on the calling thread (any thread), sharing the process-wide cookie store.
+// Blocking loads on the calling thread (any thread), sharing the process-wide cookie store; a
+// LoadAbort alive on that thread ends them early.
 class URLLoader {
 public:
     // Whether the request's URL is a valid http or https URL with a host.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <curl/curl.h>
+
+namespace platform {
+
+// Runs one easy handle to its end on the calling thread, in a multi handle that the thread keeps,
+// so that a finished transfer's connection stays open for the thread's next blocking load. While
+// a LoadAbort is alive on the thread, the wait looks at it every few milliseconds and ends the
+// transfer with CURLE_ABORTED_BY_CALLBACK once it holds.
+class BlockingTransfer {
+public:
+    static CURLcode perform(CURL* handle);
+};
+
+}  // namespace platform
