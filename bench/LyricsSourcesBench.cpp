@@ -59,8 +59,10 @@ void lookUp(benchmark::State& state, const std::string& source) {
     const Fixture& f = fixture();
     LyricsChain chain({source}, {.cacheDirectory = f.folder / "cache"});
     for (auto _ : state) {
-        const auto lookup = chain.lyricsFor(f.track);
-        if (!lookup.found) state.SkipWithError("no lyrics found");
+        // The sources at hand answer at once, inside lookUp.
+        std::optional<quillo::lyrics::LyricsLookup> lookup;
+        chain.lookUp(f.track, [&lookup](quillo::lyrics::LyricsLookup answer) { lookup = std::move(answer); });
+        if (!lookup || !lookup->found) state.SkipWithError("no lyrics found");
         benchmark::DoNotOptimize(lookup);
     }
 }

@@ -2,9 +2,9 @@
 
 #include "plugins/LoadWatch.h"
 #include "desktop/LyricsWindow.h"
-#include "desktop/MainThread.h"
 #include "desktop/PlayerHandOver.h"
 #include "desktop/WindowLoop.h"
+#include "platform/net/RunLoop.h"
 #include "plugins/loader/PlugInLoader.h"
 #include "platform/image/Image.h"
 #include "trv/HostStringServices.h"
@@ -46,10 +46,9 @@ GtkWidget* label(const std::string& text, const char* cssClass) {
 // the panel lives. The artwork walk calls from its own thread.
 class ChartPanel::Owner : public TRVQuietOwner, public std::enable_shared_from_this<ChartPanel::Owner> {
 public:
-    explicit Owner(ChartPanel* panel) : panel_(panel) {}
-    void forget() { panel_ = nullptr; }
+    Owner(ChartPanel* panel, std::weak_ptr<bool> alive) : panel_(panel), alive_(std::move(alive)) {}
     // The panel while it lives; only on the window's thread.
-    ChartPanel* panel() const { return panel_; }
+    ChartPanel* panel() const { return alive_.expired() ? nullptr : panel_; }
 
     void updateRecommendCurrentCategory(const std::string& name) override {
         later([name](ChartPanel& panel) { panel.regionRead(name); });
@@ -69,18 +68,22 @@ public:
 private:
     template <class Task>
     void later(Task task) {
-        // Only the window's thread reads panel_, in the posted task.
-        MainThread::post([self = shared_from_this(), task] {
-            if (self->panel_) task(*self->panel_);
+        // Only the window's thread looks at the panel, in the posted task.
+        loop_->post([self = shared_from_this(), task] {
+            if (ChartPanel* panel = self->panel()) task(*panel);
         });
     }
 
-    ChartPanel* panel_;
+    ChartPanel* const panel_;
+    // A weak reference, as every liveness guard of the host is.
+    const std::weak_ptr<bool> alive_;
+    // The window's thread's loop, the host's one queue of tasks to it, which also runs GLib's.
+    const std::shared_ptr<platform::RunLoop> loop_ = platform::RunLoop::current();
     std::atomic<int> handovers_{0};
 };
 
 ChartPanel::ChartPanel(LyricsWindow& window)
-    : window_(window), panel_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 4)), owner_(std::make_shared<Owner>(this)),
+    : window_(window), panel_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 4)), owner_(std::make_shared<Owner>(this, alive_)),
       player_(std::make_shared<NoPlayer>()) {
     g_object_ref_sink(panel_);
     gtk_widget_set_size_request(panel_, panelWidth, -1);
@@ -100,7 +103,7 @@ ChartPanel::ChartPanel(LyricsWindow& window)
 }
 
 ChartPanel::~ChartPanel() {
-    owner_->forget();
+    alive_.reset();
     loads_.reset();
     g_signal_handlers_disconnect_by_data(list_, this);
     g_object_unref(panel_);

@@ -76,6 +76,7 @@ private:
     GtkWidget* panel_;
     GtkWidget* status_;
     GtkWidget* list_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the owner's posted calls look at
     std::shared_ptr<Owner> owner_;
     std::shared_ptr<TRVRecommending> recommender_;
     std::shared_ptr<PlayerHandOver> player_;

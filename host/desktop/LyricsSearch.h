@@ -2,20 +2,20 @@
 
 #include "trv/TRVOwner.h"
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TRVFinding;
+namespace quillo {
+class FinderLookup;
+}
 
 namespace quillo::desktop {
 
 // One lyrics search on the lyrics site through the Mercury plug-in, answered on the window's
-// thread without blocking it.
+// thread without blocking it; dropping it cancels it.
 class LyricsSearch {
 public:
     // A song of the site whose lyrics parsed, as the search found it.
@@ -41,19 +41,17 @@ public:
 
     // Starts the search; the answer comes once, later (also when it could not start).
     void find(const std::string& title, const std::string& artist, Answer answer);
-    bool answered() const { return answered_; }
+    bool answered() const { return state_->answered; }
 
 private:
-    class Owner;
-    void answer(Found found);
-    static gboolean timedOut(gpointer self);
+    struct State {
+        Answer answer;
+        bool answered = false;
+        void tell(Found found);
+    };
 
-    std::shared_ptr<Owner> owner_;
-    std::shared_ptr<TRVFinding> finder_;
-    Answer answer_;
-    std::string song_;
-    guint timeout_ = 0;
-    bool answered_ = false;
+    std::shared_ptr<State> state_ = std::make_shared<State>();  // what answers that come late look at
+    std::unique_ptr<FinderLookup> finder_;
 };
 
 }  // namespace quillo::desktop

@@ -20,6 +20,9 @@ PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
              }}),
       keeper_{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())},
       tracker_(*model_, chain_, keeper_) {
+    tracker_.setLookupListener([this] {
+        if (changed_) changed_();
+    });
     model_->setListener([this](const player::PlayerChanges& changes) {
         tracker_.noticed(changes);
         if (told_ || !changed_) return;

@@ -22,8 +22,8 @@ public:
     // playing). None, with the reason in `error`, when there is no session bus.
     static std::unique_ptr<PlayerFollower> connect(const std::string& playerName, std::string& error);
 
-    // Told after the player changed, from the run loop (never inside the bus's notice), so
-    // that it may look the lyrics up (TrackFollower::catchUp), which runs the loop.
+    // Told after the player changed, from the run loop (never inside the bus's notice), and
+    // when the tracker's lookup of the lyrics has answered.
     void setListener(std::function<void()> changed) { changed_ = std::move(changed); }
     // Told during a lookup each time the lyrics site's search makes progress; the tracker's
     // status then says what it does.
@@ -46,7 +46,8 @@ private:
     std::function<void()> changed_;
     std::function<void()> progressed_;
     bool told_ = false;  // a call of changed_ is posted
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what posted calls look at
+    // What posted calls look at: a weak reference, as every liveness guard of the host is.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quillo::desktop

@@ -103,24 +103,8 @@ void WindowSession::connectPlayer() {
 bool WindowSession::following() const { return options_.player == PlayerUse::follow; }
 
 void WindowSession::refreshFollowed() {
-    // A lookup runs the loop, which may tell of the player again: that is taken in after it.
-    if (refreshing_) {
-        refreshAgain_ = true;
-        return;
-    }
-    refreshing_ = true;
-    do {
-        refreshAgain_ = false;
-        follow::TrackFollower& tracker = follower_->tracker();
-        if (tracker.needsLookup() && tracker.player()) {
-            const lyrics::TrackInfo& track = tracker.track();
-            window_->setHeader(track.title, track.artist(), "looking", 0.0);
-            window_->lyricsArea().showState("Looking for the lyrics of " + track.title + " ...");
-        }
-        tracker.catchUp();
-        showFollowed();
-    } while (refreshAgain_);
-    refreshing_ = false;
+    follower_->tracker().catchUp();
+    showFollowed();
 }
 
 void WindowSession::showFollowed() {
@@ -128,6 +112,12 @@ void WindowSession::showFollowed() {
     const lyrics::TrackInfo& track = tracker.track();
     const auto& found = tracker.found();
     if (!tracker.player()) return showState(waitingForPlayer, "", "no player");
+    if (tracker.isLooking()) {
+        shownFound_ = nullptr;
+        window_->setHeader(track.title, track.artist(), "looking", 0.0);
+        window_->lyricsArea().showState("Looking for the lyrics of " + track.title + " ...");
+        return;
+    }
     if (found && !found->isTimed()) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), sourceText(*found) + ", no timing", 0.0);

@@ -73,8 +73,8 @@ private:
     void showState(const std::string& state, const std::string& title, const std::string& source);
     void connectPlayer();
     bool following() const;
-    // Takes in what the player changed: the track follower looks the lyrics up when another
-    // track plays, then what it has is shown.
+    // Takes in what the player changed or a lookup answered: the new track is shown at once,
+    // its lyrics once the track follower's lookup has answered.
     void refreshFollowed();
     void showFollowed();
     LyricsClock clock() const;
@@ -87,8 +87,6 @@ private:
     std::optional<TextFile> file_;  // the lyrics' own file as read, written back by saveOffset()
     std::optional<std::filesystem::path> savePath_;
     const TRVLyrics* shownFound_ = nullptr;  // the followed track's lyrics on show
-    bool refreshing_ = false;
-    bool refreshAgain_ = false;
     std::string source_;
     std::unique_ptr<LyricsSearch> search_;
     std::vector<LyricsSearch::Candidate> candidates_;

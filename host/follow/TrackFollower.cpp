@@ -29,6 +29,8 @@ std::optional<size_t> begunAt(const Lines& lines, double position) {
 TrackFollower::TrackFollower(player::PlayerModel& model, lyrics::LyricsChain& chain, lyrics::LyricsKeeper& keeper)
     : model_(model), chain_(chain), keeper_(keeper) {}
 
+TrackFollower::~TrackFollower() { chain_.cancel(); }
+
 void TrackFollower::noticed(const player::PlayerChanges& changes) {
     news_ = true;
     if (changes.player || changes.track || changes.metadata) lookupDue_ = true;
@@ -40,24 +42,29 @@ void TrackFollower::catchUp() {
     lookupDue_ = false;
     const player::MprisPlayer* followed = model_.player();
     lyrics::TrackInfo next = followed ? trackInfoOf(followed->track()) : lyrics::TrackInfo{};
-    const bool sameTrack = followed && next.trackId == track_.trackId && next.url == track_.url &&
-                           next.title == track_.title && next.artists == track_.artists;
-    const double inUse = offset();
-    const std::string origin = found() ? found()->source + found()->origin : "";
+    Before before;
+    before.sameTrack = followed && next.trackId == track_.trackId && next.url == track_.url &&
+                       next.title == track_.title && next.artists == track_.artists;
+    before.offset = offset();
+    before.origin = found() ? found()->source + found()->origin : "";
     track_ = std::move(next);
     lookup_ = {};
     blessed_.clear();
-    if (followed) {
-        looking_ = true;
-        progress_.clear();
-        lookup_ = chain_.lyricsFor(track_);
-        looking_ = false;
-    }
     candidate_.reset();
-    if (lookup_.found && lookup_.found->lyrics) bless(lookup_.found->lyrics);
-    // The same lyrics of the same track keep the offset in use, though they may carry it now.
     nudge_ = 0;
-    if (sameTrack && found() && found()->source + found()->origin == origin) nudge_ = inUse - offset();
+    chain_.cancel();
+    looking_ = followed != nullptr;
+    progress_.clear();
+    if (followed) chain_.lookUp(track_, [this, before](lyrics::LyricsLookup lookup) { took(std::move(lookup), before); });
+}
+
+void TrackFollower::took(lyrics::LyricsLookup lookup, const Before& before) {
+    looking_ = false;
+    lookup_ = std::move(lookup);
+    if (lookup_.found && lookup_.found->lyrics) bless(lookup_.found->lyrics);
+    if (before.sameTrack && found() && found()->source + found()->origin == before.origin) nudge_ = before.offset - offset();
+    news_ = true;
+    if (answered_) answered_();
 }
 
 const player::MprisPlayer* TrackFollower::player() const { return model_.player(); }

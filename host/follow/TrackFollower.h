@@ -6,6 +6,7 @@
 #include "player/PlayerChanges.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,16 +38,25 @@ public:
     };
 
     TrackFollower(player::PlayerModel& model, lyrics::LyricsChain& chain, lyrics::LyricsKeeper& keeper);
+    ~TrackFollower();  // cancels the lookup under way
+    TrackFollower(const TrackFollower&) = delete;
+    TrackFollower& operator=(const TrackFollower&) = delete;
 
-    // For the model's listener: notes what changed. Nothing is looked up in there, since a
-    // lookup may run the loop the notice came from.
+    // For the model's listener: notes what changed. Nothing is looked up in there: the notice
+    // comes from inside the bus's dispatch.
     void noticed(const player::PlayerChanges& changes);
-    // Whether a notice came since the last catchUp.
+    // Whether a notice or a lookup's answer came since the last catchUp.
     bool hasNews() const { return news_; }
     // Whether catchUp will ask the sources (the track or its details changed).
     bool needsLookup() const { return lookupDue_; }
-    // Takes in what changed: asks the sources again for another track or new details.
+    // Whether the sources are being asked: the track is known, its lyrics not yet.
+    bool isLooking() const { return looking_; }
+    // Takes in what changed: the new track at once, and for another track or new details a
+    // lookup of its lyrics, the one under way cancelled. The answer comes from the run loop
+    // (at once from the sources at hand) and is told to the lookup listener.
     void catchUp();
+    // Called each time a lookup has answered, from the run loop.
+    void setLookupListener(std::function<void()> answered) { answered_ = std::move(answered); }
     // For the lyrics site's progress during a lookup: the line the status shows until it ends.
     void progressed(std::string line) { progress_ = std::move(line); }
 
@@ -84,6 +94,14 @@ public:
     static lyrics::TrackInfo trackInfoOf(const player::PlayerTrack& track);
 
 private:
+    // What a lookup's answer needs of the track shown before it: the same lyrics of the same
+    // track keep the offset in use.
+    struct Before {
+        bool sameTrack = false;
+        double offset = 0;
+        std::string origin;
+    };
+    void took(lyrics::LyricsLookup lookup, const Before& before);
     void bless(const std::shared_ptr<TRVLyrics>& lyrics);
 
     player::PlayerModel& model_;
@@ -91,7 +109,8 @@ private:
     lyrics::LyricsKeeper& keeper_;
     bool news_ = true;
     bool lookupDue_ = true;
-    bool looking_ = false;  // inside catchUp's lookup
+    bool looking_ = false;  // a lookup is under way
+    std::function<void()> answered_;
     std::string progress_;  // the lyrics site's, during a lookup
     lyrics::TrackInfo track_;
     lyrics::LyricsLookup lookup_;

@@ -9,7 +9,8 @@
 #include "lyrics/Greetings.h"
 #include "platform/settings/PlatformSettings.h"
 #include "platform/settings/UserDefaults.h"
-#include "plugins/MercuryLookup.h"
+#include "cli/plugins/FinderWait.h"
+#include "plugins/FinderLookup.h"
 #include "plugins/VistaLookup.h"
 #include "sample-site/SampleSite.h"
 #include "services/HostSettings.h"
@@ -113,8 +114,12 @@ int DemoCommand::runWindow() const {
 }
 
 bool DemoCommand::lyricsRoad() {
-    auto lookup = opened<MercuryLookup>();
-    if (!lookup) return false;
+    std::string error;
+    auto lookup = FinderLookup::open("Mercury", error);
+    if (!lookup) {
+        std::cerr << "quillo demo: " << error << '\n';
+        return false;
+    }
     struct Song {
         const char* title;
         const char* artist;
@@ -128,7 +133,8 @@ bool DemoCommand::lyricsRoad() {
     bool complete = true;
     for (const Song& song : songs) {
         heading(std::string("Mercury: ") + song.title + " - " + song.artist + " (" + song.what + ")");
-        const auto result = lookup->find(song.title, song.artist, kLookupLimit);
+        const auto result =
+            FinderWait::answer(*lookup, TRVSong::songWithTitle(song.title, song.artist, std::nullopt), kLookupLimit);
         if (!answered(result.status)) {
             complete = false;
             continue;

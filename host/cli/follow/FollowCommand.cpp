@@ -8,6 +8,7 @@
 #include "lyrics/sources/LyricsCache.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
+#include "platform/net/LoadAbort.h"
 #include "platform/net/RunLoop.h"
 #include "platform/settings/PlatformSettings.h"
 #include "player/PlayerModel.h"
@@ -204,14 +205,15 @@ std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
 
 int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const {
     progress = [](const std::string& line) { std::cerr << "quillo follow: " << line << std::endl; };
+    follower.setLookupListener([&follower] {
+        for (const auto& note : follower.notes()) std::cerr << "quillo follow: " << TerminalText::shown(note) << std::endl;
+    });
+    // A signal ends a blocking download of the lyrics site at once, not when it runs out.
+    const platform::LoadAbort stopped([] { return TerminalSession::stopSignal() != 0; });
     std::optional<std::string> printed;
     std::string told;
     for (;;) {
-        const bool looked = follower.needsLookup();
         follower.catchUp();
-        for (const auto& note : looked ? follower.notes() : std::vector<std::string>{}) {
-            std::cerr << "quillo follow: " << TerminalText::shown(note) << std::endl;
-        }
         if (follower.status() != told) {
             told = follower.status();
             if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
@@ -246,6 +248,12 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         follower.progressed(line);
         show(screen(follower, message.text, columnWidth), shown);
     };
+    // q and the signals end a blocking download of the lyrics site at once, though the loop that
+    // reads the keys waits for it: the user who quits is not kept waiting.
+    const platform::LoadAbort leaving([&keyboard] {
+        keyboard->readWaiting();
+        return keyboard->typed('q') || TerminalSession::stopSignal() != 0;
+    });
     std::optional<int> exitCode;
     while (!exitCode) {
         if (TerminalSession::suspendRequested()) {  // Ctrl-Z, until fg
@@ -254,7 +262,6 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
             TerminalSession::write(reserve);
             shown.clear();
         }
-        if (follower.needsLookup()) show(screen(follower, "searching\u2026", columnWidth), shown);
         follower.catchUp();
         exitCode = obey(keyboard->takeKeys(), follower, message);
         if (Clock::now() >= message.until) message.text.clear();

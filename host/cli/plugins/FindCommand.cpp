@@ -2,12 +2,12 @@
 
 #include "MercurySettingTable.h"
 #include "cli/plugins/FindReport.h"
+#include "cli/plugins/FinderWait.h"
 #include "cli/plugins/FoundLyricsSave.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"
 #include "platform/settings/PlatformSettings.h"
-#include "plugins/MercuryLookup.h"
 #include "services/HostSettings.h"
 #include "terminal/TerminalText.h"
 
@@ -62,12 +62,13 @@ CLI::App* FindCommand::define(CLI::App& program) {
 
 int FindCommand::run() {
     std::string error;
-    auto lookup = MercuryLookup::open(error);
+    auto lookup = FinderLookup::open("Mercury", error);
     if (!lookup) {
         std::cerr << "quillo find: " << error << '\n';
         return 1;
     }
-    const auto result = lookup->find(title_, artist_, std::chrono::seconds(timeout_));
+    const auto song = TRVSong::songWithTitle(title_, artist_, std::nullopt);
+    const auto result = FinderWait::answer(*lookup, song, std::chrono::seconds(timeout_));
     switch (result.status) {
         case LookupStatus::notStarted:
             std::cerr << "quillo find: the search could not be started (is MercuryURLBase an http or https address?)\n";

@@ -41,14 +41,14 @@ void printCandidates(const TRVSongList& candidates, std::ostream& out) {
 
 }  // namespace
 
-void FindReport::printText(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
+void FindReport::printText(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
                            std::ostream& out) {
     printFound(result.lyricsText, title + " - " + artist, out);
     out << "\n";
     printCandidates(result.candidates, out);
 }
 
-nlohmann::ordered_json FindReport::json(const MercuryLookup::Result& result) {
+nlohmann::ordered_json FindReport::json(const FinderLookup::Answer& result) {
     auto candidates = nlohmann::ordered_json::array();
     for (const auto& song : result.candidates) {
         const auto lyrics = song->lyrics();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/MercuryLookup.h"
+#include "plugins/FinderLookup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,12 +14,12 @@ class FindReport {
 public:
     // The lyrics found as timed lines (or a line saying none were), then one entry per
     // candidate: title, artist, download address, the state in words and line count.
-    static void printText(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
+    static void printText(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
                           std::ostream& out);
 
     // {"found": text or null, "candidates": [{"name", "artist", "url", "state", "stateKey",
     // "stateReason", "lines"}]}, the lines being each candidate's `tuples` field.
-    static nlohmann::ordered_json json(const MercuryLookup::Result& result);
+    static nlohmann::ordered_json json(const FinderLookup::Answer& result);
 };
 
 }  // namespace quillo::cli

@@ -21,7 +21,7 @@ bool writeText(const std::string& text, const std::optional<std::string>& file, 
 
 }  // namespace
 
-std::optional<std::string> FoundLyricsSave::chosenText(const MercuryLookup::Result& result,
+std::optional<std::string> FoundLyricsSave::chosenText(const FinderLookup::Answer& result,
                                                        std::optional<unsigned> pick, std::string& error) {
     if (!pick) {
         if (!result.lyricsText) error = "no lyrics were found for the song (--pick N keeps a candidate's)";
@@ -39,7 +39,7 @@ std::optional<std::string> FoundLyricsSave::chosenText(const MercuryLookup::Resu
     return text;
 }
 
-bool FoundLyricsSave::save(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
+bool FoundLyricsSave::save(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
                            std::optional<unsigned> pick, const std::optional<std::string>& file) {
     std::string error;
     const auto text = chosenText(result, pick, error);

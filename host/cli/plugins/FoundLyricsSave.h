@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/MercuryLookup.h"
+#include "plugins/FinderLookup.h"
 
 #include <optional>
 #include <string>
@@ -15,12 +15,12 @@ class FoundLyricsSave {
 public:
     // Writes the text and says where on standard error; false, with the reason there, when there
     // is nothing to keep (no lyrics found, no candidate N) or the write fails.
-    static bool save(const MercuryLookup::Result& result, const std::string& title, const std::string& artist,
+    static bool save(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
                      std::optional<unsigned> pick, const std::optional<std::string>& file);
 
 private:
     // The text to keep, or none with the reason in `error`.
-    static std::optional<std::string> chosenText(const MercuryLookup::Result& result, std::optional<unsigned> pick,
+    static std::optional<std::string> chosenText(const FinderLookup::Answer& result, std::optional<unsigned> pick,
                                                  std::string& error);
 };
 

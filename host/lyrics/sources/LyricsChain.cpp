@@ -29,7 +29,10 @@ const std::array<StandardSource, 5>& standardSources() {
         {"tags", [](const Settings&) { return std::make_unique<TagSource>(); }},
         {"cache", [](const Settings& s) { return std::make_unique<CacheSource>(LyricsCache(s.cacheDirectory)); }},
         {"site",
-         [](const Settings& s) { return std::make_unique<SiteSource>(LyricsCache(s.cacheDirectory), s.siteTimeout, s.siteProgress); }},
+         [](const Settings& s) {
+             return std::make_unique<SiteSource>("site", "Mercury", LyricsCache(s.cacheDirectory), s.siteTimeout,
+                                                 s.siteProgress);
+         }},
     }};
     return sources;
 }
@@ -84,14 +87,44 @@ std::vector<std::string> LyricsChain::names() const {
     return names;
 }
 
-LyricsLookup LyricsChain::lyricsFor(const TrackInfo& track) {
+// One lookup from lookUp() to its answer: the track, what the sources said, the next to ask.
+struct LyricsChain::Pending {
+    TrackInfo track;
     LyricsLookup lookup;
-    for (const auto& source : sources_) {
-        lookup.found = source->lyricsFor(track, lookup);
-        if (lookup.found) break;
-    }
-    if (lookup.found && savedOffsets_) SavedOffset::take(*lookup.found, *savedOffsets_, track);
-    return lookup;
+    size_t next = 0;
+    Answer answer;
+};
+
+void LyricsChain::lookUp(const TrackInfo& track, Answer answer) {
+    cancel();
+    pending_ = std::make_shared<Pending>(Pending{track, {}, 0, std::move(answer)});
+    askFrom(pending_);
+}
+
+void LyricsChain::cancel() {
+    if (!pending_) return;
+    if (pending_->next > 0) sources_[pending_->next - 1]->cancel();
+    pending_.reset();
+}
+
+void LyricsChain::askFrom(std::shared_ptr<Pending> pending) {
+    if (pending->next == sources_.size()) return finish(pending);
+    LyricsSource& source = *sources_[pending->next++];
+    // A weak reference, like every liveness guard of the host: a source told of a cancel gives no
+    // answer, and one that answers after all finds the lookup gone.
+    source.lookUp(pending->track, pending->lookup, [this, weak = std::weak_ptr(pending)](std::optional<FoundLyrics> found) {
+        const auto heard = weak.lock();
+        if (!heard || heard != pending_) return;
+        heard->lookup.found = std::move(found);
+        if (heard->lookup.found) return finish(heard);
+        askFrom(heard);
+    });
+}
+
+void LyricsChain::finish(std::shared_ptr<Pending> pending) {
+    if (pending->lookup.found && savedOffsets_) SavedOffset::take(*pending->lookup.found, *savedOffsets_, pending->track);
+    pending_.reset();
+    pending->answer(std::move(pending->lookup));
 }
 
 }  // namespace quillo::lyrics

@@ -18,9 +18,12 @@ namespace quillo::lyrics {
 
 // The lyrics sources asked in order for a track, each only when the ones before gave nothing:
 // the player's own text, an LRC file beside the track, the track's tags, the cache, the lyrics
-// site. Main thread only.
+// site. The sources at hand answer at once; the site answers later, from the run loop, and a
+// lookup can be cancelled meanwhile. Main thread only.
 class LyricsChain {
 public:
+    using Answer = std::function<void(LyricsLookup lookup)>;
+
     struct Settings {
         std::filesystem::path cacheDirectory = LyricsCache::standardDirectory();
         std::chrono::seconds siteTimeout{30};  // for one search of the lyrics site
@@ -42,11 +45,22 @@ public:
     // The names of the sources in use, in order.
     std::vector<std::string> names() const;
 
-    // Asks the sources for the track's lyrics, with the offset a user saved for them.
-    LyricsLookup lyricsFor(const TrackInfo& track);
+    // Asks the sources for the track's lyrics, with the offset a user saved for them, first
+    // cancelling the lookup under way. `answer` is told once: at once when a source at hand
+    // decides, else from the run loop.
+    void lookUp(const TrackInfo& track, Answer answer);
+    // Ends the lookup under way, if any, without its answer.
+    void cancel();
+    // Whether a lookup is under way.
+    bool busy() const { return pending_ != nullptr; }
 
 private:
+    struct Pending;
+    void askFrom(std::shared_ptr<Pending> pending);
+    void finish(std::shared_ptr<Pending> pending);
+
     std::vector<std::unique_ptr<LyricsSource>> sources_;
+    std::shared_ptr<Pending> pending_;  // the lookup under way
     // Where offsets saved for lyrics without a file of their own are kept; none for a chain of
     // given sources.
     std::optional<LyricsCache> savedOffsets_;

@@ -3,6 +3,8 @@
 #include "lyrics/LrcText.h"
 #include "trv/TRVLyrics.h"
 
+#include <iostream>
+
 namespace quillo::lyrics {
 namespace {
 
@@ -29,68 +31,79 @@ std::string addressOf(const std::string& text, const TRVSongList& candidates) {
     return "";
 }
 
+void toStandardError(const std::string& line) { std::cerr << line << std::endl; }
+
 }  // namespace
 
-SiteSource::SiteSource(LyricsCache cache, std::chrono::seconds timeout, MercuryLookup::Progress progress)
-    : cache_(std::move(cache)), timeout_(timeout), progress_(std::move(progress)) {}
+SiteSource::SiteSource(std::string name, std::string bundle, LyricsCache cache, std::chrono::seconds timeout,
+                       Progress progress)
+    : name_(std::move(name)),
+      bundle_(std::move(bundle)),
+      cache_(std::move(cache)),
+      timeout_(timeout),
+      progress_(progress ? std::move(progress) : toStandardError) {}
 
-std::optional<FoundLyrics> SiteSource::lyricsFor(const TrackInfo& track, LyricsLookup& lookup) {
-    if (track.title.empty()) return std::nullopt;
-    const std::string key = trackKey(track);
-    auto known = answers_.find(key);
-    if (known == answers_.end()) {
-        auto answer = search(track, lookup);
-        if (!answer) return std::nullopt;
-        known = answers_.emplace(key, std::move(*answer)).first;
-    }
-    lookup.site = LyricsLookup::SiteAnswer::answered;
-    lookup.candidates = known->second.candidates;
-    auto found = known->second.found;
-    if (found) found->lyrics = LrcText::timed(found->text.text);  // a document of its own each time
-    return found;
+void SiteSource::lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer answer) {
+    if (track.title.empty()) return answer(std::nullopt);
+    const auto known = kept_.find(trackKey(track));
+    if (known != kept_.end()) return answer(told(known->second, lookup));
+    lookup.site = LyricsLookup::SiteAnswer::noAnswer;
+    if (!opened(lookup)) return answer(std::nullopt);
+    FinderLookup::Listener listener{progress_, [this, track, &lookup, answer](FinderLookup::Answer found) {
+                                        answer(heard(track, std::move(found), lookup));
+                                    }};
+    if (finder_->start(songOf(track), timeout_, std::move(listener))) return;
+    lookup.note("the lyrics site search could not start (is the " + bundle_ + " site address an http or https URL?)");
+    answer(std::nullopt);
 }
 
-std::optional<SiteSource::Answer> SiteSource::search(const TrackInfo& track, LyricsLookup& lookup) {
-    lookup.site = LyricsLookup::SiteAnswer::noAnswer;
+void SiteSource::cancel() {
+    if (finder_) finder_->cancel();
+}
+
+bool SiteSource::opened(LyricsLookup& lookup) {
+    if (finder_) return true;
     std::string error;
-    if (!mercury_) {
-        mercury_ = MercuryLookup::open(error);
-        if (!mercury_) {
-            lookup.note("the lyrics site cannot be searched: " + error);
-            return std::nullopt;
-        }
-        if (progress_) mercury_->setProgress(progress_);
-    }
-    auto result = mercury_->find(songOf(track), timeout_);
-    switch (result.status) {
-        case LookupStatus::notStarted:
-            lookup.note("the lyrics site search could not start (is MercuryURLBase an http or https address?)");
-            return std::nullopt;
+    finder_ = FinderLookup::open(bundle_, error);
+    if (!finder_) lookup.note("the lyrics site cannot be searched: " + error);
+    return finder_ != nullptr;
+}
+
+std::optional<FoundLyrics> SiteSource::heard(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup) {
+    switch (answer.status) {
+        case LookupStatus::notStarted: break;
         case LookupStatus::timedOut:
             lookup.note("no answer from the lyrics site within " + std::to_string(timeout_.count()) + " s");
             return std::nullopt;
         case LookupStatus::unreachable:
             lookup.site = LyricsLookup::SiteAnswer::unreachable;
-            lookup.note("the lyrics site cannot be reached: " + result.failure.value_or(""));
+            lookup.note("the lyrics site cannot be reached: " + answer.failure.value_or(""));
             return std::nullopt;
         case LookupStatus::answered: break;
     }
-    return answerFor(track, std::move(result), lookup);
+    const auto kept = kept_.emplace(trackKey(track), keptFor(track, std::move(answer), lookup)).first;
+    return told(kept->second, lookup);
 }
 
-SiteSource::Answer SiteSource::answerFor(const TrackInfo& track, MercuryLookup::Result result,
-                                         LyricsLookup& lookup) const {
-    Answer answer{std::nullopt, std::move(result.candidates)};
-    if (!result.lyricsText) return answer;
-    auto lyrics = LrcText::timed(*result.lyricsText);
-    if (!lyrics) return answer;
-    std::string origin = addressOf(*result.lyricsText, answer.candidates);
-    FoundLyrics found(std::string(name()), std::move(origin), {std::move(*result.lyricsText), "UTF-8", false},
-                      std::move(lyrics));
+std::optional<FoundLyrics> SiteSource::told(const Kept& kept, LyricsLookup& lookup) const {
+    lookup.site = LyricsLookup::SiteAnswer::answered;
+    lookup.candidates = kept.candidates;
+    auto found = kept.found;
+    if (found) found->lyrics = LrcText::timed(found->text.text);  // a document of its own each time
+    return found;
+}
+
+SiteSource::Kept SiteSource::keptFor(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup) const {
+    Kept kept{std::nullopt, std::move(answer.candidates)};
+    if (!answer.lyricsText) return kept;
+    auto lyrics = LrcText::timed(*answer.lyricsText);
+    if (!lyrics) return kept;
+    std::string origin = addressOf(*answer.lyricsText, kept.candidates);
+    FoundLyrics found(name_, std::move(origin), {std::move(*answer.lyricsText), "UTF-8", false}, std::move(lyrics));
     std::string error;
     if (!cache_.write(track, found.text.text, error)) lookup.note("the lyrics found are not kept: " + error);
-    answer.found = std::move(found);
-    return answer;
+    kept.found = std::move(found);
+    return kept;
 }
 
 }  // namespace quillo::lyrics

@@ -1,44 +1,55 @@
 #pragma once
 
-#include "plugins/MercuryLookup.h"
 #include "lyrics/sources/LyricsCache.h"
 #include "lyrics/sources/LyricsSource.h"
+#include "plugins/FinderLookup.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quillo::lyrics {
 
-// The lyrics site searched with the Mercury plug-in for the track as a song (title, artist,
-// album, duration), as `quillo find` searches it. Lyrics found are written to the cache; every
-// answer is kept for the run, so a track is searched once. Main thread only: the search runs
-// the main run loop until it is answered.
+// A lyrics site searched with one lyrics finder bundle ("Mercury" as the source "site") for the
+// track as a song (title, artist, album, duration), as `quillo find` searches it. Lyrics found
+// are written to the cache; every answer is kept for the run, so a track is searched once. The
+// search answers from the run loop and is cancelled by cancel() or a new lookUp. Main thread only.
 class SiteSource : public LyricsSource {
 public:
-    // `progress` is told the search's progress lines (none: they go to standard error).
-    SiteSource(LyricsCache cache, std::chrono::seconds timeout, MercuryLookup::Progress progress = nullptr);
+    using Progress = std::function<void(const std::string& line)>;
 
-    std::string_view name() const override { return "site"; }
-    std::optional<FoundLyrics> lyricsFor(const TrackInfo& track, LyricsLookup& lookup) override;
+    // `progress` is told the search's progress lines (none: they go to standard error).
+    SiteSource(std::string name, std::string bundle, LyricsCache cache, std::chrono::seconds timeout,
+               Progress progress = nullptr);
+
+    std::string_view name() const override { return name_; }
+    void lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer answer) override;
+    void cancel() override;
 
 private:
-    struct Answer {
+    struct Kept {
         std::optional<FoundLyrics> found;
         TRVSongList candidates;
     };
 
-    // The site's answer for the track; none (with the reason in the lookup) when it gave none.
-    std::optional<Answer> search(const TrackInfo& track, LyricsLookup& lookup);
-    // The answer made from the lyrics found, kept in the cache.
-    Answer answerFor(const TrackInfo& track, MercuryLookup::Result result, LyricsLookup& lookup) const;
+    // Opens the finder when it is not yet; false, with a note, when it cannot be.
+    bool opened(LyricsLookup& lookup);
+    // Takes in the finder's answer for the track; the lyrics for it when it gave any.
+    std::optional<FoundLyrics> heard(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup);
+    // What is kept for the track, told as the lookup's answer.
+    std::optional<FoundLyrics> told(const Kept& kept, LyricsLookup& lookup) const;
+    Kept keptFor(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup) const;
 
+    std::string name_;
+    std::string bundle_;
     LyricsCache cache_;
     std::chrono::seconds timeout_;
-    MercuryLookup::Progress progress_;
-    std::optional<MercuryLookup> mercury_;
-    std::map<std::string, Answer> answers_;  // by track (see trackKey)
+    Progress progress_;
+    std::unique_ptr<FinderLookup> finder_;
+    std::map<std::string, Kept> kept_;  // by track (see trackKey)
 };
 
 }  // namespace quillo::lyrics

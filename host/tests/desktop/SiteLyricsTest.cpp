@@ -63,7 +63,7 @@ TEST_F(SiteLyricsTest, WhenTheSiteDoesNotAnswerTheStateLineSaysSo) {
     ASSERT_TRUE(state);
     EXPECT_EQ(*state, "Searching the lyrics site for 晚风 - 林远舟 ...");
     ASSERT_TRUE(testing::runUntil([&] { return session.settled(); }));
-    EXPECT_EQ(*state, "No lyrics for 晚风 - 林远舟: the lyrics site has none or could not be reached");
+    EXPECT_EQ(*state, "No lyrics for 晚风 - 林远舟: the lyrics site could not be reached");
     EXPECT_TRUE(session.window().press(GDK_KEY_n));
     EXPECT_EQ(session.window().message(), "No other lyrics were found for this song");
 }

@@ -1,4 +1,5 @@
 // The sources asked in order for a track, each only when the ones before gave nothing.
+#include "LookupWait.h"
 #include "TrackFiles.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
@@ -101,7 +102,7 @@ TEST_F(Chain, TheFirstSourceWithLyricsGivesThem) {
     };
     auto chain = chainOf({"player", "file", "tags", "cache"});
     for (const auto& step : steps) {
-        const auto lookup = chain.lyricsFor(track);
+        const auto lookup = lookedUp(chain, track);
         ASSERT_TRUE(lookup.found.has_value()) << step.source;
         EXPECT_EQ(lookup.found->source, step.source);
         EXPECT_EQ(lookup.found->lyrics->allTuples()[0]->line(), step.firstLine);
@@ -118,7 +119,7 @@ TEST_F(Chain, OnlyTheSelectedSourcesAreAsked) {
 
     auto chain = chainOf({"cache", "tags"});
     EXPECT_THAT(chain.names(), ElementsAre("tags", "cache"));
-    const auto lookup = chain.lyricsFor(track);
+    const auto lookup = lookedUp(chain, track);
     ASSERT_TRUE(lookup.found.has_value());
     EXPECT_EQ(lookup.found->source, "cache");
 }
@@ -126,7 +127,8 @@ TEST_F(Chain, OnlyTheSelectedSourcesAreAsked) {
 TEST_F(Chain, ABinaryLrcBesideTheFileIsSkippedAndTheTagsAsked) {
     TrackFiles::write(folder / "evening.lrc", std::string("ID3\x04\0\0\0\0\0\0\xFF\xFB\x90\0", 14));
     tagAudio(lrcSaying("from the tags"));
-    const auto lookup = chainOf(LyricsChain::sourceNames()).lyricsFor(track);
+    auto chain = chainOf(LyricsChain::sourceNames());
+    const auto lookup = lookedUp(chain, track);
     ASSERT_TRUE(lookup.found.has_value());
     EXPECT_EQ(lookup.found->source, "tags");
     ASSERT_EQ(lookup.notes.size(), 1u);
@@ -135,7 +137,8 @@ TEST_F(Chain, ABinaryLrcBesideTheFileIsSkippedAndTheTagsAsked) {
 
 TEST_F(Chain, AFileAddressOutOfItsFolderIsToldOnce) {
     track.url = "file://" + folder.path().string() + "/../evening.flac";
-    const auto lookup = chainOf({"file", "tags", "cache"}).lyricsFor(track);
+    auto chain = chainOf({"file", "tags", "cache"});
+    const auto lookup = lookedUp(chain, track);
     EXPECT_FALSE(lookup.found.has_value());
     EXPECT_THAT(lookup.notes, ElementsAre(HasSubstr("not a plain absolute path")));
 }
@@ -143,7 +146,8 @@ TEST_F(Chain, AFileAddressOutOfItsFolderIsToldOnce) {
 TEST_F(Chain, AStreamWithoutATitleFindsNothingAndSaysNothing) {
     track.url = "http://radio.example/live";
     track.title = "";
-    const auto lookup = chainOf({"player", "file", "tags", "cache"}).lyricsFor(track);
+    auto chain = chainOf({"player", "file", "tags", "cache"});
+    const auto lookup = lookedUp(chain, track);
     EXPECT_FALSE(lookup.found.has_value());
     EXPECT_TRUE(lookup.notes.empty());
 }
@@ -162,12 +166,12 @@ TEST_F(Chain, AnOffsetSavedForLyricsWithoutAFileIsTheirsNextTime) {
         SCOPED_TRACE(c.source);
         c.give(lrcSaying(c.source));
         auto chain = chainOf({"player", "tags", "cache"});
-        auto lookup = chain.lyricsFor(track);
+        auto lookup = lookedUp(chain, track);
         ASSERT_TRUE(lookup.found.has_value());
         std::string error;
         ASSERT_TRUE(keeper.saveOffset(*lookup.found, track, 0.3, error)) << error;
 
-        lookup = chain.lyricsFor(track);
+        lookup = lookedUp(chain, track);
         ASSERT_TRUE(lookup.found.has_value());
         EXPECT_EQ(lookup.found->source, c.source);
         EXPECT_DOUBLE_EQ(lookup.found->lyrics->offset(), 0.3);
@@ -175,7 +179,7 @@ TEST_F(Chain, AnOffsetSavedForLyricsWithoutAFileIsTheirsNextTime) {
 
         // Other lyrics from the same source are not those the offset was saved for.
         c.give(lrcSaying(std::string(c.source) + ", another version"));
-        lookup = chain.lyricsFor(track);
+        lookup = lookedUp(chain, track);
         ASSERT_TRUE(lookup.found.has_value());
         EXPECT_EQ(lookup.found->lyrics->allTuples()[0]->line(), std::string(c.source) + ", another version");
         EXPECT_DOUBLE_EQ(lookup.found->lyrics->offset(), 0.0);

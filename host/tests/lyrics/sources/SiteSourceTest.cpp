@@ -1,4 +1,5 @@
 // The lyrics site searched with the Mercury plug-in, against the sample site on loopback.
+#include "LookupWait.h"
 #include "SharedSiteTest.h"
 #include "TrackFiles.h"
 #include "lyrics/sources/LyricsChain.h"
@@ -44,14 +45,14 @@ protected:
     }
 
     ScratchFolder folder;
-    SiteSource source{LyricsCache(folder.path()), std::chrono::seconds(30)};
+    SiteSource source{"site", "Mercury", LyricsCache(folder.path()), std::chrono::seconds(30)};
 };
 
 TEST_F(Site, FindsTheLyricsKeepsThemInTheCacheAndSearchesOnce) {
     const TrackInfo track = trackOf("一万次日落", "陈默");
     for (int time = 0; time < 2; ++time) {
         LyricsLookup lookup;
-        const auto found = source.lyricsFor(track, lookup);
+        const auto found = lookedUp(source, track, lookup);
         ASSERT_TRUE(found.has_value()) << testing::PrintToString(lookup.notes);
         EXPECT_EQ(found->source, "site");
         EXPECT_EQ(found->origin, site().lyricsBase() + "/asp/lrc.asp?id=109");
@@ -77,7 +78,7 @@ TEST_F(Site, GivesTheCandidatesWhenNoneIsTheSong) {
     };
     for (const auto& c : cases) {
         LyricsLookup lookup;
-        EXPECT_FALSE(source.lyricsFor(trackOf(c.title, c.artist), lookup).has_value()) << c.title;
+        EXPECT_FALSE(lookedUp(source, trackOf(c.title, c.artist), lookup).has_value()) << c.title;
         EXPECT_EQ(lookup.site, SiteAnswer::answered) << c.title;
         EXPECT_EQ(lookup.candidates.size(), c.candidates) << c.title;
         EXPECT_TRUE(lookup.notes.empty()) << c.title;
@@ -89,27 +90,27 @@ TEST_F(Site, TellsAnUnreachableSiteFromOneWithoutTheSongAndAsksAgainLater) {
     pointAt("http://127.0.0.1:1");  // nothing listens there
     const TrackInfo track = trackOf("一万次日落", "陈默");
     LyricsLookup lookup;
-    EXPECT_FALSE(source.lyricsFor(track, lookup).has_value());
+    EXPECT_FALSE(lookedUp(source, track, lookup).has_value());
     EXPECT_EQ(lookup.site, SiteAnswer::unreachable);
     EXPECT_THAT(lookup.notes, testing::ElementsAre(HasSubstr("cannot be reached")));
 
     pointAt(site().lyricsBase());
     LyricsLookup again;
-    EXPECT_TRUE(source.lyricsFor(track, again).has_value());
+    EXPECT_TRUE(lookedUp(source, track, again).has_value());
     EXPECT_EQ(again.site, SiteAnswer::answered);
 }
 
 TEST_F(Site, SaysWhenTheSearchCannotStart) {
     pointAt("ftp://www.qianqian.localhost");
     LyricsLookup lookup;
-    EXPECT_FALSE(source.lyricsFor(trackOf("一万次日落", "陈默"), lookup).has_value());
+    EXPECT_FALSE(lookedUp(source, trackOf("一万次日落", "陈默"), lookup).has_value());
     EXPECT_EQ(lookup.site, SiteAnswer::noAnswer);
     EXPECT_THAT(lookup.notes, testing::ElementsAre(HasSubstr("could not start")));
 }
 
 TEST_F(Site, ATrackWithoutATitleIsNotSearched) {
     LyricsLookup lookup;
-    EXPECT_FALSE(source.lyricsFor(trackOf("", "陈默"), lookup).has_value());
+    EXPECT_FALSE(lookedUp(source, trackOf("", "陈默"), lookup).has_value());
     EXPECT_EQ(lookup.site, SiteAnswer::notAsked);
     EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u);
 }
@@ -117,8 +118,10 @@ TEST_F(Site, ATrackWithoutATitleIsNotSearched) {
 TEST_F(Site, WhatTheSiteFoundComesFromTheCacheNextTime) {
     const TrackInfo track = trackOf("一万次日落", "陈默");
     const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
-    EXPECT_EQ(LyricsChain({"cache", "site"}, settings).lyricsFor(track).found->source, "site");
-    const auto again = LyricsChain({"cache", "site"}, settings).lyricsFor(track);
+    LyricsChain first({"cache", "site"}, settings);
+    EXPECT_EQ(lookedUp(first, track).found->source, "site");
+    LyricsChain second({"cache", "site"}, settings);
+    const auto again = lookedUp(second, track);
     ASSERT_TRUE(again.found.has_value());
     EXPECT_EQ(again.found->source, "cache");
     EXPECT_EQ(again.site, SiteAnswer::notAsked);
