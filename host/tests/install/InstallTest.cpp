@@ -1,15 +1,12 @@
 // `cmake --install BUILD --prefix P` gives a tree that works on its own: P/bin/quillo finds the
 // plug-ins and its shared parts installed beside it and the sample site runs; `quillo lrc` needs
 // none of the parts.
+#include "InstalledTree.h"
 #include "QuilloProgram.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,19 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-// The build installed into a new temporary prefix.
-fs::path installed() {
-    std::string name = (fs::temp_directory_path() / "quillo-install-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) return {};
-    const std::string command = std::string("'") + QUILLO_CMAKE_COMMAND + "' --install '" + QUILLO_BUILD_DIR +
-                                "' --prefix '" + name + "' > /dev/null";
-    const int status = std::system(command.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << command;
-    return name;
-}
-
 TEST(Install, TheInstalledTreeFindsItsPlugIns) {
-    const fs::path prefix = installed();
+    const InstalledTree tree;
+    const fs::path& prefix = tree.prefix();
     ASSERT_FALSE(prefix.empty());
 
     QuilloProgram::Options installed;
@@ -46,11 +33,11 @@ TEST(Install, TheInstalledTreeFindsItsPlugIns) {
     const QuilloProgram site = QuilloProgram::run({"--version"}, installed);
     EXPECT_EQ(site.exitCode, 0) << site.err;
     EXPECT_THAT(site.out, HasSubstr("quillo-sample-site "));
-    fs::remove_all(prefix);
 }
 
 TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
-    const fs::path prefix = installed();
+    const InstalledTree tree;
+    const fs::path& prefix = tree.prefix();
     ASSERT_FALSE(prefix.empty());
     const fs::path parts = prefix / "lib/quillo";
     for (const char* part : {"net", "fonts", "images", "plugins", "follow", "desktop", "demo"}) {
@@ -85,7 +72,6 @@ TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
         EXPECT_EQ(failed.exitCode, 1) << c.missing;
         EXPECT_THAT(failed.err, HasSubstr("quillo: cannot load " + (parts / c.missing).string() + ": ")) << c.missing;
     }
-    fs::remove_all(prefix);
 }
 
 }  // namespace
