@@ -4,7 +4,7 @@
 // Run under a display: xvfb-run -a build/bin/window-bench
 #include "LrcGenerator.h"
 #include "desktop/LyricsArea.h"
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowLoop.h"
 #include "desktop/WindowSession.h"
 #include "trv/TRVLyrics.h"
@@ -84,7 +84,7 @@ void reportFrames(benchmark::State& state, const std::vector<double>& wall, cons
 }
 
 // The position of frame n of a sweep through the whole song.
-double positionOf(const ShownLyrics& lyrics, int n) {
+double positionOf(const quillo::LyricsWithWordTimes& lyrics, int n) {
     const auto lines = lyrics.lyrics().tuples();
     return lines.back()->time().seconds() * (n % frames) / frames;
 }

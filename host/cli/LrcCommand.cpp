@@ -11,6 +11,7 @@
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
 #include "terminal/TerminalLyricsView.h"
+#include "view/LyricsWithWordTimes.h"
 #include "terminal/TerminalSession.h"
 #include "trv/TRVLyrics.h"
 
@@ -199,7 +200,8 @@ int LrcCommand::run() {
     json.reset();
     if (!play_ || exitCode != 0) return exitCode;
     std::cout.flush();
-    return TerminalLyricsView(lyrics).play(from_);
+    using Shown = LyricsWithWordTimes::Text;
+    return TerminalLyricsView(std::make_shared<const LyricsWithWordTimes>(std::move(lyrics), Shown::asWritten)).play(from_);
 }
 
 int LrcCommand::checkFiles() {

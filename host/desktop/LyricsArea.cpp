@@ -1,6 +1,6 @@
 #include "desktop/LyricsArea.h"
 
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ LyricsArea::~LyricsArea() {
     g_object_unref(area_);
 }
 
-void LyricsArea::show(std::shared_ptr<ShownLyrics> lyrics) {
+void LyricsArea::show(std::shared_ptr<LyricsWithWordTimes> lyrics) {
     lyrics_ = std::move(lyrics);
     // The strip has no room for pauses: its lines are the ones with words.
     if (lyrics_ && mode_ == LyricsLayout::Mode::compact) lyrics_->lyrics().setNeedsSpaces(false);
@@ -73,7 +73,7 @@ LyricsLayout::Frame LyricsArea::frameAt(double seconds) const {
 
 std::optional<std::string> LyricsArea::currentLine() const {
     if (!lyrics_ || state_) return std::nullopt;
-    const auto index = lyrics_->currentIndex(clock_.position());
+    const auto index = lyrics_->lineBegunAt(clock_.position());
     const auto tuple = index ? lyrics_->lyrics().tupleAtIndex(*index) : nullptr;
     if (!tuple) return std::nullopt;
     return tuple->line();
@@ -86,11 +86,11 @@ int LyricsArea::compactHeight() const {
 std::optional<double> LyricsArea::stillFor() const {
     if (!lyrics_ || state_ || !clock_.running() || clock_.rate() <= 0.0) return std::nullopt;
     const double seconds = clock_.position();
-    const auto current = lyrics_->currentIndex(seconds);
+    const auto current = lyrics_->lineBegunAt(seconds);
     if (current) {
         const auto line = lyrics_->lyrics().tupleAtIndex(*current);
         const double since = seconds - line->time().seconds();
-        if (since < LyricsLayout::moveSeconds || lyrics_->wordsOf(*line)) return 0.0;  // moving, or being sung
+        if (since < LyricsLayout::moveSeconds || lyrics_->wordsAt(*current)) return 0.0;  // moving, or being sung
     }
     const auto next = lyrics_->lyrics().tupleAtIndex(current ? *current + 1 : 0);
     if (!next) return std::nullopt;  // the last line is in place: nothing moves any more

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 
-namespace quillo::desktop {
+namespace quillo {
+class LyricsWithWordTimes;
+}
 
-class ShownLyrics;
+namespace quillo::desktop {
 
 // The lyrics view: a drawing area that shows a document against a clock, redrawn on every
 // frame of the display while the clock runs, or a state line when there are no lyrics.
@@ -27,13 +29,13 @@ public:
     GtkWidget* widget() const { return area_; }
 
     // Shows the lyrics from now on; the state line goes.
-    void show(std::shared_ptr<ShownLyrics> lyrics);
+    void show(std::shared_ptr<LyricsWithWordTimes> lyrics);
     // Shows the text instead of lyrics.
     void showState(std::string text);
     void setClock(LyricsClock clock);
     void setStyle(const LyricsStyle& style);
 
-    const std::shared_ptr<ShownLyrics>& lyrics() const { return lyrics_; }
+    const std::shared_ptr<LyricsWithWordTimes>& lyrics() const { return lyrics_; }
     const std::optional<std::string>& state() const { return state_; }
     const LyricsClock& clock() const { return clock_; }
     // The layout of what is shown at the position in the area's present size; empty without lyrics.
@@ -63,7 +65,7 @@ private:
     LyricsLayout::Mode mode_;
     const LyricsStyle* style_ = &LyricsStyle::light;
     std::unique_ptr<LyricsPainter> painter_;
-    std::shared_ptr<ShownLyrics> lyrics_;
+    std::shared_ptr<LyricsWithWordTimes> lyrics_;
     std::unique_ptr<LyricsLayout> layout_;
     std::optional<std::string> state_;
     LyricsClock clock_ = LyricsClock::stoppedAt(0.0);

@@ -1,6 +1,6 @@
 #include "desktop/LyricsLayout.h"
 
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ LyricsLayout::Placed LyricsLayout::placed(uint32_t index, Role role, float top, 
     return line;
 }
 
-double LyricsLayout::moveLeft(double seconds, std::optional<uint32_t> current) const {
+double LyricsLayout::rowsStillToGo(double seconds, std::optional<uint32_t> current) const {
     if (!current) return 0.0;
     const double since = -lyrics_.lyrics().timeInternalSinceInterval(seconds, *current);
     if (since < 0.0 || since >= moveSeconds) return 0.0;
@@ -59,10 +59,10 @@ uint32_t LyricsLayout::firstBefore(uint32_t current, uint32_t rows) const {
 
 LyricsLayout::Frame LyricsLayout::fullFrame(double seconds, float width, float height) const {
     Frame frame;
-    frame.current = lyrics_.currentIndex(seconds);
+    frame.current = lyrics_.lineBegunAt(seconds);
     const float pitch = rowPitch();
     const float focus = std::round(height * focusShare - pitch / 2.0f);
-    const float shift = static_cast<float>(moveLeft(seconds, frame.current)) * pitch;
+    const float shift = static_cast<float>(rowsStillToGo(seconds, frame.current)) * pitch;
     const uint32_t count = static_cast<uint32_t>(lyrics_.lyrics().tuples().size());
     // Before the first line the column starts with line 0 on the row below the focus.
     const uint32_t first = frame.current ? *frame.current + 1 : 0;
@@ -84,7 +84,7 @@ LyricsLayout::Frame LyricsLayout::fullFrame(double seconds, float width, float h
 
 LyricsLayout::Frame LyricsLayout::compactFrame(double seconds, float width) const {
     Frame frame;
-    frame.current = lyrics_.currentIndex(seconds);
+    frame.current = lyrics_.lineBegunAt(seconds);
     const float row = lyrics_.lyrics().highestLine() / 2.0f * TRV_LYRICS_TUPLE_SCALING;
     if (frame.current) {
         Placed current = placed(*frame.current, Role::current, margin, width, TRV_LYRICS_TUPLE_SCALING);

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace quillo::desktop {
+namespace quillo {
+class LyricsWithWordTimes;
+}
 
-class ShownLyrics;
+namespace quillo::desktop {
 
 // Where the lyrics view puts each line at a playback position, in the view's pixels (one
 // pixel is one unit of the lyrics fonts' measurement). Lines are measured with the layout
@@ -37,7 +39,7 @@ public:
     // A new current line moves into place over this time.
     static constexpr double moveSeconds = 0.35;
 
-    LyricsLayout(const ShownLyrics& lyrics, Mode mode) : lyrics_(lyrics), mode_(mode) {}
+    LyricsLayout(const LyricsWithWordTimes& lyrics, Mode mode) : lyrics_(lyrics), mode_(mode) {}
 
     Frame frameAt(double seconds, float width, float height) const;
 
@@ -49,15 +51,15 @@ public:
 private:
     Frame fullFrame(double seconds, float width, float height) const;
     Frame compactFrame(double seconds, float width) const;
-    // Where the view's column has moved to at the position: 1 when the current line has just
-    // begun (one row below its place), 0 once it is in place.
-    double moveLeft(double seconds, std::optional<uint32_t> current) const;
+    // How far the view's column has still to move up at the position, in rows: 1 when the
+    // current line has just begun (one row below its place), 0 once it is in place.
+    double rowsStillToGo(double seconds, std::optional<uint32_t> current) const;
     // The first line shown above the current one: the lines before the longest pause are left
     // out once it is over, and no more than `rows` lines.
     uint32_t firstBefore(uint32_t current, uint32_t rows) const;
     Placed placed(uint32_t index, Role role, float top, float width, float largest) const;
 
-    const ShownLyrics& lyrics_;
+    const LyricsWithWordTimes& lyrics_;
     Mode mode_;
 };
 

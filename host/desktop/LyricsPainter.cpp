@@ -1,6 +1,6 @@
 #include "desktop/LyricsPainter.h"
 
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
 
 #include <pango/pangocairo.h>
@@ -46,7 +46,7 @@ void LyricsPainter::paintBackground(cairo_t* cr, const LyricsStyle& style, float
     cairo_fill(cr);
 }
 
-void LyricsPainter::paintFrame(cairo_t* cr, const LyricsStyle& style, const ShownLyrics& lyrics,
+void LyricsPainter::paintFrame(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                                const LyricsLayout::Frame& frame, double seconds, const Band& band) const {
     for (const auto& line : frame.lines) {
         const auto tuple = lyrics.lyrics().tupleAtIndex(line.index);
@@ -60,7 +60,7 @@ void LyricsPainter::paintFrame(cairo_t* cr, const LyricsStyle& style, const Show
     for (const auto& line : frame.lines) paintLine(cr, style, lyrics, line, seconds);
 }
 
-void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const ShownLyrics& lyrics,
+void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                               const LyricsLayout::Placed& line, double seconds) const {
     const auto tuple = lyrics.lyrics().tupleAtIndex(line.index);
     if (!tuple) return;
@@ -89,21 +89,18 @@ void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const Shown
     cairo_restore(cr);
 }
 
-std::optional<double> LyricsPainter::sungEdge(PangoLayout* layout, const ShownLyrics& lyrics, uint32_t index,
+std::optional<double> LyricsPainter::sungEdge(PangoLayout* layout, const LyricsWithWordTimes& lyrics, uint32_t index,
                                               double seconds) const {
-    const auto tuple = lyrics.lyrics().tupleAtIndex(index);
-    const WordTiming* words = tuple ? lyrics.wordsOf(*tuple) : nullptr;
-    if (!words) return std::nullopt;
-    const auto next = lyrics.lyrics().tupleAtIndex(index + 1);
-    const double end = next ? next->time().seconds() : seconds;
-    const WordTiming::Progress progress = words->progressAt(seconds, end);
-    if (progress.next == 0) return 0.0;
-    const double from = xOf(layout, progress.done);
+    const auto progress = lyrics.sungAt(index, seconds);
+    if (!progress) return std::nullopt;
+    if (progress->next == 0) return 0.0;
+    const double from = xOf(layout, progress->done);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    const double to = progress.next >= words->text.size() ? static_cast<double>(logical.width) / PANGO_SCALE
-                                                          : xOf(layout, progress.next);
-    return from + (to - from) * progress.fraction;
+    const double to = progress->next >= lyrics.wordsAt(index)->text.size()
+                          ? static_cast<double>(logical.width) / PANGO_SCALE
+                          : xOf(layout, progress->next);
+    return from + (to - from) * progress->fraction;
 }
 
 void LyricsPainter::paintState(cairo_t* cr, const LyricsStyle& style, const std::string& text, float width,

@@ -11,9 +11,11 @@
 #include <string>
 #include <utility>
 
-namespace quillo::desktop {
+namespace quillo {
+class LyricsWithWordTimes;
+}
 
-class ShownLyrics;
+namespace quillo::desktop {
 
 // Draws the lyrics view with cairo and Pango: the lines of a layout frame in the lyrics
 // fonts, the current one on a band with its sung part coloured, or a state line alone.
@@ -29,7 +31,7 @@ public:
         float width;
         float height;
     };
-    void paintFrame(cairo_t* cr, const LyricsStyle& style, const ShownLyrics& lyrics,
+    void paintFrame(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                     const LyricsLayout::Frame& frame, double seconds, const Band& band) const;
     // The text centred in the view, in the regular lyrics font.
     void paintState(cairo_t* cr, const LyricsStyle& style, const std::string& text, float width, float height) const;
@@ -38,11 +40,11 @@ public:
     float drawnWidth(const std::string& line) const;
 
 private:
-    void paintLine(cairo_t* cr, const LyricsStyle& style, const ShownLyrics& lyrics,
+    void paintLine(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                    const LyricsLayout::Placed& line, double seconds) const;
     // Where the sung part of the current line ends, in the layout's pixels; none for a line
     // without word times (sung as a whole).
-    std::optional<double> sungEdge(PangoLayout* layout, const ShownLyrics& lyrics, uint32_t index,
+    std::optional<double> sungEdge(PangoLayout* layout, const LyricsWithWordTimes& lyrics, uint32_t index,
                                    double seconds) const;
 
     PangoContext* context_;  // not owned

@@ -5,11 +5,12 @@
 #include "desktop/PlayerFollower.h"
 #include "desktop/PlayerHandOver.h"
 #include "desktop/Screenshot.h"
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowLoop.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
 #include "trv/TRVLyrics.h"
+#include "view/LyricsStatus.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +38,26 @@ std::string plainText(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The window measures and draws each line as it is shown.
+constexpr auto drawn = LyricsWithWordTimes::Text::asDrawn;
+
 const char* const waitingForPlayer =
     "No player: waiting for one that tells what it plays over MPRIS (mpv with mpv-mpris, VLC, ...)";
+
+// The status of followed lyrics that are not shown, in the window's words.
+std::string stateText(const LyricsStatus& status) {
+    using Kind = LyricsStatus::Kind;
+    switch (status.kind) {
+    case Kind::busGone: return "No player: the session bus went away";
+    case Kind::noPlayer: return waitingForPlayer;
+    case Kind::untoldTrack: return "No lyrics: the player tells nothing of its track";
+    case Kind::looking: return "Looking for the lyrics ...";
+    default: break;
+    }
+    if (status.why == LyricsStatus::Why::siteUnreachable) return "No lyrics: the lyrics site is unreachable";
+    if (status.why == LyricsStatus::Why::siteSaid) return "No lyrics: " + status.detail;
+    return "No lyrics found";
+}
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -95,7 +114,8 @@ void WindowSession::connectPlayer() {
     if (!following()) return;
     follower_->setListener([this] { refreshFollowed(); });
     follower_->setProgressListener([this] {
-        window_->lyricsArea().showState("Looking for the lyrics: " + follower_->tracker().status());
+        const std::string progress = follower_->tracker().status().detail;
+        window_->lyricsArea().showState("Looking for the lyrics: " + (progress.empty() ? "searching" : progress));
     });
     showFollowed();
 }
@@ -127,12 +147,12 @@ void WindowSession::showFollowed() {
     if (!found) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "player " + follower_->playerName().value_or(""), 0.0);
-        window_->lyricsArea().showState("No lyrics: " + tracker.status());
+        window_->lyricsArea().showState(stateText(tracker.status()));
         return;
     }
     if (found->lyrics.get() != shownFound_) {
         shownFound_ = found->lyrics.get();
-        window_->lyricsArea().show(std::make_shared<ShownLyrics>(found->lyrics));
+        window_->lyricsArea().show(std::make_shared<LyricsWithWordTimes>(found->lyrics, drawn));
     }
     window_->setHeader(track.title, track.artist(), sourceText(*found), tracker.offset());
     window_->lyricsArea().setClock(follower_->clock());
@@ -149,7 +169,7 @@ void WindowSession::showFile(const std::string& path) {
     auto file = TextFile::read(path, error);
     if (!file) return showState("No lyrics: " + error, name, "file");
     std::string refused;
-    auto lyrics = ShownLyrics::fromText(file->text, refused);
+    auto lyrics = LyricsWithWordTimes::fromText(file->text, refused, drawn);
     if (!lyrics) return showState("No lyrics: " + name + " is no LRC text (" + refused + ")", name, "file");
     file_ = std::move(file);
     savePath_ = path;
@@ -168,7 +188,7 @@ void WindowSession::startSearch(const Song& song) {
         candidates_ = std::move(found.candidates);
         candidate_ = 0;
         std::string refused;
-        auto lyrics = found.text ? ShownLyrics::fromText(std::move(*found.text), refused) : nullptr;
+        auto lyrics = found.text ? LyricsWithWordTimes::fromText(std::move(*found.text), refused, drawn) : nullptr;
         if (!lyrics) {
             window_->lyricsArea().showState(found.failure.empty() ? "No lyrics: the text found is no LRC text"
                                                                   : found.failure);
@@ -181,7 +201,7 @@ void WindowSession::startSearch(const Song& song) {
     search_->find(song.title, song.artist, shown);
 }
 
-void WindowSession::showLyrics(std::shared_ptr<ShownLyrics> lyrics, const std::string& source) {
+void WindowSession::showLyrics(std::shared_ptr<LyricsWithWordTimes> lyrics, const std::string& source) {
     Greetings::bless(lyrics->lyrics());
     source_ = source;
     window_->setHeader(lyrics->title(), lyrics->artist(), source, lyrics->lyrics().offset());
@@ -204,7 +224,7 @@ void WindowSession::nudgeOffset(double seconds) {
     const auto text = shown ? shown->lyrics().absoluteString() : std::nullopt;
     if (!text) return;
     std::string refused;
-    auto moved = ShownLyrics::fromText(*text, refused, shown->lyrics().offset() + seconds);
+    auto moved = LyricsWithWordTimes::fromText(*text, refused, drawn, shown->lyrics().offset() + seconds);
     if (!moved) return;
     const double offset = moved->lyrics().offset();
     const LyricsClock running = window_->lyricsArea().clock();
@@ -228,7 +248,7 @@ void WindowSession::stepCandidate(int step) {
     candidate_ = ((candidate_ + step) % count + count) % count;
     const LyricsSearch::Candidate& chosen = candidates_[static_cast<size_t>(candidate_)];
     std::string refused;
-    auto lyrics = ShownLyrics::fromText(chosen.text, refused);
+    auto lyrics = LyricsWithWordTimes::fromText(chosen.text, refused, drawn);
     if (!lyrics) return;
     const double offset = lyrics->lyrics().offset();
     showLyrics(std::move(lyrics), "lyrics site");

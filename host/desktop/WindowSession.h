@@ -13,11 +13,14 @@
 
 class TRVLyrics;
 
+namespace quillo {
+class LyricsWithWordTimes;
+}
+
 namespace quillo::desktop {
 
 class ChartPanel;
 class PlayerFollower;
-class ShownLyrics;
 
 // One run of the window: opens it with what the command line asked for (a lyrics file, a
 // search on the lyrics site, the player's lyrics, the chart panel), runs the loop until it is
@@ -69,7 +72,7 @@ public:
 private:
     void showFile(const std::string& path);
     void startSearch(const Song& song);
-    void showLyrics(std::shared_ptr<ShownLyrics> lyrics, const std::string& source);
+    void showLyrics(std::shared_ptr<LyricsWithWordTimes> lyrics, const std::string& source);
     void showState(const std::string& state, const std::string& title, const std::string& source);
     void connectPlayer();
     bool following() const;

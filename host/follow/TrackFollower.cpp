@@ -12,19 +12,6 @@
 #include <sstream>
 
 namespace quillo::follow {
-namespace {
-
-using Lines = TRVLyricsTupleList;
-
-// The index of the last line begun at `position`; none before the first.
-std::optional<size_t> begunAt(const Lines& lines, double position) {
-    const auto after = std::partition_point(lines.begin(), lines.end(),
-                                            [&](const auto& line) { return line->time().seconds() <= position; });
-    if (after == lines.begin()) return std::nullopt;
-    return static_cast<size_t>(after - lines.begin() - 1);
-}
-
-}  // namespace
 
 TrackFollower::TrackFollower(player::PlayerModel& model, lyrics::LyricsChain& chain, lyrics::LyricsKeeper& keeper)
     : model_(model), chain_(chain), keeper_(keeper) {}
@@ -50,6 +37,7 @@ void TrackFollower::catchUp() {
     track_ = std::move(next);
     lookup_ = {};
     blessed_.clear();
+    shown_.reset();
     candidate_.reset();
     nudge_ = 0;
     chain_.cancel();
@@ -62,6 +50,7 @@ void TrackFollower::took(lyrics::LyricsLookup lookup, const Before& before) {
     looking_ = false;
     lookup_ = std::move(lookup);
     if (lookup_.found && lookup_.found->lyrics) bless(lookup_.found->lyrics);
+    show(lookup_.found);
     if (before.sameTrack && found() && found()->source + found()->origin == before.origin) nudge_ = before.offset - offset();
     news_ = true;
     if (answered_) answered_();
@@ -71,17 +60,25 @@ const player::MprisPlayer* TrackFollower::player() const { return model_.player(
 
 bool TrackFollower::isConnected() const { return model_.isConnected(); }
 
-std::string TrackFollower::status() const {
+LyricsStatus TrackFollower::status() const {
     using Site = lyrics::LyricsLookup::SiteAnswer;
-    if (!model_.isConnected()) return "the session bus went away";
-    if (!model_.player()) return "no player; waiting for one";
-    if (looking_) return progress_.empty() ? "searching" : progress_;
-    if (lookup_.found) return lookup_.found->isTimed() ? "" : "lyrics without timing (" + lookup_.found->source + ")";
-    if (lookupDue_) return "searching";
-    if (track_.title.empty() && track_.url.empty()) return "the player tells nothing of its track";
-    if (lookup_.site == Site::unreachable) return "no lyrics: the lyrics site is unreachable";
-    if (lookup_.site == Site::noAnswer && !lookup_.notes.empty()) return "no lyrics: " + lookup_.notes.back();
-    return "no lyrics found";
+    using Kind = LyricsStatus::Kind;
+    if (!model_.isConnected()) return {Kind::busGone};
+    if (!model_.player()) return {Kind::noPlayer};
+    if (looking_) return {Kind::looking, "", {}, progress_};
+    if (const auto& found = lookup_.found) {
+        if (!found->isTimed()) return {Kind::plain, found->source};
+        // The zero tuple alone: not a line with a word in it.
+        const bool wordless = shown_ && shown_->lyrics().noSpaceTuples().size() <= 1;
+        return {wordless ? Kind::instrumental : Kind::timed, found->source};
+    }
+    if (lookupDue_) return {Kind::looking};
+    if (track_.title.empty() && track_.url.empty()) return {Kind::untoldTrack};
+    if (lookup_.site == Site::unreachable) return {Kind::none, "", LyricsStatus::Why::siteUnreachable};
+    if (lookup_.site == Site::noAnswer && !lookup_.notes.empty()) {
+        return {Kind::none, "", LyricsStatus::Why::siteSaid, lookup_.notes.back()};
+    }
+    return {Kind::none};
 }
 
 std::vector<std::string> TrackFollower::plainLines() const {
@@ -97,24 +94,19 @@ std::vector<std::string> TrackFollower::plainLines() const {
 
 double TrackFollower::position(Clock::time_point now) const { return model_.position(now) - nudge_; }
 
-std::optional<TrackFollower::Line> TrackFollower::lineAt(double position) const {
-    if (!found() || !found()->lyrics) return std::nullopt;
-    const Lines lines = found()->lyrics->tuples();
-    const auto index = begunAt(lines, position);
-    if (!index) return std::nullopt;
-    return Line{lines[*index]->time().seconds(), lines[*index]->line()};
+std::optional<LyricsView::Line> TrackFollower::lineAt(double position) const {
+    if (!shown_) return std::nullopt;
+    return LyricsView(shown_).lineAt(position);
 }
 
 std::optional<TrackFollower::Clock::time_point> TrackFollower::nextChange(Clock::time_point now) const {
     const player::MprisPlayer* followed = model_.player();
-    if (!followed || followed->status() != player::PlaybackStatus::playing || !found() || !found()->lyrics)
-        return std::nullopt;
-    const Lines lines = found()->lyrics->tuples();
+    if (!followed || followed->status() != player::PlaybackStatus::playing || !shown_) return std::nullopt;
     const double at = position(now);
-    const auto index = begunAt(lines, at);
-    const size_t next = index ? *index + 1 : 0;
-    if (next >= lines.size()) return std::nullopt;
-    const double wait = (lines[next]->time().seconds() - at) / followed->rate();
+    const auto index = shown_->lineBegunAt(at);
+    const auto next = shown_->lyrics().tupleAtIndex(index ? *index + 1 : 0);
+    if (!next) return std::nullopt;
+    const double wait = (next->time().seconds() - at) / followed->rate();
     return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, wait)));
 }
 
@@ -157,6 +149,7 @@ bool TrackFollower::stepCandidate(int step, std::string& message) {
     bless(lyrics);
     const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(*candidate_ + 1);
     lookup_.found.emplace("site", origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
+    show(lookup_.found);
     nudge_ = 0;
     message = "candidate " + std::to_string(*candidate_ + 1) + " of " + std::to_string(count) + ": " +
               song->name().value_or("") + " \u2014 " + song->artist().value_or("");
@@ -168,6 +161,12 @@ void TrackFollower::bless(const std::shared_ptr<TRVLyrics>& lyrics) {
     if (std::find(blessed_.begin(), blessed_.end(), lyrics) != blessed_.end()) return;
     blessed_.push_back(lyrics);
     Greetings::bless(*lyrics);
+}
+
+void TrackFollower::show(const std::optional<lyrics::FoundLyrics>& found) {
+    using Shown = LyricsWithWordTimes::Text;
+    shown_ = found && found->lyrics ? std::make_shared<const LyricsWithWordTimes>(found->lyrics, Shown::asWritten)
+                                    : nullptr;
 }
 
 lyrics::TrackInfo TrackFollower::trackInfoOf(const player::PlayerTrack& track) {

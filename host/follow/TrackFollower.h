@@ -4,6 +4,8 @@
 #include "lyrics/sources/LyricsLookup.h"
 #include "lyrics/sources/TrackInfo.h"
 #include "player/PlayerChanges.h"
+#include "view/LyricsStatus.h"
+#include "view/LyricsView.h"
 
 #include <chrono>
 #include <functional>
@@ -32,10 +34,6 @@ namespace quillo::follow {
 class TrackFollower {
 public:
     using Clock = std::chrono::steady_clock;
-    struct Line {
-        double time;  // when it begins, on the lyrics' clock
-        std::string text;
-    };
 
     TrackFollower(player::PlayerModel& model, lyrics::LyricsChain& chain, lyrics::LyricsKeeper& keeper);
     ~TrackFollower();  // cancels the lookup under way
@@ -67,15 +65,17 @@ public:
     const std::optional<lyrics::FoundLyrics>& found() const { return lookup_.found; }
     // Why sources gave nothing, from the last lookup (raw text: make it fit for a terminal).
     const std::vector<std::string>& notes() const { return lookup_.notes; }
-    // Why no timed lyrics are shown, for a status line; empty while they are.
-    std::string status() const;
+    // Where the lyrics stand, for each view to tell in its words.
+    LyricsStatus status() const;
     // The lines of lyrics found without timing (a player's plain text), to be shown whole; none
     // for timed lyrics or none at all.
     std::vector<std::string> plainLines() const;
+    // The timed lyrics found as the views show them (word tags out); none without.
+    const std::shared_ptr<const LyricsWithWordTimes>& shown() const { return shown_; }
     // Where the lyrics are at `now`: the player's position, moved by the nudges.
     double position(Clock::time_point now) const;
     // The line begun at the lyrics' position; none before the first or without timed lyrics.
-    std::optional<Line> lineAt(double position) const;
+    std::optional<LyricsView::Line> lineAt(double position) const;
     // When the line shown will change by the player's clock; none while nothing moves.
     std::optional<Clock::time_point> nextChange(Clock::time_point now) const;
 
@@ -103,6 +103,7 @@ private:
     };
     void took(lyrics::LyricsLookup lookup, const Before& before);
     void bless(const std::shared_ptr<TRVLyrics>& lyrics);
+    void show(const std::optional<lyrics::FoundLyrics>& found);
 
     player::PlayerModel& model_;
     lyrics::LyricsChain& chain_;
@@ -117,6 +118,7 @@ private:
     double nudge_ = 0;
     std::optional<size_t> candidate_;  // the one shown in place of the lyrics found
     std::vector<std::shared_ptr<TRVLyrics>> blessed_;  // those of the last lookup
+    std::shared_ptr<const LyricsWithWordTimes> shown_;  // the timed lyrics found, as shown
 };
 
 }  // namespace quillo::follow

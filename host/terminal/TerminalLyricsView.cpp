@@ -87,7 +87,7 @@ std::string row(std::string_view attributes, std::string_view text, TerminalSess
 
 }  // namespace
 
-TerminalLyricsView::TerminalLyricsView(std::shared_ptr<const TRVLyrics> lyrics) : view_(std::move(lyrics)) {}
+TerminalLyricsView::TerminalLyricsView(std::shared_ptr<const LyricsWithWordTimes> lyrics) : view_(std::move(lyrics)) {}
 
 std::string TerminalLyricsView::nextRow(const std::vector<std::string>& next, unsigned short columns) {
     std::string text;

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class TRVLyrics;
-
 namespace quillo {
 
 // The lyrics view in a terminal: the line being sung highlighted, on the row below as many of
@@ -18,7 +16,7 @@ namespace quillo {
 // and the keys, advancing in real time.
 class TerminalLyricsView {
 public:
-    explicit TerminalLyricsView(std::shared_ptr<const TRVLyrics> lyrics);
+    explicit TerminalLyricsView(std::shared_ptr<const LyricsWithWordTimes> lyrics);
 
     // The next lines that fit `columns` cells, blank ones left out, kSeparator between them; the
     // last one shown cut with an ellipsis when it does not fit whole.

@@ -8,11 +8,8 @@
 
 namespace quillo {
 
-// Text that came from pages, files or bundles, made fit to print on a terminal: every C0 and
-// C1 control character (the ESC of an escape sequence, CR, TAB, DEL included) becomes a space,
-// every bidi control (which would reorder what follows it on the screen) is left out, and every
-// malformed UTF-8 sequence becomes U+FFFD, so what is printed is valid UTF-8 that cannot steer
-// the terminal. JSON output needs none of this: JSON escapes controls itself.
+// Text made fit to print on a terminal: the one rule of ShowableText, with the absent values
+// that commands print in place of a text or an address.
 class TerminalText {
 public:
     // Appends the text, made fit, to `out`.

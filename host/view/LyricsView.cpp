@@ -6,46 +6,46 @@
 
 namespace quillo {
 
-LyricsView::LyricsView(std::shared_ptr<const TRVLyrics> lyrics) : lyrics_(std::move(lyrics)) {}
+LyricsView::LyricsView(std::shared_ptr<const LyricsWithWordTimes> lyrics) : lyrics_(std::move(lyrics)) {}
 
-namespace {
-
-// How many lines of the list have begun at the position.
-uint32_t begunAt(const TRVLyricsTupleList& lines, double position) {
-    const platform::ClockPoint now = platform::ClockPoint::atSeconds(position);
-    return static_cast<uint32_t>(
-        std::partition_point(lines.begin(), lines.end(), [&](const auto& line) { return line->time() <= now; }) -
-        lines.begin());
+std::optional<LyricsView::Line> LyricsView::lineAt(double position) const {
+    const auto index = lyrics_->lineBegunAt(position);
+    const auto line = index ? lyrics_->lyrics().tupleAtIndex(*index) : nullptr;
+    if (!line) return std::nullopt;
+    Line shown{*index, line->time().seconds(), line->line(), {}};
+    if (const WordTiming* words = lyrics_->wordsAt(*index)) {
+        shown.words = words->sungWords(lyrics_->endOf(*index).value_or(shown.time));
+    }
+    return shown;
 }
 
-// The last line begun and up to `count` lines after it.
-LyricsView::Frame frameOf(const TRVLyricsTupleList& lines, uint32_t begun, uint32_t count) {
-    LyricsView::Frame frame;
-    if (begun > 0) frame.current = lines[begun - 1]->line();
-    for (uint32_t index = begun; index < lines.size() && frame.next.size() < count; ++index) {
+// The line begun and up to `count` lines after it.
+LyricsView::Frame LyricsView::frameOf(const TRVLyricsTupleList& lines, std::optional<uint32_t> current,
+                                      uint32_t count) {
+    Frame frame;
+    if (current) frame.current = lines[*current]->line();
+    for (size_t index = current ? *current + 1 : 0; index < lines.size() && frame.next.size() < count; ++index) {
         frame.next.push_back(lines[index]->line());
     }
     return frame;
 }
 
-}  // namespace
-
 LyricsView::Frame LyricsView::frameAt(double position, float width) const {
-    const TRVLyricsTupleList lines = lyrics_->tuples();
-    const uint32_t begun = begunAt(lines, position);
+    const TRVLyricsTupleList lines = lyrics_->lyrics().tuples();
+    const auto current = LyricsWithWordTimes::lineBegunIn(lines, position);
     // Before the first line the all-bits index stands in: the count then starts at line 0.
-    const uint32_t current = begun > 0 ? begun - 1 : UINT32_MAX;
-    return frameOf(lines, begun, lyrics_->linesToFitWithinRectWidth(current, width));
+    return frameOf(lines, current, lyrics_->lyrics().linesToFitWithinRectWidth(current.value_or(UINT32_MAX), width));
 }
 
 LyricsView::Frame LyricsView::frameWithNext(double position, size_t count) const {
-    const TRVLyricsTupleList lines = lyrics_->tuples();
-    return frameOf(lines, begunAt(lines, position), static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
+    const TRVLyricsTupleList lines = lyrics_->lyrics().tuples();
+    return frameOf(lines, LyricsWithWordTimes::lineBegunIn(lines, position), static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
 }
 
 double LyricsView::end() const {
-    if (lyrics_->duration() > 0.0) return lyrics_->totalTime().seconds();
-    const TRVLyricsTupleList lines = lyrics_->tuples();
+    const TRVLyrics& lyrics = lyrics_->lyrics();
+    if (lyrics.duration() > 0.0) return lyrics.totalTime().seconds();
+    const TRVLyricsTupleList lines = lyrics.tuples();
     if (lines.empty()) return 0.0;
     const double last = lines.back()->time().seconds();
     if (lines.size() == 1) return last + kLoneLinePause;

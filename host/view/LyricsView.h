@@ -1,17 +1,18 @@
 #pragma once
 
+#include "view/LyricsWithWordTimes.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TRVLyrics;
-
 namespace quillo {
 
 // What the lyrics show at a moment: the line being sung and as many of the next lines as fit a
-// strip of a given width. Every view (the terminal's, the window's) draws these frames.
+// strip of a given width. Every view (the terminal's, follow's, the status bar's, the window's)
+// asks these questions here.
 class LyricsView {
 public:
     struct Frame {
@@ -19,11 +20,21 @@ public:
         std::vector<std::string> next;
         bool operator==(const Frame&) const = default;
     };
+    // The line being sung, with its words when it is word-timed.
+    struct Line {
+        uint32_t index;  // into the active line list
+        double time;     // when it begins, on the lyrics' clock
+        std::string text;
+        std::vector<WordTiming::Sung> words;
+    };
 
-    explicit LyricsView(std::shared_ptr<const TRVLyrics> lyrics);
+    explicit LyricsView(std::shared_ptr<const LyricsWithWordTimes> lyrics);
 
-    // What is shown at the position (seconds after the clock zero) in a strip `width` units of
-    // the regular lyrics font wide: the last line begun, and the lines that fit after it.
+    // The line begun at the position (seconds after the clock zero); none before the first.
+    std::optional<Line> lineAt(double position) const;
+
+    // What is shown at the position in a strip `width` units of the regular lyrics font wide:
+    // the last line begun, and the lines that fit after it.
     Frame frameAt(double position, float width) const;
     // The same with at most `count` next lines, for a view that measures them itself.
     Frame frameWithNext(double position, size_t count) const;
@@ -36,7 +47,10 @@ public:
     static constexpr double kLoneLinePause = 4.0;
 
 private:
-    std::shared_ptr<const TRVLyrics> lyrics_;
+    static Frame frameOf(const std::vector<std::shared_ptr<TRVLyricsTuple>>& lines, std::optional<uint32_t> current,
+                         uint32_t count);
+
+    std::shared_ptr<const LyricsWithWordTimes> lyrics_;
 };
 
 }  // namespace quillo

@@ -20,6 +20,7 @@
 #include "trv/HostStringServices.h"
 #include "terminal/TerminalEscapes.h"
 #include "terminal/TerminalLyricsView.h"
+#include "view/LyricsStatus.h"
 #include "view/LyricsView.h"
 
 #include <CLI/CLI.hpp>
@@ -53,14 +54,39 @@ Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_poin
     return std::min(follower.nextChange(now).value_or(now + longestWait), now + longestWait);
 }
 
-std::string lineJson(const follow::TrackFollower& follower, double position, const std::string& text) {
+std::string lineJson(const follow::TrackFollower& follower, double position, const std::optional<LyricsView::Line>& shown) {
     const auto& found = follower.found();
+    nlohmann::ordered_json words = nlohmann::ordered_json::array();
+    for (const auto& word : shown ? shown->words : std::vector<WordTiming::Sung>{}) {
+        words.push_back({{"text", word.text}, {"begin", JsonOutput::seconds(word.begin)},
+                         {"end", JsonOutput::seconds(word.end)}});
+    }
     nlohmann::ordered_json line = {{"title", follower.track().title},
                                    {"artist", follower.track().artist()},
                                    {"source", found ? found->source : ""},
                                    {"time", JsonOutput::seconds(position)},
-                                   {"text", text}};
+                                   {"text", shown ? shown->text : ""},
+                                   {"words", std::move(words)}};
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The status in the words of a status row; empty while timed lyrics are shown.
+std::string statusText(const LyricsStatus& status) {
+    using Kind = LyricsStatus::Kind;
+    using Why = LyricsStatus::Why;
+    switch (status.kind) {
+    case Kind::busGone: return "the session bus went away";
+    case Kind::noPlayer: return "no player; waiting for one";
+    case Kind::untoldTrack: return "the player tells nothing of its track";
+    case Kind::looking: return status.detail.empty() ? "searching" : status.detail;
+    case Kind::timed: return "";
+    case Kind::instrumental: return "instrumental: no words in the lyrics (" + status.source + ")";
+    case Kind::plain: return "lyrics without timing (" + status.source + ")";
+    case Kind::none: break;
+    }
+    if (status.why == Why::siteUnreachable) return "no lyrics: the lyrics site is unreachable";
+    if (status.why == Why::siteSaid) return "no lyrics: " + status.detail;
+    return "no lyrics found";
 }
 
 std::string signedSeconds(double seconds) {
@@ -86,14 +112,13 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
 std::string screen(const follow::TrackFollower& follower, const std::string& message, float columnWidth) {
     const unsigned short columns = TerminalSession::columns();
     LyricsView::Frame frame;
-    const std::string status = follower.status();
-    const std::vector<std::string> plain = follower.plainLines();
-    if (!plain.empty()) {
-        frame.next = plain;  // as many as fit, without timing
-    } else if (!status.empty()) {
-        frame.next.push_back(status);
+    const LyricsStatus status = follower.status();
+    if (status.kind == LyricsStatus::Kind::plain) {
+        frame.next = follower.plainLines();  // as many as fit, without timing
+    } else if (status.kind != LyricsStatus::Kind::timed) {
+        frame.next.push_back(statusText(status));
     } else {
-        frame = LyricsView(follower.found()->lyrics).frameAt(follower.position(Clock::now()), columns * columnWidth);
+        frame = LyricsView(follower.shown()).frameAt(follower.position(Clock::now()), columns * columnWidth);
     }
     LyricsView::Frame top;
     top.next.push_back(follower.player() ? header(follower, message) : message);
@@ -143,9 +168,11 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
         "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
         "keeps the one shown in the cache), q quits. --line prints the line sung each time it changes\n"
-        "(an empty row while there is none), with --json as {\"title\", \"artist\", \"source\", \"time\",\n"
-        "\"text\"}, time being the player's position in seconds when it was printed; the status goes to\n"
-        "standard error. For a status bar:\n"
+        "(an empty row while there is none; a word-timed line without its <mm:ss.xx> tags), with --json\n"
+        "as {\"title\", \"artist\", \"source\", \"time\", \"text\", \"words\"}, time being the player's position\n"
+        "in seconds when it was printed and words the timed words of the line ({\"text\", \"begin\", \"end\"},\n"
+        "in seconds on the lyrics' clock; none for a line without); the status goes to standard error.\n"
+        "For a status bar:\n"
         "  quillo follow --line --player mpv",
         {{"0", "quit with q"},
          {"1", "no session bus, or it went away"},
@@ -160,7 +187,7 @@ CLI::App* FollowCommand::define(CLI::App& program) {
     command->add_flag("--no-find", noFind_, "Never search the lyrics site");
     CLI::Option* line = command->add_flag(
         "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
-    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\"} a row")
+    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\", \"words\"} a row")
         ->needs(line);
     return command;
 }
@@ -214,8 +241,8 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
     std::string told;
     for (;;) {
         follower.catchUp();
-        if (follower.status() != told) {
-            told = follower.status();
+        if (statusText(follower.status()) != told) {
+            told = statusText(follower.status());
             if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
         }
         if (!follower.isConnected()) return 1;
@@ -226,7 +253,7 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
         const std::string shownLine = follower.track().trackId + '\n' + follower.track().title + '\n' +
                                       (line ? std::to_string(line->time) : "") + '\n' + text;
         if (shownLine != printed) {
-            std::cout << (json_ ? lineJson(follower, position, text) : TerminalText::shown(text)) << std::endl;
+            std::cout << (json_ ? lineJson(follower, position, line) : TerminalText::shown(text)) << std::endl;
             printed = shownLine;
         }
         loop.runUntil([&] { return follower.hasNews(); }, wakeUp(follower, Clock::now()));

@@ -8,7 +8,7 @@
 #include "SharedSiteTest.h"
 #include "WindowTesting.h"
 #include "desktop/ChartPanel.h"
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowSession.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
@@ -72,7 +72,7 @@ TEST_F(FollowWindowTest, ShowsThePlayedTracksLyricsAtThePlayersPosition) {
         ASSERT_TRUE(player::testing::playerctl("mpv", {"position", std::to_string(position)}));
         ASSERT_TRUE(testing::runUntil([&] { return std::abs(area.clock().position() - position) < 1.0; }))
             << area.clock().position();
-        const auto index = area.lyrics()->currentIndex(area.clock().position());
+        const auto index = area.lyrics()->lineBegunAt(area.clock().position());
         ASSERT_TRUE(index);
         EXPECT_EQ(area.currentLine(), area.lyrics()->lyrics().tupleAtIndex(*index)->line());
     }
@@ -112,7 +112,7 @@ TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
     EXPECT_EQ(area.state()->rfind("No player: waiting for one", 0), 0u) << *area.state();
     auto mpv = playing("一首站上没有的歌", "无名");
     ASSERT_TRUE(mpv);
-    ASSERT_TRUE(testing::runUntil([&] { return area.state() == "No lyrics: no lyrics found"; }))
+    ASSERT_TRUE(testing::runUntil([&] { return area.state() == "No lyrics found"; }))
         << area.state().value_or("");
 }
 

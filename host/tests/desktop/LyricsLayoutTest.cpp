@@ -1,5 +1,5 @@
 #include "desktop/LyricsLayout.h"
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,14 @@ const std::string song =
     "[00:55.00]A song without an end\n"
     "[00:58.00]一首唱不完的歌\n";
 
-std::shared_ptr<ShownLyrics> shown(const std::string& text) {
+std::shared_ptr<LyricsWithWordTimes> shown(const std::string& text) {
     std::string refused;
-    auto lyrics = ShownLyrics::fromText(text, refused);
+    auto lyrics = LyricsWithWordTimes::fromText(text, refused, LyricsWithWordTimes::Text::asDrawn);
     EXPECT_TRUE(lyrics) << refused;
     return lyrics;
 }
 
-double startOf(const ShownLyrics& lyrics, uint32_t index) {
+double startOf(const LyricsWithWordTimes& lyrics, uint32_t index) {
     return lyrics.lyrics().tupleAtIndex(index)->time().seconds();
 }
 

@@ -1,5 +1,5 @@
 #include "desktop/LyricsStyle.h"
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowSession.h"
 #include "platform/image/Image.h"
 #include "trv/TRVLyrics.h"
@@ -148,21 +148,31 @@ TEST_F(LyricsWindowTest, WithoutLyricsTheStateLineSaysWhy) {
     }
 }
 
-TEST_F(LyricsWindowTest, WordTimedLinesAreShownWithoutTheirTags) {
-    const auto path = testing::writeFile("words.lrc",
-                                         "[00:01.00]<00:01.00>Paper <00:01.50>boats <00:02.00>and <00:02.50>willows\n"
-                                         "[00:04.00]<00:04.00>纸<00:04.40>船\n[00:06.00]end\n"
-                                         "[ti:Paper Boats]\n[ar:Sample]\n[al:Words]\n[by:quillo]\n[offset:0]\n[re:x]\n");
-    WindowSession::Options options;
-    options.file = path.string();
-    options.at = 2.2;
-    WindowSession session(options);
-    ASSERT_TRUE(session.open());
-    EXPECT_EQ(session.window().lyricsArea().currentLine(), "Paper boats and willows");
-    const auto& lyrics = *session.window().lyricsArea().lyrics();
-    const auto line = lyrics.lyrics().tupleAtIndex(*lyrics.currentIndex(2.2));
-    ASSERT_TRUE(lyrics.wordsOf(*line));
-    EXPECT_EQ(lyrics.wordsOf(*line)->progressAt(2.2, 4.0).done, std::string("Paper boats ").size());
+TEST_F(LyricsWindowTest, WordTimedLinesAreShownWithoutTheirTagsAndSungWithTheOffset) {
+    // At 2.2 s on the tags' clock "Paper boats " is sung and "and " two fifths; the file's
+    // offset moves the words as it moves the line.
+    const struct {
+        const char* offsetTag;
+        double at;
+    } cases[] = {{"[offset:0]", 2.2}, {"[offset:2000]", 4.2}, {"[offset:-500]", 1.7}};
+    for (const auto& c : cases) {
+        const auto path = testing::writeFile(
+            "words.lrc", "[00:01.00]<00:01.00>Paper <00:01.50>boats <00:02.00>and <00:02.50>willows\n"
+                         "[00:04.00]<00:04.00>纸<00:04.40>船\n[00:06.00]end\n"
+                         "[ti:Paper Boats]\n[ar:Sample]\n[al:Words]\n[by:quillo]\n" + std::string(c.offsetTag) + "\n[re:x]\n");
+        WindowSession::Options options;
+        options.file = path.string();
+        options.at = c.at;
+        WindowSession session(options);
+        ASSERT_TRUE(session.open());
+        EXPECT_EQ(session.window().lyricsArea().currentLine(), "Paper boats and willows") << c.offsetTag;
+        const auto& lyrics = *session.window().lyricsArea().lyrics();
+        const auto sung = lyrics.sungAt(*lyrics.lineBegunAt(c.at), c.at);
+        ASSERT_TRUE(sung) << c.offsetTag;
+        EXPECT_EQ(sung->done, std::string("Paper boats ").size()) << c.offsetTag;
+        EXPECT_EQ(sung->next, std::string("Paper boats and ").size()) << c.offsetTag;
+        EXPECT_NEAR(sung->fraction, 0.4, 1e-6) << c.offsetTag;
+    }
 }
 
 TEST_F(LyricsWindowTest, TheOffsetKeysMoveTheLinesAndSaveTheOffsetIntoTheFile) {

@@ -3,7 +3,7 @@
 #include "MercurySettingTable.h"
 #include "SharedSiteTest.h"
 #include "WindowTesting.h"
-#include "desktop/ShownLyrics.h"
+#include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowSession.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"

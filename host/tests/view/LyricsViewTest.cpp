@@ -22,6 +22,12 @@ std::shared_ptr<TRVLyrics> documentAt(const std::vector<std::pair<double, std::s
     return lyrics;
 }
 
+// The document as the views show it.
+LyricsView viewOf(std::shared_ptr<TRVLyrics> lyrics) {
+    return LyricsView(std::make_shared<const quillo::LyricsWithWordTimes>(std::move(lyrics),
+                                                                          quillo::LyricsWithWordTimes::Text::asWritten));
+}
+
 float widthOf(const std::string& text) {
     return TRVLyricsTuple::tupleWithTime(platform::ClockPoint::zero(), text)->size().width;
 }
@@ -45,7 +51,7 @@ TEST(LyricsView, FrameShowsTheLineBegunAndTheLinesThatFitAfterIt) {
         {"no room", 1.5, 0.0f, "one", {}},
         {"the last line", 9.0, wide, "four", {}},
     };
-    const LyricsView view(lyrics);
+    const LyricsView view = viewOf(lyrics);
     for (const auto& c : cases) {
         const LyricsView::Frame frame = view.frameAt(c.position, c.width);
         EXPECT_EQ(frame.current, c.current) << c.name;
@@ -54,7 +60,7 @@ TEST(LyricsView, FrameShowsTheLineBegunAndTheLinesThatFitAfterIt) {
 }
 
 TEST(LyricsView, FrameWithACountOfNextLines) {
-    const LyricsView view(documentAt({{1, "one"}, {2, "two"}, {3, "three"}}));
+    const LyricsView view = viewOf(documentAt({{1, "one"}, {2, "two"}, {3, "three"}}));
     EXPECT_EQ(view.frameWithNext(0.5, 2).next, (Lines{"one", "two"}));
     EXPECT_EQ(view.frameWithNext(1.5, 5).current, "one");
     EXPECT_EQ(view.frameWithNext(1.5, 5).next, (Lines{"two", "three"}));
@@ -64,7 +70,7 @@ TEST(LyricsView, FrameWithACountOfNextLines) {
 TEST(LyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
     const auto lyrics = documentAt({{1, "one"}, {2, " "}, {3, "three"}});
     lyrics->setNeedsSpaces(false);
-    const LyricsView view(lyrics);
+    const LyricsView view = viewOf(lyrics);
     const LyricsView::Frame start = view.frameAt(0.5, 1e6f);
     EXPECT_EQ(start.current, " ");
     EXPECT_EQ(start.next, (Lines{"one", "three"}));
@@ -72,13 +78,13 @@ TEST(LyricsView, WithoutSpacesTheZeroTupleLeadsAndBlankLinesAreSkipped) {
 }
 
 TEST(LyricsView, EndIsOneSecondBeforeTheSongsEndOrTheLastLineKeptForTheMeanPause) {
-    EXPECT_DOUBLE_EQ(LyricsView(documentAt({{2, "one"}, {4, "two"}, {12, "last"}})).end(), 12.0 + 5.0);
-    EXPECT_DOUBLE_EQ(LyricsView(documentAt({{7, "alone"}})).end(), 7.0 + LyricsView::kLoneLinePause);
+    EXPECT_DOUBLE_EQ(viewOf(documentAt({{2, "one"}, {4, "two"}, {12, "last"}})).end(), 12.0 + 5.0);
+    EXPECT_DOUBLE_EQ(viewOf(documentAt({{7, "alone"}})).end(), 7.0 + LyricsView::kLoneLinePause);
     const auto lyrics = documentAt({{1, "one"}, {42.5, "last"}});
-    EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 42.5 + 41.5);
+    EXPECT_DOUBLE_EQ(viewOf(lyrics).end(), 42.5 + 41.5);
     lyrics->setDuration(240.0);
-    EXPECT_DOUBLE_EQ(LyricsView(lyrics).end(), 239.0);
-    EXPECT_DOUBLE_EQ(LyricsView(TRVLyrics::lyrics()).end(), 0.0);
+    EXPECT_DOUBLE_EQ(viewOf(lyrics).end(), 239.0);
+    EXPECT_DOUBLE_EQ(viewOf(TRVLyrics::lyrics()).end(), 0.0);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "desktop/WordTiming.h"
+#include "view/WordTiming.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-namespace quillo::desktop {
+namespace quillo {
 namespace {
 
 // The digits at the front of the text as a number, and how many there were (at most `most`).
@@ -74,4 +74,21 @@ WordTiming::Progress WordTiming::progressAt(double seconds, double end) const {
     return progress;
 }
 
-}  // namespace quillo::desktop
+void WordTiming::move(double seconds) {
+    for (Word& word : words) word.seconds += seconds;
+}
+
+std::vector<WordTiming::Sung> WordTiming::sungWords(double end) const {
+    std::vector<Sung> sung;
+    for (size_t index = 0; index < words.size(); ++index) {
+        const Word& word = words[index];
+        if (word.begin >= text.size()) break;  // the tag that ends the line
+        const bool last = index + 1 == words.size();
+        const size_t until = last ? text.size() : words[index + 1].begin;
+        const double ends = last ? std::max(end, word.seconds) : words[index + 1].seconds;
+        sung.push_back({text.substr(word.begin, until - word.begin), word.seconds, ends});
+    }
+    return sung;
+}
+
+}  // namespace quillo

@@ -1,11 +1,11 @@
-#include "desktop/WordTiming.h"
+#include "view/WordTiming.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace quillo::desktop {
+namespace quillo {
 namespace {
 
 struct ReadCase {
@@ -79,4 +79,4 @@ TEST(WordTiming, TheLastWordWithoutAnEndTagLastsUntilTheNextLine) {
 }
 
 }  // namespace
-}  // namespace quillo::desktop
+}  // namespace quillo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace quillo {
+
+// Where the lyrics of the followed track stand, as a value: each view puts it into its own
+// words (a status row, a status bar's standard error, the window's lyrics area).
+struct LyricsStatus {
+    enum class Kind {
+        busGone,       // the session bus went away: nothing more will come
+        noPlayer,      // no player to follow yet
+        untoldTrack,   // the player tells nothing of its track
+        looking,       // the sources are asked; `detail` is the lyrics site's progress, if any
+        timed,         // timed lyrics are shown, from `source`
+        instrumental,  // timed lyrics from `source` without a word to show
+        plain,         // lyrics without timing from `source`, shown whole
+        none,          // no lyrics, for the reason `why`
+    };
+    enum class Why {
+        nothingFound,
+        siteUnreachable,
+        siteSaid,  // `detail` is the last thing it said
+    };
+
+    Kind kind = Kind::none;
+    std::string source;
+    Why why = Why::nothingFound;
+    std::string detail;
+
+    bool operator==(const LyricsStatus&) const = default;
+};
+
+}  // namespace quillo
