@@ -82,6 +82,31 @@ TEST_F(FollowPlayerLyricsTest, UsableLyricsOfThePlayerComeFirstAndInTime) {
     }
 }
 
+TEST_F(FollowPlayerLyricsTest, APausedPlayerShowsTheLineBegunAtItsPositionWithoutWordTags) {
+    const std::string lyrics = "[ti:Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n[00:00.00]line 0\n"
+                               "[00:01.00]<00:01.00>Paper <00:01.50>boats\n[00:02.00]line 2\n[00:03.00]line 3\n"
+                               "[00:04.00]line 4\n";
+    const struct {
+        double position;
+        const char* text;
+        json words;
+    } cases[] = {
+        {0.0, "line 0", json::array()},  // paused on the start of the track: the first line has begun
+        {0.999, "line 0", json::array()},
+        {1.0, "Paper boats", json::parse(R"([{"text":"Paper ","begin":1.0,"end":1.5},
+                                              {"text":"boats","begin":1.5,"end":2.0}])")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        auto player = playing(track(typed("s", lyrics)), c.position, "Paused");
+        auto follower = follow();
+        auto row = follower->rowWhere([](const json& each) { return each["source"] == "player"; });
+        ASSERT_TRUE(row);
+        EXPECT_EQ((*row)["text"], c.text);
+        EXPECT_EQ((*row)["words"], c.words);
+    }
+}
+
 TEST_F(FollowPlayerLyricsTest, PlainTextIsShownWithoutTimingAndItsSourceNamed) {
     auto player = playing(track(typed("s", "Just the words\nof a song\n")), 0.2);
     auto follower = follow();

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "FollowLines.h"
 #include "MpvPlayer.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
@@ -93,6 +94,30 @@ TEST_F(FollowViewTest, ANudgeThenSaveWritesTheOffsetIntoTheFileInItsEncoding) {
     const std::string saved = contents(lrc);
     EXPECT_EQ(saved.find("[offset:100]"), 0u) << saved;
     EXPECT_NE(saved.find("[00:00.50]\xBA\xD3 one"), std::string::npos) << "still GB18030";
+}
+
+TEST_F(FollowViewTest, WordTimedLinesShowWithoutTagsAndANudgeStaysWithItsTrack) {
+    auto first = audio_.make("first.ogg", {"Paper Boats", "Ann", "Rivers"}, 4);
+    auto second = audio_.make("second.ogg", {"Second Song", "Bo", ""}, 3);
+    ASSERT_TRUE(first && second);
+    std::ofstream(audio_.folder() / "first.lrc")
+        << "[ti:Paper Boats]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n[00:00.50]<00:00.50>Paper <00:01.00>boats\n"
+           "[00:01.50]<00:01.50>and <00:01.80>willows\n[00:02.00]three\n[00:02.50]four\n[00:03.00]five\n";
+    std::ofstream(audio_.folder() / "second.lrc") << lrcSaying("second");
+    auto player = MpvPlayer::start({first->string(), second->string()}, {"--pause", "--start=0.7"});
+    auto follower = view();
+
+    ASSERT_TRUE(follower->readUntil("Paper Boats \u2014 Ann  [file, offset +0.0 s]"));
+    const auto drawn = follower->readUntil("Paper boats");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->find("<00:"), std::string::npos) << *drawn;
+    ASSERT_TRUE(follower->write("+"));
+    ASSERT_TRUE(follower->readUntil("Paper Boats \u2014 Ann  [file, offset +0.1 s]"));
+    // The nudge belongs to the first track: the next one starts from its own offset.
+    ASSERT_TRUE(playerctl("mpv", {"next"}));
+    ASSERT_TRUE(follower->readUntil("Second Song \u2014 Bo  [file, offset +0.0 s]"));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_EQ(follower->wait(), 0);
 }
 
 TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {

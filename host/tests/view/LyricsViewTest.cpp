@@ -87,4 +87,71 @@ TEST(LyricsView, EndIsOneSecondBeforeTheSongsEndOrTheLastLineKeptForTheMeanPause
     EXPECT_DOUBLE_EQ(viewOf(TRVLyrics::lyrics()).end(), 0.0);
 }
 
+// A header of six tags, so that five lines make the nine "[" the parser wants.
+constexpr const char* kHeader = "[ti:Paper Boats]\n[ar:Sample]\n[al:Words]\n[by:test]\n[re:x]\n";
+constexpr const char* kWordTimed =
+    "[00:00.00]line 0\n[00:01.00]<00:01.00>Paper <00:01.50>boats <00:01.80>\n[00:02.00]<00:02.00>and "
+    "<00:02.50>willows\n[00:03.00]end\n";
+
+std::shared_ptr<const quillo::LyricsWithWordTimes> parsed(const std::string& offsetTag) {
+    std::string refused;
+    auto lyrics = quillo::LyricsWithWordTimes::fromText(kHeader + offsetTag + kWordTimed, refused,
+                                                        quillo::LyricsWithWordTimes::Text::asWritten);
+    EXPECT_TRUE(lyrics) << refused;
+    return lyrics;
+}
+
+using Words = std::vector<quillo::WordTiming::Sung>;
+
+TEST(LyricsView, LineAtIsTheLineBegunAtThePositionWithItsWordsMovedByTheOffset) {
+    const struct {
+        const char* name;
+        const char* offsetTag;
+        double position;
+        std::optional<std::string> text;
+        Words words;
+    } cases[] = {
+        {"before the first line", "[offset:500]\n", 0.25, std::nullopt, {}},
+        {"begun at its very time", "", 0.0, "line 0", {}},
+        {"just before the next", "", 0.999, "line 0", {}},
+        {"the next at its time", "", 1.0, "Paper boats ", {{"Paper ", 1.0, 1.5}, {"boats ", 1.5, 1.8}}},
+        {"the last word ends at the next line", "", 2.7, "and willows", {{"and ", 2.0, 2.5}, {"willows", 2.5, 3.0}}},
+        {"words later with the line", "[offset:2000]\n", 3.0, "Paper boats ",
+         {{"Paper ", 3.0, 3.5}, {"boats ", 3.5, 3.8}}},
+        {"earlier with it", "[offset:-500]\n", 0.5, "Paper boats ", {{"Paper ", 0.5, 1.0}, {"boats ", 1.0, 1.3}}},
+    };
+    for (const auto& c : cases) {
+        const auto line = LyricsView(parsed(c.offsetTag)).lineAt(c.position);
+        ASSERT_EQ(line.has_value(), c.text.has_value()) << c.name;
+        if (!line) continue;
+        EXPECT_EQ(line->text, *c.text) << c.name;
+        EXPECT_EQ(line->words, c.words) << c.name;
+    }
+}
+
+TEST(LyricsView, TheSungPartOfAWordTimedLineMovesWithTheOffset) {
+    // 1.7 s on the tags' clock: "Paper " sung, "boats " two thirds.
+    for (const auto& [offsetTag, position] : {std::pair{"", 1.7}, {"[offset:2000]\n", 3.7}, {"[offset:-500]\n", 1.2}}) {
+        const auto lyrics = parsed(offsetTag);
+        const auto index = lyrics->lineBegunAt(position);
+        ASSERT_TRUE(index) << offsetTag;
+        const auto sung = lyrics->sungAt(*index, position);
+        ASSERT_TRUE(sung) << offsetTag;
+        EXPECT_EQ(sung->done, 6u) << offsetTag;
+        EXPECT_EQ(sung->next, 12u) << offsetTag;
+        EXPECT_NEAR(sung->fraction, 2.0 / 3.0, 1e-9) << offsetTag;
+    }
+}
+
+TEST(LyricsView, TheDocumentHandedInKeepsItsTags) {
+    auto document = TRVLyrics::lyrics();
+    document->setAbsoluteString(std::string(kHeader) + kWordTimed);
+    ASSERT_TRUE(document->parse());
+    const quillo::LyricsWithWordTimes shown(document, quillo::LyricsWithWordTimes::Text::asDrawn);
+    EXPECT_EQ(document->tupleAtIndex(1)->line(), "<00:01.00>Paper <00:01.50>boats <00:01.80>");
+    EXPECT_EQ(shown.lyrics().tupleAtIndex(1)->line(), "Paper boats ");
+    EXPECT_TRUE(shown.wordsAt(1));
+    EXPECT_FALSE(shown.wordsAt(0));
+}
+
 }  // namespace

@@ -78,5 +78,21 @@ TEST(WordTiming, TheLastWordWithoutAnEndTagLastsUntilTheNextLine) {
     EXPECT_DOUBLE_EQ(timing.progressAt(3.0, 1.0).fraction, 1.0);
 }
 
+TEST(WordTiming, EachWordRunsToTheNextOneOrTheEndOfTheLine) {
+    using Sung = std::vector<WordTiming::Sung>;
+    const struct {
+        const char* line;
+        double end;
+        Sung words;
+    } cases[] = {
+        {"<00:01.00>one <00:02.00>two<00:02.50>", 4.0, {{"one ", 1.0, 2.0}, {"two", 2.0, 2.5}}},
+        {"<00:01.00>one <00:02.00>two", 4.0, {{"one ", 1.0, 2.0}, {"two", 2.0, 4.0}}},
+        {"<00:01.00>one <00:02.00>two", 1.5, {{"one ", 1.0, 2.0}, {"two", 2.0, 2.0}}},
+        {"intro <00:01.00>one", 3.0, {{"one", 1.0, 3.0}}},
+        {"no tags", 3.0, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WordTiming::read(c.line).sungWords(c.end), c.words) << c.line;
+}
+
 }  // namespace
 }  // namespace quillo
