@@ -22,18 +22,20 @@ sigset_t stopSignals() {
 void printBases(const sample_site::SampleSite& site) {
     std::cout << "Lyrics site: " << site.lyricsBase() << "\n"
               << "Chart site:  " << site.chartBase() << "\n"
-              << "Image host:  " << site.imageBase() << "\n\n"
+              << "Image host:  " << site.imageBase() << "\n"
+              << "LRCLIB API:  " << site.lrclibBase() << "\n\n"
               << "Point quillo at it with\n"
               << "  quillo --set MercuryURLBase=" << site.lyricsBase() << " --set VistaWebBase=" << site.chartBase()
-              << " --set VistaImageBase=" << site.imageBase() << " ...\n\n"
+              << " --set VistaImageBase=" << site.imageBase()
+              << " --set LrclibURLBase=" << site.lrclibBase() << " ...\n\n"
               << "Serving on 127.0.0.1:" << site.port() << "; press Ctrl-C to stop." << std::endl;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Serves an offline sample of the lyrics site, the chart site and its image host on "
-                 "127.0.0.1, one port for all three, pages in GB18030.",
+    CLI::App app("Serves an offline sample of the lyrics site, the chart site and its image host, and a "
+                 "stand-in for the LRCLIB lyrics database's API, on 127.0.0.1, one port for all four, pages in GB18030.",
                  "quillo-sample-site");
     uint16_t port = 0;
     app.set_version_flag("--version", "quillo-sample-site " QUILLO_VERSION);

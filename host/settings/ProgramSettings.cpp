@@ -1,5 +1,6 @@
 #include "settings/ProgramSettings.h"
 
+#include "LrclibSettingTable.h"
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"
 #include "platform/settings/PlatformSettings.h"
@@ -17,6 +18,7 @@ constexpr std::span<const platform::Setting> tables[] = {
     platform::settings::table,
     settings::table,
     mercury::settings::table,
+    lrclib::settings::table,
     vista::settings::table,
 };
 

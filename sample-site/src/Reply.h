@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sample_site {
 
@@ -11,6 +13,7 @@ struct Reply {
     std::string contentType;
     std::string body;
     bool failsTransfer = false;  // headers go out, then the connection closes mid-body
+    std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
 
     // An HTML page written in UTF-8, sent in GB18030.
     static Reply page(std::string_view utf8Html, int status = 200);

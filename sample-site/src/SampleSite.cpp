@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "ChartSite.h"
 #include "IndexPage.h"
+#include "LrclibApi.h"
 #include "LyricsSite.h"
 #include "SiteBases.h"
 
@@ -35,7 +36,14 @@ void send(const Reply& reply, httplib::Response& response) {
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_content(reply.body, reply.contentType.c_str());
+}
+
+LrclibApi::Params paramsOf(const httplib::Request& request) {
+    LrclibApi::Params params;
+    for (const auto& [name, value] : request.params) params.emplace(name, value);
+    return params;
 }
 
 // httplib's default also sets SO_REUSEPORT, which lets a second server bind a port in use.
@@ -53,7 +61,9 @@ int areaNumber(const httplib::Request& request) {
 
 struct SampleSite::Impl {
     explicit Impl(const SampleSiteOptions& options)
-        : lyrics(Catalogue::shared(), options.maxBenchRows), chart(Catalogue::shared(), options.benchChartSongs) {}
+        : lyrics(Catalogue::shared(), options.maxBenchRows),
+          chart(Catalogue::shared(), options.benchChartSongs),
+          lrclib(options.lrclibChallengeTarget) {}
 
     void route(httplib::Server& server);
     SiteBases bases() const { return SiteBases(port.load()); }
@@ -61,6 +71,7 @@ struct SampleSite::Impl {
 
     const LyricsSite lyrics;
     const ChartSite chart;
+    LrclibApi lrclib;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     std::atomic<uint16_t> port{0};
@@ -106,6 +117,13 @@ void SampleSite::Impl::route(httplib::Server& s) {
         send(chart.photoPage(q.matches[1].str(), bases()), r);
     });
     s.Get(R"(/photos/([^/]+))", [this](const Request& q, Response& r) { send(chart.photo(q.matches[1].str()), r); });
+    s.Get("/api/get", [this](const Request& q, Response& r) { send(lrclib.get(paramsOf(q)), r); });
+    s.Get(R"(/api/get/([^/]+))", [this](const Request& q, Response& r) { send(lrclib.byId(q.matches[1].str()), r); });
+    s.Get("/api/search", [this](const Request& q, Response& r) { send(lrclib.search(paramsOf(q)), r); });
+    s.Post("/api/request-challenge", [this](const Request&, Response& r) { send(lrclib.requestChallenge(), r); });
+    s.Post("/api/publish", [this](const Request& q, Response& r) {
+        send(lrclib.publish(q.get_header_value("X-Publish-Token"), q.body), r);
+    });
     const std::string closed = std::string(kFailedTransferPath) + "(/.*)?";
     s.Get(closed, [](const Request&, Response& r) { send(Reply::failedTransfer(), r); });
     s.Post(closed, [](const Request&, Response& r) { send(Reply::failedTransfer(), r); });
@@ -159,6 +177,8 @@ std::string SampleSite::lyricsBase() const { return impl_->bases().lyricsBase();
 std::string SampleSite::chartBase() const { return impl_->bases().chartBase(); }
 
 std::string SampleSite::imageBase() const { return impl_->bases().imageBase(); }
+
+std::string SampleSite::lrclibBase() const { return impl_->bases().lrclibBase(); }
 
 size_t SampleSite::requestCount(const std::string& pathAndQuery) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -14,4 +14,6 @@ std::string SiteBases::chartBase() const { return "http://music.localhost:" + po
 
 std::string SiteBases::imageBase() const { return "http://img.localhost:" + port_; }
 
+std::string SiteBases::lrclibBase() const { return "http://lrclib.localhost:" + port_; }
+
 }  // namespace sample_site

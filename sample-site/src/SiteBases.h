@@ -15,6 +15,7 @@ public:
     std::string lyricsDomain() const;  // "qianqian.localhost:PORT"
     std::string chartBase() const;     // "http://music.localhost:PORT"
     std::string imageBase() const;     // "http://img.localhost:PORT"
+    std::string lrclibBase() const;    // "http://lrclib.localhost:PORT"
 
 private:
     std::string port_;

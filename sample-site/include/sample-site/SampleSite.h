@@ -1,7 +1,8 @@
 #pragma once
 
-// An offline sample of the lyrics site, the chart site and its image host, served on 127.0.0.1.
-// One server answers for all three sites whatever the Host header says; the bases below name
+// An offline sample of the lyrics site, the chart site and its image host, and a stand-in for
+// the open lyrics database's JSON API, served on 127.0.0.1.
+// One server answers for all four sites whatever the Host header says; the bases below name
 // them with *.localhost hosts, which libcurl resolves to 127.0.0.1 without DNS. Pages and LRC
 // texts are GB18030, as on the real sites.
 
@@ -24,9 +25,14 @@ enum class ChartFault {
     Undecodable,              // bytes that are no GB18030
 };
 
+// The target the open lyrics database sets its publish challenges.
+inline constexpr std::string_view kLrclibBaseTarget = "000000FF00000000000000000000000000000000000000000000000000000000";
+
 struct SampleSiteOptions {
     size_t maxBenchRows = 20000;   // upper bound for the N of the search title "bench-rows-N"
     size_t benchChartSongs = 0;    // generated songs appended to every chart list (benchmarks)
+    // The target of the database's publish challenges, 64 hex digits; the real server's by default.
+    std::string lrclibChallengeTarget = std::string(kLrclibBaseTarget);
 };
 
 // Search titles with a fault behind them. The search key is "TITLE ARTIST"; for these titles
@@ -49,6 +55,19 @@ inline constexpr std::string_view kTwoRows = "fault-two-rows";
 // "bench-rows-N": N good rows sharing one LRC text.
 inline constexpr std::string_view kBenchRowsPrefix = "bench-rows-";
 }  // namespace search
+
+// Track names (track_name or q) for which the open lyrics database's stand-in answers /api/get
+// and /api/search with a fault.
+namespace lrclib {
+inline constexpr std::string_view kOverloaded = "fault-overloaded";           // 503, Retry-After: 1, always
+inline constexpr std::string_view kOverloadedOnce = "fault-overloaded-once";  // 503 the first time, then a record
+inline constexpr std::string_view kServerError = "fault-server-error";        // 500
+inline constexpr std::string_view kValidation = "fault-validation";           // 400 ValidationError
+inline constexpr std::string_view kSlow = "fault-slow";                       // answers after 2.5 s
+inline constexpr std::string_view kCut = "fault-cut";                         // the transfer breaks off
+inline constexpr std::string_view kHuge = "fault-huge";                       // 3 MiB of JSON
+inline constexpr std::string_view kWrongJson = "fault-wrong-json";            // JSON of another shape
+}  // namespace lrclib
 
 // Chart entries with a quirk, by song or artist id (paths /yueku/m/ID.html, /yueku/s/ID.html).
 namespace chart {
@@ -82,6 +101,7 @@ public:
     std::string lyricsBase() const;  // "http://www.qianqian.localhost:PORT"
     std::string chartBase() const;   // "http://music.localhost:PORT"
     std::string imageBase() const;   // "http://img.localhost:PORT"
+    std::string lrclibBase() const;  // "http://lrclib.localhost:PORT"
 
     // How many requests arrived for the path and query exactly as sent, e.g. "/yueku/area.php?area=1".
     size_t requestCount(const std::string& pathAndQuery) const;

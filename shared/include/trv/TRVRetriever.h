@@ -65,12 +65,14 @@ protected:
     Callback childCallback = nullptr;
     std::shared_ptr<TRVSong> processingTrack;  // own copy of the song of the current or last request
 
-private:
+    // The connection's events; a derived controller that reads a response's status or headers
+    // overrides one and calls it.
     void didReceiveResponse(platform::URLConnection& connection, const platform::URLResponse& response) override;
     void didReceiveData(platform::URLConnection& connection, std::string_view data) override;
     void didFailWithError(platform::URLConnection& connection, const platform::URLError& error) override;
     void didFinishLoading(platform::URLConnection& connection) override;
 
+private:
     void releaseConnection();
     void callBack(std::shared_ptr<const std::string> data);
 };

@@ -1,0 +1,4 @@
+#include "LFLrclibController.h"
+#include "trv/TRVPlugInEntry.h"
+
+TRV_PLUGIN_PRINCIPAL_CLASS(LFLrclibController)
