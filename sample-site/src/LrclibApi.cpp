@@ -46,10 +46,14 @@ std::optional<double> duration(const std::string& text) {
 
 // A synced record for a fault name that answers after all.
 nlohmann::json recordFor(const std::string& track, const std::string& artist) {
-    const std::string synced = "[00:01.00] After the storm\n[00:05.00] The harbour is calm\n";
-    return {{"id", 900},          {"trackName", track}, {"artistName", artist},           {"albumName", "Faults"},
-            {"duration", 60.0},   {"instrumental", false}, {"plainLyrics", "After the storm\nThe harbour is calm"},
-            {"syncedLyrics", synced}};
+    std::string synced, plain;
+    for (int line = 0; line < 10; ++line) {
+        const std::string text = "After the storm, line " + std::to_string(line + 1);
+        synced += "[00:" + std::string(line < 5 ? "0" : "") + std::to_string(line * 2) + ".00] " + text + "\n";
+        plain += text + "\n";
+    }
+    return {{"id", 900},        {"trackName", track},     {"artistName", artist}, {"albumName", "Faults"},
+            {"duration", 60.0}, {"instrumental", false}, {"plainLyrics", plain},  {"syncedLyrics", synced}};
 }
 
 Reply huge() {

@@ -77,6 +77,7 @@ struct SampleSite::Impl {
     std::atomic<uint16_t> port{0};
     mutable std::mutex mutex;
     std::map<std::string, size_t> counts;
+    std::vector<std::string> arrived;
     std::set<int> clientPorts;
     std::map<int, ChartFault> faults;
 };
@@ -93,6 +94,7 @@ void SampleSite::Impl::route(httplib::Server& s) {
     s.set_pre_routing_handler([this](const Request& request, Response&) {
         std::lock_guard<std::mutex> lock(mutex);
         ++counts[request.target];
+        arrived.push_back(request.target);
         clientPorts.insert(request.remote_port);
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -186,6 +188,11 @@ size_t SampleSite::requestCount(const std::string& pathAndQuery) const {
     return found == impl_->counts.end() ? 0 : found->second;
 }
 
+std::vector<std::string> SampleSite::requests() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->arrived;
+}
+
 size_t SampleSite::connectionCount() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->clientPorts.size();
@@ -194,6 +201,7 @@ size_t SampleSite::connectionCount() const {
 void SampleSite::resetCounts() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->counts.clear();
+    impl_->arrived.clear();
     impl_->clientPorts.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sample_site {
 
@@ -105,9 +106,11 @@ public:
 
     // How many requests arrived for the path and query exactly as sent, e.g. "/yueku/area.php?area=1".
     size_t requestCount(const std::string& pathAndQuery) const;
+    // The paths and queries of the requests that arrived, in order, as sent.
+    std::vector<std::string> requests() const;
     // How many client connections have sent requests (told apart by their port).
     size_t connectionCount() const;
-    // Forgets the requests and connections counted.
+    // Forgets the requests and connections counted and listed.
     void resetCounts();
 
     // Makes the chart page of the area (1 to 4) answer with the fault; ChartFault::None restores it.
