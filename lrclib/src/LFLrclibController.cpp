@@ -1,7 +1,7 @@
 #include "LFLrclibController.h"
 
-#include "LrclibRetryTimer.h"
 #include "LrclibSettings.h"
+#include "platform/net/RunLoopTimer.h"
 #include "platform/net/URLResponse.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVSong.h"
@@ -41,10 +41,9 @@ LFLrclibController::LFLrclibController(std::shared_ptr<TRVOwner> owner, std::sha
     : TRVRetriever(std::move(owner)),
       lyricsCandidites(std::make_shared<TRVSongList>()),
       bundle_(std::move(bundle)),
-      limits_(limits),
-      retryTimer_(std::make_shared<LrclibRetryTimer>()) {}
+      limits_(limits) {}
 
-LFLrclibController::~LFLrclibController() { retryTimer_->stop(); }
+LFLrclibController::~LFLrclibController() = default;
 
 std::string LFLrclibController::identifier() const { return "LRCLIB"; }
 
@@ -74,7 +73,7 @@ bool LFLrclibController::find(const std::shared_ptr<const TRVSong>& song) {
 
 void LFLrclibController::cancel() {
     TRVRetriever::cancel();
-    retryTimer_->stop();
+    retryTimer_.reset();
 }
 
 bool LFLrclibController::send(const std::shared_ptr<const TRVSong>& song) {
@@ -121,7 +120,8 @@ bool LFLrclibController::retryLater(const std::shared_ptr<TRVSong>& song) {
     const double wait = std::min(*retryAfter_, limits_.longestRetryWait);
     if (wait + 1 >= secondsUntil(deadline_) || requestsSent_ >= limits_.requests) return false;
     const auto at = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
-    retryTimer_->start(at, [this, song] {
+    // send() drops the timer (through cancel) while its task runs, which the timer allows.
+    retryTimer_ = std::make_unique<platform::RunLoopTimer>(at, [this, song] {
         if (!send(song)) answer(std::nullopt, song);
     });
     return true;

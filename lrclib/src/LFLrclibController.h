@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 
-class LrclibRetryTimer;
+namespace platform {
+class RunLoopTimer;
+}
 class TRVSong;
 
 // The LRCLIB plug-in's principal object: finds lyrics for a song in the open lyrics database.
@@ -63,7 +65,7 @@ private:
 
     std::shared_ptr<const platform::Bundle> bundle_;
     const Limits limits_;
-    std::shared_ptr<LrclibRetryTimer> retryTimer_;
+    std::unique_ptr<platform::RunLoopTimer> retryTimer_;  // the wait before a retry
     std::string base_;                      // LrclibURLBase when the lookup began
     std::optional<LrclibQueryPlan> plan_;   // of the lookup under way
     std::size_t queryIndex_ = 0;
