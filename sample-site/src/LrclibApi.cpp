@@ -31,9 +31,10 @@ Reply notFound() { return problem(404, "TrackNotFound", "Failed to find specifie
 
 Reply invalid(const char* message) { return problem(400, "ValidationError", message); }
 
+// An empty field counts as none, as the server takes it.
 std::optional<std::string> param(const LrclibApi::Params& params, const char* name) {
     const auto found = params.find(name);
-    return found == params.end() ? std::nullopt : std::optional(found->second);
+    return found == params.end() || found->second.empty() ? std::nullopt : std::optional(found->second);
 }
 
 // A whole or decimal number of seconds within 1 to 3600; none otherwise.
