@@ -35,6 +35,8 @@ public:
     void stop();
 
     uint16_t port() const { return port_; }
+    // The certificate it shows over https (for a test that makes a client trust it); none over http.
+    const SelfSignedCertificate* certificate() const { return certificate_ ? &*certificate_ : nullptr; }
 
     // "http://127.0.0.1:PORT" (or https) followed by the path, e.g. url("/a").
     std::string url(const std::string& path) const;
