@@ -4,6 +4,7 @@
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
 #include "player/PlayerModel.h"
+#include "services/Translation.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVSong.h"
 
@@ -117,23 +118,23 @@ double TrackFollower::offset() const {
 
 bool TrackFollower::saveOffset(std::string& message) {
     if (!lookup_.found) {
-        message = "no lyrics to save";
+        message = tr("no lyrics to save");
         return false;
     }
     std::string error;
     if (!keeper_.saveOffset(*lookup_.found, track_, offset(), error)) {
-        message = "not saved: " + error;
+        message = tr("not saved: {}", {error});
         return false;
     }
     const auto& own = lookup_.found->ownFile;
-    message = "offset saved in " + (own ? own->string() : std::string("the cache"));
+    message = own ? tr("offset saved in {}", {own->string()}) : tr("offset saved in the cache");
     return true;
 }
 
 bool TrackFollower::stepCandidate(int step, std::string& message) {
     const auto& candidates = lookup_.candidates;
     if (candidates.empty()) {
-        message = "no candidates from the lyrics site";
+        message = tr("no candidates from the lyrics site");
         return false;
     }
     const size_t count = candidates.size();
@@ -143,7 +144,7 @@ bool TrackFollower::stepCandidate(int step, std::string& message) {
     const auto& song = candidates[*candidate_];
     auto lyrics = song->lyrics();
     if (!lyrics || !lyrics->absoluteString()) {
-        message = "candidate " + std::to_string(*candidate_ + 1) + " has no lyrics";
+        message = tr("candidate {} has no lyrics", {std::to_string(*candidate_ + 1)});
         return false;
     }
     bless(lyrics);
@@ -151,8 +152,8 @@ bool TrackFollower::stepCandidate(int step, std::string& message) {
     lookup_.found.emplace("site", origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
     show(lookup_.found);
     nudge_ = 0;
-    message = "candidate " + std::to_string(*candidate_ + 1) + " of " + std::to_string(count) + ": " +
-              song->name().value_or("") + " \u2014 " + song->artist().value_or("");
+    message = tr("candidate {} of {}: {} \u2014 {}", {std::to_string(*candidate_ + 1), std::to_string(count),
+                                                       song->name().value_or(""), song->artist().value_or("")});
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "player/BusConnection.h"
 
+#include "services/Translation.h"
+
 #include <systemd/sd-bus.h>
 
 #include <time.h>
@@ -37,7 +39,7 @@ std::shared_ptr<BusConnection> BusConnection::openSession(std::string& error) {
     sd_bus* bus = nullptr;
     const int opened = sd_bus_open_user(&bus);
     if (opened < 0) {
-        error = "no D-Bus session bus: " + reasonWithoutBus(opened);
+        error = tr("no D-Bus session bus: {}", {reasonWithoutBus(opened)});
         return nullptr;
     }
     return std::shared_ptr<BusConnection>(new BusConnection(bus));

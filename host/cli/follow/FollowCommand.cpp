@@ -13,6 +13,7 @@
 #include "platform/settings/PlatformSettings.h"
 #include "player/PlayerModel.h"
 #include "services/HostSettings.h"
+#include "services/Translation.h"
 #include "terminal/KeyboardSource.h"
 #include "terminal/TerminalSession.h"
 #include "terminal/TerminalText.h"
@@ -75,18 +76,18 @@ std::string statusText(const LyricsStatus& status) {
     using Kind = LyricsStatus::Kind;
     using Why = LyricsStatus::Why;
     switch (status.kind) {
-    case Kind::busGone: return "the session bus went away";
-    case Kind::noPlayer: return "no player; waiting for one";
-    case Kind::untoldTrack: return "the player tells nothing of its track";
-    case Kind::looking: return status.detail.empty() ? "searching" : status.detail;
+    case Kind::busGone: return tr("the session bus went away");
+    case Kind::noPlayer: return tr("no player; waiting for one");
+    case Kind::untoldTrack: return tr("the player tells nothing of its track");
+    case Kind::looking: return status.detail.empty() ? tr("searching") : status.detail;
     case Kind::timed: return "";
-    case Kind::instrumental: return "instrumental: no words in the lyrics (" + status.source + ")";
-    case Kind::plain: return "lyrics without timing (" + status.source + ")";
+    case Kind::instrumental: return tr("instrumental: no words in the lyrics ({})", {status.source});
+    case Kind::plain: return tr("lyrics without timing ({})", {status.source});
     case Kind::none: break;
     }
-    if (status.why == Why::siteUnreachable) return "no lyrics: the lyrics site is unreachable";
-    if (status.why == Why::siteSaid) return "no lyrics: " + status.detail;
-    return "no lyrics found";
+    if (status.why == Why::siteUnreachable) return tr("no lyrics: the lyrics site is unreachable");
+    if (status.why == Why::siteSaid) return tr("no lyrics: {}", {status.detail});
+    return tr("no lyrics found");
 }
 
 std::string signedSeconds(double seconds) {
@@ -98,10 +99,10 @@ std::string signedSeconds(double seconds) {
 // The row above the lyrics: title, artist, where the lyrics came from and the offset.
 std::string header(const follow::TrackFollower& follower, const std::string& message) {
     const auto& track = follower.track();
-    std::string text = track.title.empty() ? "(no title)" : track.title;
+    std::string text = track.title.empty() ? tr("(no title)") : track.title;
     if (!track.artist().empty()) text += " \u2014 " + track.artist();
     if (const auto& found = follower.found()) {
-        text += "  [" + found->source + ", " + (found->isTimed() ? "offset " + signedSeconds(follower.offset()) : "no timing") + "]";
+        text += "  [" + found->source + ", " + (found->isTimed() ? tr("offset {}", {signedSeconds(follower.offset())}) : tr("no timing")) + "]";
     }
     if (!message.empty()) text += "  " + message;
     return text;
@@ -196,7 +197,7 @@ int FollowCommand::run() {
     const auto names = sourceNames();
     if (!names) return 2;
     if (!line_ && !TerminalSession::isAvailable()) {
-        std::cerr << "quillo follow: the lyrics view needs a terminal on standard output (or use --line)\n"
+        std::cerr << "quillo follow: " << tr("the lyrics view needs a terminal on standard output (or use --line)") << '\n'
                   << HelpText::hint("follow") << '\n';
         return 2;
     }
@@ -306,7 +307,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     }
     loop.removeSource(*keyboard);
     TerminalSession::write(leave);  // leave the last frame on screen
-    if (*exitCode == 1) std::cerr << "quillo follow: the session bus went away\n";
+    if (*exitCode == 1) std::cerr << "quillo follow: " << tr("the session bus went away") << '\n';
     return *exitCode;
 }
 

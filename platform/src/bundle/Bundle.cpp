@@ -70,8 +70,9 @@ std::string withoutSuffix(const std::string& text, const std::string& suffix) {
     return endsWith(text, suffix) ? text.substr(0, text.size() - suffix.size()) : text;
 }
 
-// The user's languages, most preferred first, up to the first entry that is no text.
-std::vector<std::string> preferredLanguages() {
+}  // namespace
+
+std::vector<std::string> Bundle::preferredLanguages() {
     std::vector<std::string> languages;
     const auto list = UserDefaults::standard().value("AppleLanguages");
     if (!list || !list->is_array()) return languages;
@@ -81,8 +82,6 @@ std::vector<std::string> preferredLanguages() {
     }
     return languages;
 }
-
-}  // namespace
 
 std::shared_ptr<const Bundle> Bundle::open(const fs::path& directory, std::string& error) {
     std::error_code status;

@@ -39,6 +39,9 @@ public:
     // none does.
     static std::string localizationForPreferences(const std::vector<std::string>& available,
                                                   const std::vector<std::string>& preferences);
+    // The user's languages (AppleLanguages), most preferred first, up to the first entry that is
+    // no text.
+    static std::vector<std::string> preferredLanguages();
 
 private:
     using Table = std::map<std::string, std::string>;
