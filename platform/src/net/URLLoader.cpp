@@ -105,6 +105,14 @@ std::optional<std::string> URLLoader::sendSynchronousRequest(const URLRequest& r
     return std::move(loaded->body());
 }
 
+std::optional<std::string> URLLoader::sendSynchronousRequestReturningResponse(const URLRequest& request,
+                                                                             URLResponse& response) {
+    auto loaded = load(request);
+    if (!loaded) return std::nullopt;
+    if (loaded->response()) response = *loaded->response();
+    return std::move(loaded->body());
+}
+
 std::optional<std::string> URLLoader::dataWithContentsOfURL(const URL& url) {
     return sendSynchronousRequest(URLRequest(url));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
 
 #include <chrono>
 #include <functional>
@@ -19,6 +20,9 @@ public:
 
     // The body of the final response, whatever its status; none when the load fails.
     static std::optional<std::string> sendSynchronousRequest(const URLRequest& request);
+    // The same, with the final response's head (status, headers) in `response` when one came.
+    static std::optional<std::string> sendSynchronousRequestReturningResponse(const URLRequest& request,
+                                                                              URLResponse& response);
 
     // The bytes at the URL (a GET with the default timeout); none on failure.
     static std::optional<std::string> dataWithContentsOfURL(const URL& url);
