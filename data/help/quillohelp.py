@@ -63,13 +63,14 @@ def rows(lines):
 
 
 OPTION = re.compile(r"(?P<names>\S+)(?: (?P<value>(?!Excludes|Needs)[^\s:]+(?: \.\.\.)?))?"
-                    r"(?::(?P<kind>\S+(?: in \[[^]]*\])?))?(?: (?P<rule>(?:Excludes|Needs): .*))?$")
+                    r"(?::(?P<kind>\S+(?: in \[[^]]*\])?))?(?: (?P<required>REQUIRED))?"
+                    r"(?: (?P<rule>(?:Excludes|Needs): .*))?$")
 
 
 def option(left, text):
     """An option's row: "--at SECONDS:FLOAT in [0 - 86400] Needs: --window" and its text."""
     found = OPTION.match(left)
-    notes = " ".join(x for x in (found["kind"], found["rule"]) if x)
+    notes = " ".join(x for x in (found["kind"], found["required"], found["rule"]) if x)
     return Option(found["names"].split(","), found["value"] or "", notes, text)
 
 

@@ -17,6 +17,7 @@ struct CommandPlace {
 constexpr CommandPlace places[] = {
     {"lrc", ""},         {"plugins", "plugins"}, {"find", "plugins"}, {"follow", "follow"},
     {"charts", "plugins"}, {"url", "plugins"},   {"demo", "demo"},    {"window", "desktop"},
+    {"publish", "plugins"},
 };
 
 std::unique_ptr<Command> made(const CommandPlace& place) {

@@ -1,6 +1,7 @@
 #include "cli/plugins/ChartsCommand.h"
 #include "cli/plugins/FindCommand.h"
 #include "cli/plugins/PluginsCommand.h"
+#include "cli/plugins/PublishCommand.h"
 #include "cli/plugins/UrlCommand.h"
 
 #include <type_traits>
@@ -12,6 +13,7 @@ extern "C" quillo::cli::Command* quillo_plugins_command(std::string_view name) {
     if (name == "find") return new FindCommand;
     if (name == "charts") return new ChartsCommand;
     if (name == "url") return new UrlCommand;
+    if (name == "publish") return new PublishCommand;
     return nullptr;
 }
 static_assert(std::is_same_v<decltype(quillo_plugins_command), quillo::cli::MakeCommand>);
