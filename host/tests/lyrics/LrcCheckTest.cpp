@@ -3,6 +3,7 @@
 #include "lyrics/LrcCheck.h"
 
 #include "TestData.h"
+#include "platform/text/UTF8.h"
 #include "trv/TRVLyrics.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,17 @@ TEST(LrcCheck, NamesEachLostItemWithItsLineAndWhy) {
          {{Kind::refused, 8, "neither form"}}},
         {"too few brackets", "[00:01.00]a\n", false, 0, {{Kind::refused, 0, "fewer than nine"}}},
         {"no time tag", header + "[x][y]", true, 0, {{Kind::dropped, 0, "\"[0\" never appears"}}},
+        {"the offset tag after a line, applied", header + "[00:01.00]a\n[offset:500]\n[00:02.00]b\n", true, 2, {}},
+        {"a second offset tag, not applied", "[offset:100]\n" + header + "[00:01.00]a\n[OFFSET:500]\n[00:02.00]b\n",
+         true, 2, {{Kind::dropped, 10, "\"[OFFSET:500]\", a tag that is no time"}}},
+        {"text after the applied offset tag", header + "[00:01.00]a\n[offset:500]stray\n[00:02.00]b\n", true, 2,
+         {{Kind::dropped, 9, "the text after the offset tag"}}},
+        {"a title line before the first time tag", "Evening Wind\n" + header + "[00:01.00]a\n[00:02.00]b\n", true, 2,
+         {{Kind::dropped, 1, "before the first \"[0\""}}},
+        {"a time in another form before the first", header + "[1:02.00]early\n[00:03.00]b\n[00:04.00]c\n", true, 2,
+         {{Kind::dropped, 8, "a tag before the first \"[0\""}}},
+        {"text after a header tag", "[ti:t] the title\n" + header + "[00:01.00]a\n", true, 1,
+         {{Kind::dropped, 1, "text after a header tag"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +100,21 @@ TEST(LrcCheck, NamesEachLostItemWithItsLineAndWhy) {
             EXPECT_EQ(check.findings[i].line, line);
             EXPECT_NE(check.findings[i].why.find(why), std::string::npos) << check.findings[i].why;
         }
+    }
+}
+
+TEST(LrcCheck, CutsAnExcerptAtACharacterBoundary) {
+    const std::string header = "[ti:t]\n[ar:a]\n[al:b]\n[by:c]\n[re:d]\n[ve:e]\n[length:f]\n";
+    // Each padding moves the cut to another byte of a three-byte character.
+    for (const std::string padding : {"", "a", "ab"}) {
+        SCOPED_TRACE("padding \"" + padding + "\"");
+        const std::string item = "[xx]" + padding + "晚风吹过旧河岸晚风吹过旧河岸";
+        const quillo::LrcCheck check = quillo::LrcCheck::of(header + "[00:01.00]a\n" + item + "\n");
+        ASSERT_EQ(check.findings.size(), 1u);
+        const std::string& shown = check.findings[0].item;
+        EXPECT_TRUE(platform::isValidUTF8(shown)) << shown;
+        EXPECT_EQ(item.compare(0, shown.size(), shown), 0) << shown;
+        EXPECT_GE(shown.size(), 22u) << "as much as fits";
     }
 }
 
