@@ -21,13 +21,14 @@ const nlohmann::json benchSettings = {
 };
 
 // A new folder holding the benchmark's settings file, named by QUILLO_DEFAULTS before anything
-// reads the settings; none when it cannot be made.
+// reads the settings, and its greeting state (XDG_STATE_HOME); none when it cannot be made.
 std::optional<std::filesystem::path> writeOwnSettings() {
     std::string folder = (std::filesystem::temp_directory_path() / "quillo-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return std::nullopt;
     const std::filesystem::path file = std::filesystem::path(folder) / "defaults.json";
     if (!(std::ofstream(file) << benchSettings.dump(2) << '\n')) return std::nullopt;
     ::setenv("QUILLO_DEFAULTS", file.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
     return folder;
 }
 

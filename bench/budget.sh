@@ -27,7 +27,7 @@ cmake --build "$build" --target mercury-bench vista-bench budget-bench-scaling >
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QUILLO_DEFAULTS="$work/defaults.json"  # leave the user's own settings alone
+export QUILLO_DEFAULTS="$work/defaults.json" XDG_STATE_HOME="$work/state"  # leave the user's own settings alone
 
 # Runs the program with its arguments, prints what it prints, then its peak memory.
 measured() {

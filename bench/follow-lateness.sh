@@ -20,7 +20,7 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-export QUILLO_DEFAULTS="$work/defaults.json" XDG_CACHE_HOME="$work/cache"
+export QUILLO_DEFAULTS="$work/defaults.json" XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state"
 
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=$seconds" \
   -metadata title="Bench Song" -metadata artist="Bench" "$work/song.ogg"

@@ -19,7 +19,7 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-export QUILLO_DEFAULTS="$work/defaults.json" XDG_CACHE_HOME="$work/cache"
+export QUILLO_DEFAULTS="$work/defaults.json" XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state"
 
 # Local tracks: 2 s each, lyrics from 0 s so that they show as soon as they are found.
 tracks=()

@@ -23,7 +23,7 @@ fi
 cmake --build "$build" --target quillo lrc-generate >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QUILLO_DEFAULTS="$work/defaults.json"  # leave the user's own settings alone
+export QUILLO_DEFAULTS="$work/defaults.json" XDG_STATE_HOME="$work/state"  # leave the user's own settings alone
 
 peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2}'; }
 # Fewer runs for the large files, whose FFmpeg run takes seconds.

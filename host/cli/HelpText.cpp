@@ -40,6 +40,8 @@ constexpr std::string_view kEnvironment =
     "Environment:\n"
     "  QUILLO_DEFAULTS=FILE     the settings file (else $XDG_CONFIG_HOME/quillo/defaults.json)\n"
     "  XDG_CONFIG_HOME=DIR      the folder holding quillo/defaults.json (default ~/.config)\n"
+    "  XDG_STATE_HOME=DIR       the folder holding quillo/greetings.json, whether each greeting is done\n"
+    "                           with for today (default ~/.local/state)\n"
     "  QUILLO_TODAY=YYYY-MM-DD  the day the greetings take as today (default: the local date)";
 
 
@@ -50,7 +52,7 @@ constexpr std::string_view kGlobalOptions =
 constexpr std::string_view kGreetings =
     "Greetings: on the user's birthday (the setting birthday) the second lyrics document a run\n"
     "shows gains a few greeting lines, on the eve of the Chinese New Year and on 1 January the\n"
-    "third; --no-greetings leaves them out.";
+    "third; the setting greetings false turns them off, --no-greetings for one run.";
 
 // "  KEY   meaning", the meaning's later lines under its first (and all of it under a long key).
 std::string settingLine(const SettingRow& setting) {

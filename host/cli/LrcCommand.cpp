@@ -121,7 +121,7 @@ CLI::App* LrcCommand::define(CLI::App& program) {
          {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
                "         --play without a terminal"},
          {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
-        {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::birthdayBlessed,
+        {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::greetings,
          platform::settings::languages}));
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag; a positive offset "
                                         "shows the lines later (other players read the [offset:] tag the other way "

@@ -1,5 +1,7 @@
 #include "lyrics/Greetings.h"
 
+#include "platform/settings/UserDefaults.h"
+#include "services/HostSettings.h"
 #include "trv/TRVSense.h"
 
 namespace quillo {
@@ -8,18 +10,22 @@ namespace {
 bool greetingsOff = false;
 bool started = false;
 
+bool isOff() {
+    return greetingsOff || !platform::UserDefaults::standard().boolean(std::string(settings::greetings.key)).value_or(true);
+}
+
 }  // namespace
 
 void Greetings::setEnabled(bool enabled) { greetingsOff = !enabled; }
 
 void Greetings::start() {
-    if (greetingsOff || started) return;
+    if (started || isOff()) return;
     started = true;
     TRVSense::sharedInstance().start();
 }
 
 void Greetings::bless(TRVLyrics& lyrics) {
-    if (greetingsOff) return;
+    if (isOff()) return;
     TRVSense::sharedInstance().bless(lyrics);
 }
 

@@ -10,7 +10,7 @@ namespace quillo {
 class Greetings {
 public:
     // Whether the greetings take part in this run (--no-greetings turns them off); they do
-    // unless told otherwise.
+    // unless told otherwise here or by the setting `greetings`.
     static void setEnabled(bool enabled);
 
     // Arms the greetings for today; only the first call of the process does anything.

@@ -1,5 +1,6 @@
 #include "trv/HostDefaultsServices.h"
 
+#include "GreetingState.h"
 #include "HostSettings.h"
 #include "platform/settings/UserDefaults.h"
 
@@ -11,13 +12,9 @@ std::string font(const platform::Setting& setting) {
     return chosen && !chosen->empty() ? *chosen : std::string(setting.fallback);
 }
 
-bool flag(const platform::Setting& setting) {
-    return platform::UserDefaults::standard().boolean(std::string(setting.key)).value_or(false);
-}
+bool flag(const platform::Setting& setting) { return GreetingState::flag(std::string(setting.key)); }
 
-void setFlag(const platform::Setting& setting, bool value) {
-    platform::UserDefaults::standard().persist(std::string(setting.key), value);
-}
+void setFlag(const platform::Setting& setting, bool value) { GreetingState::setFlag(std::string(setting.key), value); }
 
 }  // namespace
 

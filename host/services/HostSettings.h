@@ -2,7 +2,8 @@
 
 #include "platform/settings/Setting.h"
 
-// The settings the host reads: the lyrics fonts, the user's birthday and the greeting flags.
+// The settings the host reads: the lyrics fonts, the user's birthday, whether to greet, and the
+// greeting flags that earlier versions kept among the settings (now state: GreetingState).
 namespace quillo::settings {
 
 using platform::Setting;
@@ -14,13 +15,17 @@ inline constexpr Setting lyricsIdeoFont{"lyricsIdeoFont", SettingKind::text, "We
                                         "the font for Chinese and Japanese characters"};
 inline constexpr Setting birthday{"birthday", SettingKind::monthDay, "",
                                   "the user's birthday as \"MM-DD\", greeted in the lyrics (default none)"};
+inline constexpr Setting greetings{"greetings", SettingKind::flag, "",
+                                   "false turns the greeting lines off (default true; --no-greetings: for one run)"};
 inline constexpr Setting birthdayBlessed{
     "senseBirthdayBlessed", SettingKind::flag, "",
-    "whether that greeting is done with for today; written by each run that shows lyrics"};
+    "whether that greeting is done with for today: state in $XDG_STATE_HOME/quillo/greetings.json, read "
+    "here only where an earlier version left it"};
 inline constexpr Setting chineseNewYearBlessed{"senseChineseNewYearBlessed", SettingKind::flag, "", ""};
 inline constexpr Setting gregorianNewYearBlessed{"senseGregorianNewYearBlessed", SettingKind::flag, "", ""};
 
 inline constexpr Setting table[] = {lyricsFont,      lyricsIdeoFont,        birthday,
-                                    birthdayBlessed, chineseNewYearBlessed, gregorianNewYearBlessed};
+                                    greetings,       birthdayBlessed,       chineseNewYearBlessed,
+                                    gregorianNewYearBlessed};
 
 }  // namespace quillo::settings

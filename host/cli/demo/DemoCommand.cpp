@@ -70,7 +70,7 @@ CLI::App* DemoCommand::define(CLI::App& program) {
         "directory that it names, and looks up three songs' playable addresses. The site settings\n"
         "point at the sample site for this run only; the settings file keeps its own.",
         {{"0", "every road ran to its end"}, {"1", "one did not, or the sample site could not start"}, {"2", "a usage error"}},
-        {settings::birthday, settings::birthdayBlessed, platform::settings::languages}));
+        {settings::birthday, settings::greetings, platform::settings::languages}));
     CLI::Option* window = command->add_flag(
         "--window", window_,
         "Open the lyrics window instead: the sample site's lyrics of 晚风 (the clock starting at --at)\n"

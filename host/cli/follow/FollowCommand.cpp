@@ -180,7 +180,7 @@ CLI::App* FollowCommand::define(CLI::App& program) {
          {"2", "a usage error, or no terminal for the view (use --line)"},
          {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
         {mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday,
-         settings::birthdayBlessed, platform::settings::languages}));
+         settings::greetings, platform::settings::languages}));
     command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
         ->type_name("NAME");
     command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,site")

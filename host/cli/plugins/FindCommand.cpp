@@ -34,7 +34,7 @@ CLI::App* FindCommand::define(CLI::App& program) {
          {"1", "the search could not start, the lyrics site could not be reached, the plug-in could not\n"
                "         be loaded, no answer came in time, or --save had nothing to save or could not write"},
          {"2", "a usage error"}},
-        {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::birthdayBlessed,
+        {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::greetings,
          platform::settings::languages}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")

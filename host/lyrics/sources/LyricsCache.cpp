@@ -39,11 +39,7 @@ bool makeDirectories(const std::filesystem::path& directory, std::string& error)
 std::filesystem::path LyricsCache::standardDirectory() {
     const std::filesystem::path cache = environment("XDG_CACHE_HOME");
     if (cache.is_absolute()) return cache / "quillo" / "lyrics";
-    std::string home = environment("HOME");
-    if (home.empty()) {
-        const auto account = platform::currentUserAccount();
-        if (account) home = account->home;
-    }
+    const std::string home = platform::homeFolder();
     if (home.empty()) return {};
     return std::filesystem::path(home) / ".cache" / "quillo" / "lyrics";
 }

@@ -1,14 +1,13 @@
 // A settings file that is broken, of the wrong shape or unwritable, met by the quillo program
 // itself: it says so clearly, shows the lyrics with the built-in defaults, and never writes the
-// file with less than it held. Every run that shows lyrics writes the greeting flags (arming the
-// greetings for the day); --set values are for the run only and never reach the file.
+// file at all: the greeting flags that every run showing lyrics writes (arming the greetings for
+// the day) are state, kept beside it in XDG_STATE_HOME; --set values are for the run only.
 #include "QuilloProgram.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,11 +41,12 @@ protected:
     QuilloProgram quillo(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"--lang", "en"});
         const std::vector<std::string> environment = {"QUILLO_DEFAULTS=" + defaults.string(),
-                                                      std::string("QUILLO_TODAY=") + kNewYear};
+                                                      std::string("QUILLO_TODAY=") + kNewYear,
+                                                      "XDG_STATE_HOME=" + (folder / "state").string()};
         return QuilloProgram::run(arguments, environment, QuilloProgram::Greetings::on);
     }
 
-    // Shows both songs, which arms the greetings and so writes the flags.
+    // Shows both songs, which arms the greetings and so writes the flags into the state.
     QuilloProgram showBoth() const { return quillo({"lrc", (folder / "a.lrc").string(), (folder / "b.lrc").string()}); }
 
     platform::testing::TemporaryFolder temporary{"quillo-corrupt-defaults"};
@@ -78,7 +78,7 @@ TEST_F(CorruptDefaults, AnUnreadableFileIsReportedUsedAsEmptyAndNeverWritten) {
             EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
             EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;
             EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
-            EXPECT_NE(run.err.find("not overwritten"), std::string::npos) << "the flags' write is refused aloud";
+            EXPECT_NE(run.err.find("not overwritten"), std::string::npos) << "told that it is left alone";
             const size_t told = run.err.find(defaults.string());
             EXPECT_EQ(run.err.find(defaults.string(), told + 1), std::string::npos) << "told once a run: " << run.err;
             EXPECT_EQ(contents(defaults), c.text) << "the file was written";
@@ -86,7 +86,7 @@ TEST_F(CorruptDefaults, AnUnreadableFileIsReportedUsedAsEmptyAndNeverWritten) {
     }
 }
 
-TEST_F(CorruptDefaults, WrongTypesAreReportedAndAWriteKeepsEveryKey) {
+TEST_F(CorruptDefaults, WrongTypesAreReportedAndTheFileLeftAsItIs) {
     const json held = {{"lyricsFont", 12}, {"birthday", true}, {"AppleLanguages", "en"},
                        {"senseBirthdayBlessed", "no"}, {"somebodyElses", {{"nested", {1, 2, 3}}}}};
     write(held.dump());
@@ -96,13 +96,9 @@ TEST_F(CorruptDefaults, WrongTypesAreReportedAndAWriteKeepsEveryKey) {
     EXPECT_NE(run.err.find("\"lyricsFont\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("its default is used"), std::string::npos) << run.err;
 
-    const json now = json::parse(contents(defaults));
-    for (const auto& [key, value] : held.items()) {
-        if (std::find(std::begin(kFlags), std::end(kFlags), key) == std::end(kFlags)) {
-            EXPECT_EQ(now[key], value) << key;
-        }
-    }
-    for (const char* flag : kFlags) EXPECT_TRUE(now[flag].is_boolean()) << flag;
+    EXPECT_EQ(contents(defaults), held.dump());
+    const json state = json::parse(contents(folder / "state" / "quillo" / "greetings.json"));
+    for (const char* flag : kFlags) EXPECT_TRUE(state[flag].is_boolean()) << flag;
 }
 
 TEST_F(CorruptDefaults, SetValuesNeverReachTheFile) {
@@ -115,14 +111,15 @@ TEST_F(CorruptDefaults, SetValuesNeverReachTheFile) {
     EXPECT_EQ(now["lyricsFont"], "DejaVu Sans 20");
 }
 
+// Where the greeting state cannot be kept: said, and the lyrics shown all the same.
 TEST_F(CorruptDefaults, AnUnwritablePlaceIsReportedAndTheLyricsStillShown) {
-    std::ofstream(folder / "quillo") << "a file where the settings folder should be";
-    defaults = folder / "quillo" / "defaults.json";
+    fs::create_directories(folder / "state");
+    std::ofstream(folder / "state" / "quillo") << "a file where the state folder should be";
     const QuilloProgram run = showBoth();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("[01:32.00] ten"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(defaults.string()), std::string::npos) << run.err;
-    EXPECT_EQ(contents(folder / "quillo"), "a file where the settings folder should be");
+    EXPECT_NE(run.err.find((folder / "state" / "quillo" / "greetings.json").string()), std::string::npos) << run.err;
+    EXPECT_EQ(contents(folder / "state" / "quillo"), "a file where the state folder should be");
 }
 
 }  // namespace

@@ -87,41 +87,38 @@ TEST_F(FilesNotOurs, RectifyLeavesFilesItMayNotReplace) {
     EXPECT_EQ(fs::status(folder / "read-only.lrc").permissions(), fs::perms(0444));
 }
 
-// The settings file named by QUILLO_DEFAULTS, on New Year's Day, when the flags are written.
+// The settings file named by QUILLO_DEFAULTS, on New Year's Day, when the flags are written:
+// they go to the state, and the settings, whatever they are, are read and never replaced.
 TEST_F(FilesNotOurs, SettingsThatAreNoRegularFileAreReadAndNeverReplaced) {
     fs::create_symlink("real.json", folder / "dangling.json");
     const auto device = temporary.nullDevice("null");
     const struct {
         const char* name;
         fs::path path;
-        bool written;
+        bool (*stillIs)(const fs::path&);
     } cases[] = {
-        {"a FIFO",            folder / "fifo",          false},
-        {"a device",          device.value_or(""),      false},
-        {"a link to nothing", folder / "dangling.json", true},
+        {"a FIFO",            folder / "fifo",          [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"a device",          device.value_or(""),      [](const fs::path& p) { return fs::is_character_file(p); }},
+        {"a link to nothing", folder / "dangling.json", [](const fs::path& p) { return fs::is_symlink(p) && !fs::exists(p); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.path.empty()) continue;  // no device can be made here
+        fs::remove_all(folder / "state");
         const QuilloProgram run = QuilloProgram::run(
             {"lrc", (folder / "song.lrc").string()},
-            {"QUILLO_DEFAULTS=" + c.path.string(), "QUILLO_TODAY=2025-01-01"}, QuilloProgram::Greetings::on);
+            {"QUILLO_DEFAULTS=" + c.path.string(), "QUILLO_TODAY=2025-01-01", "XDG_STATE_HOME=" + (folder / "state").string()},
+            QuilloProgram::Greetings::on);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("[00:30.00] seven"), std::string::npos) << run.out;
-        if (c.written) {
-            EXPECT_EQ(run.err, "");
-            EXPECT_TRUE(fs::is_symlink(c.path));
-            std::ifstream real(folder / "real.json");
-            EXPECT_TRUE(json::parse(real).at("senseGregorianNewYearBlessed").is_boolean());
-            continue;
-        }
-        EXPECT_NE(run.err.find(c.path.string() + " is not a regular file"), std::string::npos) << run.err;
-        EXPECT_FALSE(fs::is_regular_file(c.path));
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(c.stillIs(c.path));
+        std::ifstream state(folder / "state" / "quillo" / "greetings.json");
+        EXPECT_TRUE(json::parse(state).at("senseGregorianNewYearBlessed").is_boolean());
     }
     const QuilloProgram named = QuilloProgram::run({"--defaults", (folder / "fifo").string(), "lrc", (folder / "song.lrc").string()});
     EXPECT_EQ(named.exitCode, 0) << "--defaults names a FIFO: " << named.err;
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
-    if (device) EXPECT_TRUE(fs::is_character_file(*device));
 }
 
 // Waits until a file whose name starts with "." is made in the watched folder: the hidden file

@@ -124,7 +124,9 @@ bool holdsBirthdayGreeting(const nlohmann::json& lines) {
 TEST_F(FindCommand, TheSecondDocumentShownOnTheBirthdayHasTheGreeting) {
     const std::filesystem::path defaults = ::testing::TempDir() + "find-birthday-" + std::to_string(::getpid()) + ".json";
     std::ofstream(defaults) << R"({"birthday": "05-20"})";
-    const std::vector<std::string> environment = {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-05-20"};
+    const std::filesystem::path state = ::testing::TempDir() + "find-birthday-state-" + std::to_string(::getpid());
+    const std::vector<std::string> environment = {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-05-20",
+                                                  "XDG_STATE_HOME=" + state.string()};
     const std::vector<std::string> arguments = {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find", "--json",
                                                 "晚风", "林远舟"};
     // Each document shown is one candidate's lines, in page order.
@@ -145,20 +147,25 @@ TEST_F(FindCommand, TheSecondDocumentShownOnTheBirthdayHasTheGreeting) {
     const QuilloProgram on = QuilloProgram::run(arguments, environment, QuilloProgram::Greetings::on);
     ASSERT_EQ(on.exitCode, 0) << on.err;
     EXPECT_EQ(greeted(on), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults))["senseBirthdayBlessed"], true);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(state / "quillo" / "greetings.json"))["senseBirthdayBlessed"], true);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults)), nlohmann::json({{"birthday", "05-20"}}));
     std::filesystem::remove(defaults);
+    std::filesystem::remove_all(state);
 }
 
 // A bare `quillo demo`, greetings on: it shows lyrics, so it arms the greetings of the day and
-// writes their flags like any such run; the sample site it points at stays out of the file.
+// keeps their flags as state like any such run; the settings file stays as it was, the sample
+// site it points at out of it.
 TEST_F(FindCommand, DemoRunsTheLyricsRoadAndKeepsTheSiteSettingsOfTheFile) {
     const std::filesystem::path defaults = ::testing::TempDir() + "demo-defaults-" + std::to_string(::getpid()) + ".json";
     const nlohmann::json saved = {{"MercuryURLBase", "http://www.qianqianlrc.com"}, {"MercuryVendorNames", {"x"}},
                                   {"VistaWebBase", "http://music.yueku.com"}, {"birthday", "05-20"}};
     std::ofstream(defaults) << saved.dump();
+    const std::filesystem::path state = ::testing::TempDir() + "demo-state-" + std::to_string(::getpid());
 
-    const QuilloProgram run = QuilloProgram::run({"demo"}, {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-03-10"},
-                                                 QuilloProgram::Greetings::on);
+    const QuilloProgram run = QuilloProgram::run(
+        {"demo"}, {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-03-10", "XDG_STATE_HOME=" + state.string()},
+        QuilloProgram::Greetings::on);
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("=== Mercury: 晚风 - 林远舟"));
@@ -167,12 +174,13 @@ TEST_F(FindCommand, DemoRunsTheLyricsRoadAndKeepsTheSiteSettingsOfTheFile) {
     EXPECT_THAT(run.out, HasSubstr("No lyrics found for 旧城 - 陈默.\n\nCandidates (1):\n  1. 旧城南 - 陈默 & 白露\n"));
     EXPECT_THAT(run.out, HasSubstr("No lyrics found for 无人知晓的歌 - 佚名.\n\nNo candidates.\n"));
     EXPECT_THAT(run.out, Not(HasSubstr("千千")));  // the sample site's brand names were replaced
-    nlohmann::json written = saved;
+    const auto flags = nlohmann::json::parse(std::ifstream(state / "quillo" / "greetings.json"));
     for (const char* flag : {"senseBirthdayBlessed", "senseChineseNewYearBlessed", "senseGregorianNewYearBlessed"}) {
-        written[flag] = true;  // no occasion on that day
+        EXPECT_EQ(flags[flag], true) << flag << ": no occasion on that day";
     }
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults)), written);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(defaults)), saved);
     std::filesystem::remove(defaults);
+    std::filesystem::remove_all(state);
 }
 
 }  // namespace

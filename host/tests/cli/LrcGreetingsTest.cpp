@@ -30,11 +30,15 @@ protected:
 
     std::string defaults() const { return (folder / "defaults.json").string(); }
     json defaultsFile() const { return json::parse(std::ifstream(defaults())); }
+    fs::path statePath() const { return folder / "state" / "quillo" / "greetings.json"; }
+    json stateFile() const { return json::parse(std::ifstream(statePath())); }
     std::string file(const char* name) const { return (folder / name).string(); }
 
     // Runs quillo with the arguments on the given day, greetings on unless the arguments say.
     QuilloProgram quillo(const char* today, const std::vector<std::string>& arguments) const {
-        return QuilloProgram::run(arguments, {"QUILLO_DEFAULTS=" + defaults(), std::string("QUILLO_TODAY=") + today},
+        return QuilloProgram::run(arguments,
+                                  {"QUILLO_DEFAULTS=" + defaults(), std::string("QUILLO_TODAY=") + today,
+                                   "XDG_STATE_HOME=" + (folder / "state").string()},
                                   QuilloProgram::Greetings::on);
     }
 
@@ -67,8 +71,8 @@ TEST_F(LrcGreetings, TheSecondFileShownOnTheBirthdayHasTheGreeting) {
                               "[00:20.00] Yours, Quillo.\n[00:24.00] four\n"),
               std::string::npos)
         << secondPart;
-    EXPECT_EQ(defaultsFile()["senseBirthdayBlessed"], true);
-    EXPECT_EQ(defaultsFile()["birthday"], "05-20");
+    EXPECT_EQ(stateFile()["senseBirthdayBlessed"], true);
+    EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}})) << "the settings file is the user's alone";
 }
 
 TEST_F(LrcGreetings, SeveralFilesAsJsonAreAnArrayInTheOrderGiven) {
@@ -95,6 +99,32 @@ TEST_F(LrcGreetings, NoGreetingsLeavesTheLinesAndTheFlagsAlone) {
     ASSERT_EQ(run.exitCode, 0);
     for (const json& document : json::parse(run.out)) EXPECT_TRUE(greetingTexts(document).empty());
     EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
+    EXPECT_FALSE(fs::exists(statePath()));
+}
+
+// The setting `greetings` false turns them off for good, from the settings file or for a run.
+TEST_F(LrcGreetings, TheSettingTurnsThemOff) {
+    const std::vector<std::string> lrc = {"lrc", "--json", file("a.lrc"), file("b.lrc")};
+    std::vector<std::string> forARun = {"--set", "greetings=false"};
+    forARun.insert(forARun.end(), lrc.begin(), lrc.end());
+    const struct {
+        const char* name;
+        const char* settings;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"in the settings file", R"({"birthday": "05-20", "greetings": false})", lrc},
+        {"for one run", R"({"birthday": "05-20"})", forARun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(defaults()) << c.settings;
+        const QuilloProgram run = quillo("2025-05-20", c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        for (const json& document : json::parse(run.out)) EXPECT_TRUE(greetingTexts(document).empty());
+        EXPECT_EQ(defaultsFile(), json::parse(c.settings));
+        EXPECT_FALSE(fs::exists(statePath()));
+    }
 }
 
 // Only the first preferred language picks the wording, whatever follows it, from --set or from
@@ -164,7 +194,7 @@ TEST_F(LrcGreetings, TheChineseNewYearsEveFollowsTheObservatorysTables) {
         const std::vector<std::string> texts = greetingTexts(documents[2]);
         EXPECT_EQ(std::find(texts.begin(), texts.end(), "今天是大年三十！") != texts.end(), day.greeted) << day.today;
         EXPECT_EQ(texts.size(), day.greeted ? 4u : 0u) << day.today;
-        EXPECT_EQ(defaultsFile()["senseChineseNewYearBlessed"], true) << day.today;
+        EXPECT_EQ(stateFile()["senseChineseNewYearBlessed"], true) << day.today;
     }
 }
 
@@ -173,6 +203,7 @@ TEST_F(LrcGreetings, AnUnreadableFileShowsNothingAndArmsNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(defaultsFile(), json({{"birthday", "05-20"}}));
+    EXPECT_FALSE(fs::exists(statePath()));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// One settings file written by several programs at once: quillo writing its greeting flags on
-// every run while another program adds keys. Each write holds the file's lock from its read to
-// its rename, so no key of either is lost.
+// One state file written by several programs at once: quillo writing its greeting flags on every
+// run while another program (another quillo, say) adds keys. Each write holds the file's lock
+// from its read to its rename, so no key of either is lost; the settings file is never written.
 #include "QuilloProgram.h"
 #include "TemporaryFolder.h"
 #include "TestData.h"
@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -22,11 +22,12 @@ constexpr int keys = 300;
 
 TEST(SharedSettings, NoProgramLosesAKeyAnotherWrote) {
     platform::testing::TemporaryFolder temporary("quillo-shared-settings");
-    const std::string path = (temporary / "defaults.json").string();
+    const std::string settings = (temporary / "defaults.json").string();
+    const std::string path = (temporary / "quillo" / "greetings.json").string();
     std::atomic<bool> done = false;
     std::thread other([&] {
-        platform::UserDefaults defaults(path);
-        for (int key = 0; key < keys; ++key) defaults.persist("other" + std::to_string(key), key);
+        platform::UserDefaults state(path);
+        for (int key = 0; key < keys; ++key) state.persist("other" + std::to_string(key), key);
         done = true;
     });
     // New Year's Day and the day after in turn, so that every run changes the flags it writes.
@@ -34,21 +35,21 @@ TEST(SharedSettings, NoProgramLosesAKeyAnotherWrote) {
     int runs = 0;
     for (; !done || runs < 2; ++runs) {
         const std::string today = runs % 2 == 0 ? "2025-01-01" : "2025-01-02";
-        const QuilloProgram run = QuilloProgram::run({"lrc", song}, {"QUILLO_DEFAULTS=" + path, "QUILLO_TODAY=" + today},
-                                                     QuilloProgram::Greetings::on);
+        const QuilloProgram run =
+            QuilloProgram::run({"lrc", song},
+                               {"QUILLO_DEFAULTS=" + settings, "QUILLO_TODAY=" + today,
+                                "XDG_STATE_HOME=" + temporary.path().string()},
+                               QuilloProgram::Greetings::on);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        // The other program's keys are unknown to quillo and named as such; nothing else is said.
-        std::istringstream said(run.err);
-        for (std::string line; std::getline(said, line);) {
-            EXPECT_NE(line.find("unknown setting \"other"), std::string::npos) << line;
-        }
+        EXPECT_EQ(run.err, "");
     }
     other.join();
 
     std::ifstream file(path);
-    const auto settings = nlohmann::json::parse(file);
-    for (int key = 0; key < keys; ++key) EXPECT_EQ(settings.value("other" + std::to_string(key), -1), key) << key;
-    EXPECT_EQ(settings.at("senseGregorianNewYearBlessed"), runs % 2 == 0) << "the last run's flag, after " << runs;
+    const auto state = nlohmann::json::parse(file);
+    for (int key = 0; key < keys; ++key) EXPECT_EQ(state.value("other" + std::to_string(key), -1), key) << key;
+    EXPECT_EQ(state.at("senseGregorianNewYearBlessed"), runs % 2 == 0) << "the last run's flag, after " << runs;
+    EXPECT_FALSE(std::filesystem::exists(settings));
 }
 
 }  // namespace

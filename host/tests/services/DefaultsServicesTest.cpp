@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -16,7 +20,7 @@ using platform::UserDefaults;
 namespace {
 
 // The standard defaults on a file of their own, with the host's settings declared as the
-// program declares them; given back at the end.
+// program declares them, and a greeting state of their own; given back at the end.
 class DefaultsServices : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,10 +29,14 @@ protected:
         ASSERT_NE(::mkdtemp(name.data()), nullptr);
         folder = name;
         path = (folder / "defaults.json").string();
+        if (const char* given = std::getenv("XDG_STATE_HOME")) stateHome = given;
+        ASSERT_EQ(::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1), 0);
     }
     void TearDown() override {
         UserDefaults::standard().reset();
         fs::remove_all(folder);
+        if (stateHome) ::setenv("XDG_STATE_HOME", stateHome->c_str(), 1);
+        else ::unsetenv("XDG_STATE_HOME");
     }
     void use(const std::string& text) {
         std::ofstream(path) << text;
@@ -38,6 +46,7 @@ protected:
 
     fs::path folder;
     std::string path;
+    std::optional<std::string> stateHome;  // the environment's, given back
 };
 
 TEST_F(DefaultsServices, FontsComeFromTheDefaultsOrTheBuiltIns) {
@@ -57,30 +66,34 @@ TEST_F(DefaultsServices, FontsComeFromTheDefaultsOrTheBuiltIns) {
     EXPECT_EQ(quillo::lyricsIdeoFont(), "WenQuanYi Micro Hei 24");
 }
 
-TEST_F(DefaultsServices, GreetingFlagsArePersistedBesideTheOtherKeys) {
-    use(R"({"birthday": "05-20"})");
+// The flags are state of quillo's own: kept in XDG_STATE_HOME, never written into the settings
+// file the user edits; one left there by an earlier version is read until the state has its own.
+TEST_F(DefaultsServices, GreetingFlagsAreKeptAsStateAndTheSettingsFileIsNeverWritten) {
+    const std::string settings = R"({"birthday": "05-20",  "senseGregorianNewYearBlessed": true})";
+    use(settings);
+    const fs::path state = folder / "state" / "quillo" / "greetings.json";
     const struct {
         bool (*get)();
         void (*set)(bool);
         const char* key;
+        bool leftByAnEarlierVersion;
     } flags[] = {
-        {quillo::senseBirthdayBlessed, quillo::setSenseBirthdayBlessed, "senseBirthdayBlessed"},
-        {quillo::senseChineseNewYearBlessed, quillo::setSenseChineseNewYearBlessed, "senseChineseNewYearBlessed"},
-        {quillo::senseGregorianNewYearBlessed, quillo::setSenseGregorianNewYearBlessed, "senseGregorianNewYearBlessed"},
+        {quillo::senseBirthdayBlessed, quillo::setSenseBirthdayBlessed, "senseBirthdayBlessed", false},
+        {quillo::senseChineseNewYearBlessed, quillo::setSenseChineseNewYearBlessed, "senseChineseNewYearBlessed", false},
+        {quillo::senseGregorianNewYearBlessed, quillo::setSenseGregorianNewYearBlessed, "senseGregorianNewYearBlessed", true},
     };
     for (const auto& flag : flags) {
         SCOPED_TRACE(flag.key);
-        EXPECT_FALSE(flag.get());
-        flag.set(true);
-        EXPECT_TRUE(flag.get());
-        EXPECT_EQ(file()[flag.key], true);
+        EXPECT_EQ(flag.get(), flag.leftByAnEarlierVersion);
+        flag.set(!flag.leftByAnEarlierVersion);
+        EXPECT_EQ(flag.get(), !flag.leftByAnEarlierVersion);
+        EXPECT_EQ(json::parse(std::ifstream(state))[flag.key], !flag.leftByAnEarlierVersion);
         UserDefaults::standard().reset();
         UserDefaults::standard().loadFile(path);
-        EXPECT_TRUE(flag.get()) << "read back from the file";
-        flag.set(false);
-        EXPECT_EQ(file()[flag.key], false);
+        EXPECT_EQ(flag.get(), !flag.leftByAnEarlierVersion) << "read back from the state";
     }
-    EXPECT_EQ(file()["birthday"], "05-20");
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), settings) << "the settings file as the user wrote it";
 }
 
 TEST_F(DefaultsServices, AFlagOfTheWrongTypeCountsAsNotSet) {

@@ -19,13 +19,6 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-std::string homeFolder() {
-    std::string home = environment("HOME");
-    if (!home.empty()) return home;
-    const auto account = currentUserAccount();
-    return account ? account->home : "";
-}
-
 std::string standardPath() {
     if (std::string named = environment("QUILLO_DEFAULTS"); !named.empty()) return named;
     if (std::string config = environment("XDG_CONFIG_HOME"); !config.empty()) return config + "/quillo/defaults.json";

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,13 @@ std::optional<UserAccount> currentUserAccount() {
         buffer.resize(buffer.size() * 2);
     if (found == nullptr) return std::nullopt;
     return UserAccount{found->pw_name ? found->pw_name : "", found->pw_dir ? found->pw_dir : ""};
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const auto account = currentUserAccount();
+    return account ? account->home : "";
 }
 
 }  // namespace platform

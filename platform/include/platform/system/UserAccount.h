@@ -14,4 +14,7 @@ struct UserAccount {
 // The entry, or none when the database has none for the user.
 std::optional<UserAccount> currentUserAccount();
 
+// The user's home folder: HOME, else the user database's; empty when neither tells one.
+std::string homeFolder();
+
 }  // namespace platform
