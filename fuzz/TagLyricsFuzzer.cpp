@@ -10,12 +10,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using fuzz::require;
+    using quillo::lyrics::LrcText;
     TagLib::ByteVectorStream stream(TagLib::ByteVector(reinterpret_cast<const char*>(data), static_cast<unsigned>(size)));
     TagLib::FileRef file(&stream, false);
     if (file.isNull()) return 0;
     for (const auto& [origin, text] : quillo::lyrics::TagLyrics::of(*file.file())) {
         require(!origin.empty(), "every text says which tag it came from");
-        if (fuzz::isUTF8(text) && text.size() <= quillo::lyrics::LrcText::maxBytes) quillo::lyrics::LrcText::timed(text);
+        if (fuzz::isUTF8(text) && text.size() <= LrcText::maxBytes) LrcText::timed(text, LrcText::Origin::own);
     }
     return 0;
 }

@@ -19,6 +19,8 @@
 namespace quillo::desktop {
 namespace {
 
+using lyrics::LrcText;
+
 // Frames drawn after everything has settled before the screenshot is taken: the last change
 // is then on screen.
 constexpr int framesBeforeScreenshot = 2;
@@ -169,7 +171,7 @@ void WindowSession::showFile(const std::string& path) {
     auto file = TextFile::read(path, error);
     if (!file) return showState("No lyrics: " + error, name, "file");
     std::string refused;
-    auto lyrics = LyricsWithWordTimes::fromText(file->text, refused, drawn);
+    auto lyrics = LyricsWithWordTimes::fromText(file->text, LrcText::Origin::own, refused, drawn);
     if (!lyrics) return showState("No lyrics: " + name + " is no LRC text (" + refused + ")", name, "file");
     file_ = std::move(file);
     savePath_ = path;
@@ -188,7 +190,7 @@ void WindowSession::startSearch(const Song& song) {
         candidates_ = std::move(found.candidates);
         candidate_ = 0;
         std::string refused;
-        auto lyrics = found.text ? LyricsWithWordTimes::fromText(std::move(*found.text), refused, drawn) : nullptr;
+        auto lyrics = found.text ? LyricsWithWordTimes::fromText(std::move(*found.text), LrcText::Origin::download, refused, drawn) : nullptr;
         if (!lyrics) {
             window_->lyricsArea().showState(found.failure.empty() ? "No lyrics: the text found is no LRC text"
                                                                   : found.failure);
@@ -224,7 +226,7 @@ void WindowSession::nudgeOffset(double seconds) {
     const auto text = shown ? shown->lyrics().absoluteString() : std::nullopt;
     if (!text) return;
     std::string refused;
-    auto moved = LyricsWithWordTimes::fromText(*text, refused, drawn, shown->lyrics().offset() + seconds);
+    auto moved = LyricsWithWordTimes::fromText(*text, LrcText::Origin::own, refused, drawn, shown->lyrics().offset() + seconds);
     if (!moved) return;
     const double offset = moved->lyrics().offset();
     const LyricsClock running = window_->lyricsArea().clock();
@@ -248,7 +250,7 @@ void WindowSession::stepCandidate(int step) {
     candidate_ = ((candidate_ + step) % count + count) % count;
     const LyricsSearch::Candidate& chosen = candidates_[static_cast<size_t>(candidate_)];
     std::string refused;
-    auto lyrics = LyricsWithWordTimes::fromText(chosen.text, refused, drawn);
+    auto lyrics = LyricsWithWordTimes::fromText(chosen.text, LrcText::Origin::download, refused, drawn);
     if (!lyrics) return;
     const double offset = lyrics->lyrics().offset();
     showLyrics(std::move(lyrics), "lyrics site");

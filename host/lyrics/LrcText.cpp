@@ -4,10 +4,15 @@
 
 namespace quillo::lyrics {
 
-std::shared_ptr<TRVLyrics> LrcText::timed(const std::string& text) {
+bool LrcText::parse(TRVLyrics& lyrics, Origin origin, std::optional<double> offset) {
+    if (origin == Origin::own) return lyrics.parseOwnText(offset);
+    return offset ? lyrics.parse(*offset) : lyrics.parse();
+}
+
+std::shared_ptr<TRVLyrics> LrcText::timed(const std::string& text, Origin origin) {
     auto lyrics = TRVLyrics::lyrics();
     lyrics->setAbsoluteString(text);
-    if (!lyrics->parse() || lyrics->allTuples().empty()) return nullptr;
+    if (!parse(*lyrics, origin) || lyrics->allTuples().empty()) return nullptr;
     return lyrics;
 }
 

@@ -1,5 +1,6 @@
 #include "view/LyricsWithWordTimes.h"
 
+#include "lyrics/StateReason.h"
 #include "trv/HostStringServices.h"
 #include "trv/TRVLyrics.h"
 #include "view/ShowableText.h"
@@ -22,15 +23,20 @@ std::string tagValue(std::string_view text, std::string_view key) {
 
 }  // namespace
 
-std::shared_ptr<LyricsWithWordTimes> LyricsWithWordTimes::fromText(std::string text, std::string& refused, Text shown,
+std::shared_ptr<LyricsWithWordTimes> LyricsWithWordTimes::fromText(std::string text, lyrics::LrcText::Origin origin,
+                                                                   std::string& refused, Text shown,
                                                                    std::optional<double> offset) {
-    auto lyrics = TRVLyrics::lyrics();
-    lyrics->setAbsoluteString(std::move(text));
-    if (!(offset ? lyrics->parse(*offset) : lyrics->parse())) {
-        refused = lyrics->describeState();
+    auto document = TRVLyrics::lyrics();
+    document->setAbsoluteString(std::move(text));
+    if (!lyrics::LrcText::parse(*document, origin, offset)) {
+        refused = StateReason::of(document->state());
         return nullptr;
     }
-    return std::make_shared<LyricsWithWordTimes>(std::move(lyrics), shown);
+    if (document->allTuples().empty()) {
+        refused = "no timed lines in it";
+        return nullptr;
+    }
+    return std::make_shared<LyricsWithWordTimes>(std::move(document), shown);
 }
 
 LyricsWithWordTimes::LyricsWithWordTimes(std::shared_ptr<TRVLyrics> lyrics, Text shown) : lyrics_(std::move(lyrics)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lyrics/LrcText.h"
 #include "view/WordTiming.h"
 
 #include <cstdint>
@@ -27,9 +28,10 @@ public:
         asDrawn,    // also fit to draw (ShowableText), as the window measures and draws it
     };
 
-    // Parses the LRC text with its own offset tag, or with the offset given; none when the
-    // parser refuses it (the document's state key in `refused`).
-    static std::shared_ptr<LyricsWithWordTimes> fromText(std::string text, std::string& refused, Text shown,
+    // Parses the LRC text by the rule of its origin with its own offset tag, or with the offset
+    // given; none when the parser refuses it or it holds no timed line (why, in words, in `refused`).
+    static std::shared_ptr<LyricsWithWordTimes> fromText(std::string text, lyrics::LrcText::Origin origin,
+                                                         std::string& refused, Text shown,
                                                          std::optional<double> offset = std::nullopt);
     LyricsWithWordTimes(std::shared_ptr<TRVLyrics> lyrics, Text shown);
 

@@ -217,6 +217,19 @@ bool TRVLyrics::parse(double offset) {
         setState(TRV_LYRICS_STATE_INVALID);
         return false;
     }
+    return parseValidText(offset);
+}
+
+bool TRVLyrics::parseOwnText(std::optional<double> offset) {
+    const Text text = this->text();
+    if (!text || text->empty()) {
+        setState(TRV_LYRICS_STATE_INVALID);
+        return false;
+    }
+    return parseValidText(offset.value_or(parseOffset()));
+}
+
+bool TRVLyrics::parseValidText(double offset) {
     setOffset(offset);
     const Text asStored = text();
     Text tidied = tidiedText();

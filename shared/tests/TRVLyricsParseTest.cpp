@@ -111,6 +111,41 @@ TEST(LyricsParse, AbsentOrEmptyTextIsRefused) {
     }
 }
 
+// A text of the user's own is read whatever its count of "[", with its offset tag or the one
+// given; parse() keeps the count's rule for downloads.
+TEST(LyricsParse, AnOwnTextIsReadThoughShort) {
+    const struct {
+        const char* name;
+        std::optional<std::string> text;
+        std::optional<double> offset;
+        bool parsed;
+        int32_t state;
+        Lines lines;
+    } cases[] = {
+        {"eight \"[\"", fixture("eight-brackets.lrc"), {}, true, TRV_LYRICS_STATE_OKAY,
+         {"00:01.00|One", "00:02.00|Two", "00:03.00|Three", "00:04.00|Four", "00:05.00|Five"}},
+        {"one line and its offset tag", "[offset:500]\n[00:01.00]One", {}, true, TRV_LYRICS_STATE_OKAY, {"00:01.50|One"}},
+        {"an offset given", "[offset:500]\n[00:01.00]One", 2.0, true, TRV_LYRICS_STATE_OKAY, {"00:03.00|One"}},
+        {"whole seconds", "[00:01]One\n[00:02]Two", {}, true, TRV_LYRICS_STATE_OKAY, {"00:01.00|One", "00:02.00|Two"}},
+        {"a broken tag run", "[00:01.00][ar:x]One", {}, false, TRV_LYRICS_STATE_CANNOT_PARSE, {}},
+        {"no time tag", "just words", {}, true, TRV_LYRICS_STATE_UNKNOWN, {}},
+        {"empty", "", {}, false, TRV_LYRICS_STATE_INVALID, {}},
+        {"absent", std::nullopt, {}, false, TRV_LYRICS_STATE_INVALID, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lyrics = TRVLyrics::lyrics();
+        lyrics->setAbsoluteString(c.text);
+        EXPECT_EQ(lyrics->parseOwnText(c.offset), c.parsed);
+        EXPECT_EQ(lyrics->state(), c.state);
+        EXPECT_EQ(rendered(lyrics->allTuples()), c.lines);
+    }
+    auto download = TRVLyrics::lyrics();
+    download->setAbsoluteString(fixture("eight-brackets.lrc"));
+    EXPECT_FALSE(download->parse());
+    EXPECT_EQ(download->state(), TRV_LYRICS_STATE_INVALID);
+}
+
 TEST(LyricsParse, WholeSecondRewriteStaysInTheText) {
     auto lyrics = TRVLyrics::lyrics();
     lyrics->setAbsoluteString(fixture("whole-seconds.lrc"));

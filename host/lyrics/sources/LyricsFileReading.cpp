@@ -19,7 +19,7 @@ std::optional<FoundLyrics> LyricsFileReading::read(std::string_view source, cons
         lookup.note("skipped " + path.string() + ": not a text file");
         return std::nullopt;
     }
-    auto lyrics = LrcText::timed(text->text);
+    auto lyrics = LrcText::timed(text->text, LrcText::Origin::own);
     if (!lyrics) {
         lookup.note("skipped " + path.string() + ": no timed LRC lines in it");
         return std::nullopt;

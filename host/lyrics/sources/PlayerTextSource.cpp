@@ -24,7 +24,7 @@ std::optional<FoundLyrics> PlayerTextSource::lyricsFor(const TrackInfo& track, L
         lookup.note("the player's lyrics are not UTF-8 text; skipped");
         return std::nullopt;
     }
-    return FoundLyrics(std::string(name()), "xesam:asText", {given, "UTF-8", false}, LrcText::timed(given));
+    return FoundLyrics(std::string(name()), "xesam:asText", {given, "UTF-8", false}, LrcText::timed(given, LrcText::Origin::own));
 }
 
 }  // namespace quillo::lyrics

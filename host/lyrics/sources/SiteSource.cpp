@@ -89,14 +89,15 @@ std::optional<FoundLyrics> SiteSource::told(const Kept& kept, LyricsLookup& look
     lookup.site = LyricsLookup::SiteAnswer::answered;
     lookup.candidates = kept.candidates;
     auto found = kept.found;
-    if (found) found->lyrics = LrcText::timed(found->text.text);  // a document of its own each time
+    // A document of its own each time.
+    if (found) found->lyrics = LrcText::timed(found->text.text, LrcText::Origin::download);
     return found;
 }
 
 SiteSource::Kept SiteSource::keptFor(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup) const {
     Kept kept{std::nullopt, std::move(answer.candidates)};
     if (!answer.lyricsText) return kept;
-    auto lyrics = LrcText::timed(*answer.lyricsText);
+    auto lyrics = LrcText::timed(*answer.lyricsText, LrcText::Origin::download);
     if (!lyrics) return kept;
     std::string origin = addressOf(*answer.lyricsText, kept.candidates);
     FoundLyrics found(name_, std::move(origin), {std::move(*answer.lyricsText), "UTF-8", false}, std::move(lyrics));

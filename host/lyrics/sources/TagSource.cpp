@@ -25,7 +25,7 @@ std::optional<FoundLyrics> firstTimed(std::vector<TagLyrics::Text> texts, std::s
         }
         // Only UTF-8 text leaves a source, whatever a tag's encoding gave.
         const bool readable = platform::isValidUTF8(text) && LrcText::isText(text);
-        auto lyrics = readable ? LrcText::timed(text) : nullptr;
+        auto lyrics = readable ? LrcText::timed(text, LrcText::Origin::own) : nullptr;
         if (!lyrics) continue;
         return FoundLyrics(std::string(source), origin + " of " + audio.string(), {std::move(text), "UTF-8", false},
                            std::move(lyrics));

@@ -31,7 +31,7 @@ const std::string song =
 
 std::shared_ptr<LyricsWithWordTimes> shown(const std::string& text) {
     std::string refused;
-    auto lyrics = LyricsWithWordTimes::fromText(text, refused, LyricsWithWordTimes::Text::asDrawn);
+    auto lyrics = LyricsWithWordTimes::fromText(text, quillo::lyrics::LrcText::Origin::own, refused, LyricsWithWordTimes::Text::asDrawn);
     EXPECT_TRUE(lyrics) << refused;
     return lyrics;
 }

@@ -131,6 +131,7 @@ TEST_F(LyricsWindowTest, WithoutLyricsTheStateLineSaysWhy) {
         {std::nullopt, "", "No lyrics: open a file with --file"},
         {std::nullopt, "absent.lrc", "No lyrics: "},
         {"just some words\nand no times at all\n", "", "No lyrics: words.lrc is no LRC text"},
+        {"[00:01.00][ar:x]a run broken\n", "", "No lyrics: words.lrc is no LRC text (a run of time tags"},
     };
     for (const Case& c : cases) {
         WindowSession::Options options;
@@ -144,8 +145,23 @@ TEST_F(LyricsWindowTest, WithoutLyricsTheStateLineSaysWhy) {
         if (!c.missing.empty()) {
             EXPECT_NE(state->find(c.missing), std::string::npos) << *state;
         }
+        EXPECT_EQ(state->find("lyrics.statue"), std::string::npos) << "a key, not words: " << *state;
         EXPECT_FALSE(session.window().lyricsArea().currentLine());
     }
+}
+
+// A file of the user's own with a few timed lines and no header: fewer "[" than a download
+// from the lyrics site needs, and shown in time all the same.
+TEST_F(LyricsWindowTest, AShortFileIsShownTimed) {
+    const auto path = testing::writeFile("short.lrc", "[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n"
+                                                      "[00:04.00]four\n[00:05.00]five\n");
+    WindowSession::Options options;
+    options.file = path.string();
+    options.at = 2.5;
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    EXPECT_FALSE(session.window().lyricsArea().state());
+    EXPECT_EQ(session.window().lyricsArea().currentLine(), "two");
 }
 
 TEST_F(LyricsWindowTest, WordTimedLinesAreShownWithoutTheirTagsAndSungWithTheOffset) {

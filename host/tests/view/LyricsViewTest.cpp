@@ -95,7 +95,7 @@ constexpr const char* kWordTimed =
 
 std::shared_ptr<const quillo::LyricsWithWordTimes> parsed(const std::string& offsetTag) {
     std::string refused;
-    auto lyrics = quillo::LyricsWithWordTimes::fromText(kHeader + offsetTag + kWordTimed, refused,
+    auto lyrics = quillo::LyricsWithWordTimes::fromText(kHeader + offsetTag + kWordTimed, quillo::lyrics::LrcText::Origin::own, refused,
                                                         quillo::LyricsWithWordTimes::Text::asWritten);
     EXPECT_TRUE(lyrics) << refused;
     return lyrics;

@@ -94,6 +94,11 @@ public:
     bool parse();
     // Parses the text moving every line by the given seconds; false when refused.
     bool parse(double offset);
+    // As parse() (none: with the offset tag's offset) or parse(offset), but a text with fewer
+    // than nine "[" is read too: the mark count is a test for texts downloaded from a lyrics
+    // site, and a user's own file may hold a few timed lines and no header. An absent or empty
+    // text is still refused with state 2.
+    bool parseOwnText(std::optional<double> offset);
     // The offset tag's milliseconds as seconds, 0.0 without a readable tag or for a value that
     // is no writable offset.
     double parseOffset() const;
@@ -148,6 +153,8 @@ private:
 
     Text text() const;
     Text tidiedText() const;
+    // The parse once the text has passed whatever test of validity applies.
+    bool parseValidText(double offset);
     // addTuplesAndResort on a list of its own (the parser hands its found lines over whole).
     void addAndResort(TRVLyricsTupleList tuples);
     // The point the document's formatter reads from "00:00.00".

@@ -151,7 +151,7 @@ TEST_F(Keeper, SavesAnOffsetIntoTheLyricsOwnFileInItsEncoding) {
     const std::string gb18030 = "[ti:\xD4\xC2\xC1\xC1]\n" + lrc;  // "月亮" in GB18030
     TrackFiles::write(folder / "moon.lrc", gb18030);
     FoundLyrics found("file", (folder / "moon.lrc").string(), {"[ti:月亮]\n" + lrc, "GB18030", false},
-                      LrcText::timed("[ti:月亮]\n" + lrc), folder / "moon.lrc");
+                      LrcText::timed("[ti:月亮]\n" + lrc, LrcText::Origin::own), folder / "moon.lrc");
     std::string error;
     ASSERT_TRUE(keeper.saveOffset(found, evening(), 1.2, error)) << error;
     EXPECT_EQ(TrackFiles::read(folder / "moon.lrc"), "[offset:1200]\n" + gb18030);
@@ -163,7 +163,7 @@ TEST_F(Keeper, SavesAnOffsetOfLyricsWithoutAFileIntoTheCache) {
     const fs::path audio = folder / "tagged.flac";
     TrackFiles::write(audio, "stands for an audio file");
     for (const char* source : {"tags", "player", "site", "cache"}) {
-        FoundLyrics found(source, "somewhere", {lrc, "UTF-8", false}, LrcText::timed(lrc));
+        FoundLyrics found(source, "somewhere", {lrc, "UTF-8", false}, LrcText::timed(lrc, LrcText::Origin::own));
         std::string error;
         ASSERT_TRUE(keeper.saveOffset(found, evening(), -0.25, error)) << source << ": " << error;
         EXPECT_EQ(TrackFiles::read(directory() / "Test, Tones - Evening.lrc"), "[offset:-250]\n" + lrc) << source;

@@ -25,6 +25,11 @@ std::string lrcSaying(const std::string& first) {
            "[00:05.00]five\n";
 }
 
+// Five timed lines and no header.
+std::string shortLrcSaying(const std::string& first) {
+    return "[00:01.00]" + first + "\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n[00:05.00]five\n";
+}
+
 TEST(LyricsSourceNames, ASelectionIsAskedInTheStandardOrder) {
     const struct {
         const char* list;
@@ -82,32 +87,40 @@ protected:
     TrackInfo track;
 };
 
+// Both the usual texts and short ones of the user's own: five timed lines and no header, fewer
+// than the nine "[" that a download from the lyrics site needs.
 TEST_F(Chain, TheFirstSourceWithLyricsGivesThem) {
-    track.asText = lrcSaying("from the player");
-    TrackFiles::write(folder / "evening.lrc", lrcSaying("from beside the file"));
-    tagAudio(lrcSaying("from the tags"));
-    std::string error;
-    ASSERT_TRUE(LyricsCache(cacheDirectory).write(track, lrcSaying("from the cache"), error)) << error;
+    const std::function<std::string(const std::string&)> forms[] = {lrcSaying, shortLrcSaying};
+    for (const auto& lrc : forms) {
+        SCOPED_TRACE(lrc("first"));
+        track.asText = lrc("from the player");
+        TrackFiles::write(folder / "evening.lrc", lrc("from beside the file"));
+        tagAudio(lrc("from the tags"));
+        std::string error;
+        ASSERT_TRUE(LyricsCache(cacheDirectory).write(track, lrc("from the cache"), error)) << error;
 
-    // Each step takes the winner away; the next source in order answers.
-    const struct {
-        const char* source;
-        const char* firstLine;
-        std::function<void()> takeAway;
-    } steps[] = {
-        {"player", "from the player", [&] { track.asText.reset(); }},
-        {"file", "from beside the file", [&] { fs::remove(folder / "evening.lrc"); }},
-        {"tags", "from the tags", [&] { ASSERT_TRUE(TrackFiles::makeAudio(audio)); }},
-        {"cache", "from the cache", [] {}},
-    };
-    auto chain = chainOf({"player", "file", "tags", "cache"});
-    for (const auto& step : steps) {
-        const auto lookup = lookedUp(chain, track);
-        ASSERT_TRUE(lookup.found.has_value()) << step.source;
-        EXPECT_EQ(lookup.found->source, step.source);
-        EXPECT_EQ(lookup.found->lyrics->allTuples()[0]->line(), step.firstLine);
-        EXPECT_EQ(lookup.site, quillo::lyrics::LyricsLookup::SiteAnswer::notAsked);
-        step.takeAway();
+        // Each step takes the winner away; the next source in order answers.
+        const struct {
+            const char* source;
+            const char* firstLine;
+            std::function<void()> takeAway;
+        } steps[] = {
+            {"player", "from the player", [&] { track.asText.reset(); }},
+            {"file", "from beside the file", [&] { fs::remove(folder / "evening.lrc"); }},
+            {"tags", "from the tags", [&] { ASSERT_TRUE(TrackFiles::makeAudio(audio)); }},
+            {"cache", "from the cache", [] {}},
+        };
+        auto chain = chainOf({"player", "file", "tags", "cache"});
+        for (const auto& step : steps) {
+            const auto lookup = lookedUp(chain, track);
+            ASSERT_TRUE(lookup.found.has_value()) << step.source;
+            EXPECT_EQ(lookup.found->source, step.source);
+            ASSERT_TRUE(lookup.found->isTimed()) << step.source;
+            EXPECT_EQ(lookup.found->lyrics->allTuples()[0]->line(), step.firstLine);
+            EXPECT_EQ(lookup.found->lyrics->allTuples().size(), 5u) << step.source;
+            EXPECT_EQ(lookup.site, quillo::lyrics::LyricsLookup::SiteAnswer::notAsked);
+            step.takeAway();
+        }
     }
 }
 
