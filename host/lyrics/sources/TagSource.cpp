@@ -3,6 +3,7 @@
 #include "lyrics/sources/FileURL.h"
 #include "lyrics/LrcText.h"
 #include "lyrics/sources/RegularFile.h"
+#include "lyrics/sources/TagBound.h"
 #include "lyrics/sources/TagLyrics.h"
 #include "platform/text/UTF8.h"
 
@@ -11,8 +12,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace quillo::lyrics {
 namespace {
+
+constexpr size_t keptReadings = 4;
+
+bool isSameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 // The first of the texts that is timed LRC text of a sane size.
 std::optional<FoundLyrics> firstTimed(std::vector<TagLyrics::Text> texts, std::string_view source,
@@ -35,6 +46,25 @@ std::optional<FoundLyrics> firstTimed(std::vector<TagLyrics::Text> texts, std::s
 
 }  // namespace
 
+const TagSource::Reading& TagSource::readingOf(int descriptor) {
+    Reading reading{};
+    ::fstat(descriptor, &reading.file);
+    const auto known = std::find_if(readings_.begin(), readings_.end(),
+                                    [&](const Reading& kept) { return isSameFile(kept.file, reading.file); });
+    if (known != readings_.end()) return *known;
+    // TagLib reads from a descriptor of the file already checked, never from the path again;
+    // its stream closes the copy.
+    TagLib::FileStream stream(::dup(descriptor), true);
+    if (stream.isOpen()) reading.refusal = TagBound::refusal(stream);
+    if (stream.isOpen() && !reading.refusal) {
+        TagLib::FileRef tags(&stream, false);
+        if (!tags.isNull()) reading.texts = TagLyrics::of(*tags.file());
+    }
+    if (readings_.size() == keptReadings) readings_.pop_back();
+    readings_.push_front(std::move(reading));
+    return readings_.front();
+}
+
 std::optional<FoundLyrics> TagSource::lyricsFor(const TrackInfo& track, LyricsLookup& lookup) {
     const auto audio = FileURL::trackPath(track, lookup);
     if (!audio) return std::nullopt;
@@ -43,13 +73,12 @@ std::optional<FoundLyrics> TagSource::lyricsFor(const TrackInfo& track, LyricsLo
         lookup.note(file.missing() ? "the track's file " + audio->string() + " is missing" : file.error());
         return std::nullopt;
     }
-    // TagLib reads from a descriptor of the file already checked, never from the path again;
-    // its stream closes the copy.
-    TagLib::FileStream stream(::dup(file.descriptor()), true);
-    if (!stream.isOpen()) return std::nullopt;
-    TagLib::FileRef tags(&stream, false);
-    if (tags.isNull()) return std::nullopt;
-    return firstTimed(TagLyrics::of(*tags.file()), name(), *audio, lookup);
+    const Reading& reading = readingOf(file.descriptor());
+    if (reading.refusal) {
+        lookup.note("skipped the tags of " + audio->string() + ": " + *reading.refusal);
+        return std::nullopt;
+    }
+    return firstTimed(reading.texts, name(), *audio, lookup);
 }
 
 }  // namespace quillo::lyrics
