@@ -1,5 +1,6 @@
 #include "desktop/LyricsArea.h"
 
+#include "platform/clock/BoundedWait.h"
 #include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
 
@@ -94,7 +95,7 @@ std::optional<double> LyricsArea::stillFor() const {
     }
     const auto next = lyrics_->lyrics().tupleAtIndex(current ? *current + 1 : 0);
     if (!next) return std::nullopt;  // the last line is in place: nothing moves any more
-    return std::max(0.0, (next->time().seconds() - seconds) / clock_.rate());
+    return platform::boundedWait((next->time().seconds() - seconds) / clock_.rate());
 }
 
 void LyricsArea::updateTicking() {

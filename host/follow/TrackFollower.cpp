@@ -3,6 +3,7 @@
 #include "lyrics/Greetings.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
+#include "platform/clock/BoundedWait.h"
 #include "player/PlayerModel.h"
 #include "services/Translation.h"
 #include "trv/TRVLyrics.h"
@@ -107,8 +108,8 @@ std::optional<TrackFollower::Clock::time_point> TrackFollower::nextChange(Clock:
     const auto index = shown_->lineBegunAt(at);
     const auto next = shown_->lyrics().tupleAtIndex(index ? *index + 1 : 0);
     if (!next) return std::nullopt;
-    const double wait = (next->time().seconds() - at) / followed->rate();
-    return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, wait)));
+    const double wait = platform::boundedWait((next->time().seconds() - at) / followed->rate());
+    return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
 }
 
 double TrackFollower::offset() const {

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace quillo::player::testing {
 namespace {
@@ -150,6 +152,48 @@ TEST_F(FollowBadTrackTest, APositionThatJumpsBackShowsTheEarlierLine) {
     row = follower->rowWhere([](const json&) { return true; });
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)["text"], "") << "before the first line";
+}
+
+// Seconds of processor time the process has used.
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    std::vector<std::string> fields;
+    while (stat >> field) fields.push_back(field);
+    if (fields.size() < 15) return 0;
+    return static_cast<double>(std::stoll(fields[13]) + std::stoll(fields[14])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(FollowBadTrackTest, AWaitBeyondAnyClockIsWaitedWithoutSpinning) {
+    const std::string far = "[ti:t]\n[ar:a]\n[al:b]\n[by:c]\n[re:d]\n[ve:e]\n[00:00.50]one\n[200000000:00.00]far\n"
+                            "[200000001:00.00]farther\n";
+    const struct {
+        const char* name;
+        double rate;
+        std::string lrc;
+    } cases[] = {
+        {"a rate of 1e-12", 1e-12, lrcSaying("one")},
+        {"a rate of 1e-17", 1e-17, lrcSaying("one")},
+        {"a line at 200000000 minutes", 1.0, far},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleAudio scratch;
+        ::setenv("XDG_CACHE_HOME", (scratch.folder() / "cache").c_str(), 1);
+        std::ofstream(scratch.folder() / "song.lrc") << c.lrc;
+        json fields = metadata("Song", "Ann", 60000000, "/song/1")[1];
+        fields["xesam:url"] = typed("s", fileUri(scratch.folder() / "song.ogg"));
+        json state = playerState("Playing", 700000, typed("a{sv}", fields));
+        state["Rate"] = typed("d", c.rate);
+        auto player = ScriptedPlayer::start("scripted", state);
+        ASSERT_TRUE(player);
+        auto follower = FollowLines::start({"--no-find"}, scratch.folder() / "errors");
+        ASSERT_TRUE(follower);
+        ASSERT_TRUE(follower->rowWithText("one"));
+        const double before = cpuSeconds(follower->process().pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a span of playing: nothing to wait on
+        EXPECT_LT(cpuSeconds(follower->process().pid()) - before, 0.3) << "a core used while waiting";
+    }
 }
 
 }  // namespace
