@@ -21,6 +21,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -51,9 +53,15 @@ bool answered(LookupStatus status) {
 
 // A new folder of its own in the temporary directory; none, with the reason, when it cannot be made.
 std::optional<std::filesystem::path> newArtworkFolder(std::string& error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillo-demo-artworks-XXXXXX").string();
+    std::error_code problem;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(problem);
+    if (problem) {
+        error = "no temporary directory for the artworks: " + problem.message();
+        return std::nullopt;
+    }
+    std::string pattern = (temporary / "quillo-demo-artworks-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
-        error = "cannot make a folder for the artworks in " + std::filesystem::temp_directory_path().string();
+        error = "cannot make a folder for the artworks in " + temporary.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
     return pattern;

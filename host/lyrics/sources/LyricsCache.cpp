@@ -61,7 +61,12 @@ bool LyricsCache::write(const TrackInfo& track, const std::string& text, std::st
     if (!makeDirectories(directory_, error)) return false;
     // The file replace follows a link; a link in the cache is removed first instead, so that
     // nothing is written where it points.
-    if (std::filesystem::is_symlink(*file) && ::unlink(file->c_str()) != 0) {
+    struct stat info {};
+    if (::lstat(file->c_str(), &info) != 0 && errno != ENOENT) {
+        error = "cannot reach " + file->string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(info.st_mode) && ::unlink(file->c_str()) != 0) {
         error = "cannot replace the link " + file->string() + ": " + std::strerror(errno);
         return false;
     }

@@ -243,6 +243,14 @@ TEST_F(VistaCommands, DemoRunsTheChartAndAddressRoads) {
     fs::remove_all(folder);
 }
 
+TEST_F(VistaCommands, DemoWithoutATemporaryDirectorySaysSoAndFails) {
+    const auto run = QuilloProgram::run({"--lang", "en", "demo"}, {"TMPDIR=/nonexistent"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("quillo demo: no temporary directory for the artworks: "));
+    EXPECT_THAT(run.out, HasSubstr("(its download page is a local file) ===\nNo playable address.\n"))
+        << "the other roads run on";
+}
+
 TEST(ArtworkFileName, SafeForAFileSystem) {
     const std::string longTitle(200, 'a');
     const std::string longChinese = [] {

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -104,6 +106,30 @@ TEST_F(Cache, ReplacesALinkInTheCacheInsteadOfWritingWhereItPoints) {
     EXPECT_EQ(TrackFiles::read(folder / "outside.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(directory() / "Test, Tones - Evening.lrc"));
     EXPECT_EQ(TrackFiles::read(directory() / "Test, Tones - Evening.lrc"), lrc);
+}
+
+// Run as an ordinary user (root searches any folder), in a child so that the test keeps its own.
+TEST_F(Cache, AFolderThatCannotBeSearchedKeepsNothingAndSaysWhy) {
+    constexpr uid_t nobody = 65534;
+    fs::create_directories(directory());
+    ASSERT_EQ(::chmod(directory().c_str(), 0600), 0);
+    if (::geteuid() == 0) {
+        for (fs::path part = directory(); part != folder.path().parent_path(); part = part.parent_path())
+            ASSERT_EQ(::chown(part.c_str(), nobody, nobody), 0) << part;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+        std::string error;
+        const bool written = cache.write(evening(), lrc, error);
+        ::_exit(!written && error.find("cannot reach " + directory().string() + "/") == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not the reason, or kept";
+    ::chmod(directory().c_str(), 0700);
 }
 
 TEST_F(Cache, KeepsNothingForATrackWithoutATitle) {
