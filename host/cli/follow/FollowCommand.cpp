@@ -255,6 +255,8 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
                                       (line ? std::to_string(line->time) : "") + '\n' + text;
         if (shownLine != printed) {
             std::cout << (json_ ? lineJson(follower, position, line) : TerminalText::shown(text)) << std::endl;
+            // Output gone (a full disk, a reader gone while SIGPIPE is ignored): the boundary says why.
+            if (!std::cout) return 1;
             printed = shownLine;
         }
         loop.runUntil([&] { return follower.hasNews(); }, wakeUp(follower, Clock::now()));

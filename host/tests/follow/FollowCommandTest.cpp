@@ -4,12 +4,14 @@
 #include "SampleAudio.h"
 #include "ScriptedPlayer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace quillo::player::testing {
 namespace {
@@ -141,6 +143,35 @@ TEST_F(FollowCommandTest, WithoutASessionBusItSaysSoAndEnds) {
     auto follower = follow();
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     EXPECT_EQ(follower->process().wait(), 1);
+}
+
+TEST_F(FollowCommandTest, OutputThatCannotBeWrittenEndsIt) {
+    // SIGPIPE ignored, as some launchers and status bars start their modules.
+    const std::string follow = std::string("trap '' PIPE; ") + QUILLO_EXECUTABLE + " --no-greetings follow --line --no-find";
+    const struct {
+        const char* name;
+        std::string command;
+        const char* status;
+        const char* message;  // none: quietly
+    } cases[] = {
+        {"a full disk", follow + " > /dev/full; echo $?", "1", "quillo: cannot write to standard output: No space left on device\n"},
+        {"a reader that has gone", follow + " | true; echo ${PIPESTATUS[0]}", "141", nullptr},
+    };
+    json fields = metadata("First Song", "Ann", 4000000, "/song/1")[1];
+    fields["xesam:url"] = typed("s", fileUri(*first_));
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, typed("a{sv}", fields)));
+    ASSERT_TRUE(player);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path errors = audio_.folder() / "errors";
+        auto shell = ChildProcess::start({"bash", "-c", c.command}, ChildProcess::Pipes::inputAndOutput, errors);
+        ASSERT_TRUE(shell);
+        EXPECT_EQ(shell->readLine(std::chrono::seconds(10)).value_or("still running"), c.status);
+        std::ifstream file(errors);
+        const std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (c.message) EXPECT_THAT(said, ::testing::HasSubstr(c.message));
+        if (!c.message) EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("standard output")));
+    }
 }
 
 }  // namespace
