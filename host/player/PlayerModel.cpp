@@ -33,6 +33,16 @@ std::string text(const char* value) { return value ? std::string(value) : std::s
 
 PlayerChanges everything() { return {true, true, true, true, true}; }
 
+// A player whose properties could not be read is asked again, less often each time.
+constexpr auto firstRetry = std::chrono::seconds(1);
+constexpr auto longestRetry = std::chrono::seconds(30);
+
+std::optional<PlayerModel::Clock::time_point> earliest(std::optional<PlayerModel::Clock::time_point> a,
+                                                       std::optional<PlayerModel::Clock::time_point> b) {
+    if (!a || !b) return a ? a : b;
+    return std::min(*a, *b);
+}
+
 OpenUriResult openUriResult(sd_bus_message* reply, const std::string& player) {
     if (!sd_bus_message_is_method_error(reply, nullptr)) return {true, ""};
     const sd_bus_error* error = sd_bus_message_get_error(reply);
@@ -82,7 +92,13 @@ double PlayerModel::position(Clock::time_point now) const { return chosen_ ? cho
 
 std::vector<const MprisPlayer*> PlayerModel::players() const {
     std::vector<const MprisPlayer*> players;
-    for (const auto& player : players_) players.push_back(player.get());
+    for (const auto& player : players_) {
+        // One connection under two names (NAME and NAME.instancePID) is one player: the first.
+        const std::string& owner = player->owner();
+        const bool twin = !owner.empty() && std::any_of(players.begin(), players.end(),
+                                                        [&](const MprisPlayer* seen) { return seen->owner() == owner; });
+        if (!twin) players.push_back(player.get());
+    }
     return players;
 }
 
@@ -147,6 +163,19 @@ void PlayerModel::discover(const std::string& busName, const std::string& owner)
     players_.push_back(std::make_unique<MprisPlayer>(busName));
     players_.back()->setOwner(owner);
     readAll(busName);
+    if (owner.empty()) askOwner(busName);  // so that its signals count even while it does not answer
+}
+
+void PlayerModel::askOwner(const std::string& busName) {
+    requests_->call({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner", {busName}},
+                    [this, busName](sd_bus_message* reply) {
+                        MprisPlayer* player = named(busName);
+                        const char* owner = nullptr;
+                        if (!player || !player->owner().empty() || sd_bus_message_is_method_error(reply, nullptr) ||
+                            sd_bus_message_read_basic(reply, SD_BUS_TYPE_STRING, &owner) <= 0)
+                            return;
+                        player->setOwner(text(owner));
+                    });
 }
 
 void PlayerModel::forget(const std::string& busName) {
@@ -154,7 +183,13 @@ void PlayerModel::forget(const std::string& busName) {
         chosen_ = nullptr;
         pending_ |= everything();
     }
+    const MprisPlayer* gone = named(busName);
+    const std::string owner = gone ? gone->owner() : "";
     std::erase_if(players_, [&](const auto& player) { return player->busName() == busName; });
+    std::erase_if(retries_, [&](const ReadRetry& retry) { return retry.busName == busName; });
+    // Its connection's other name, unheard of while it was a twin, is the player now.
+    for (const auto& player : players_)
+        if (!owner.empty() && player->owner() == owner) readAll(player->busName());
 }
 
 void PlayerModel::readAll(const std::string& busName) {
@@ -162,8 +197,10 @@ void PlayerModel::readAll(const std::string& busName) {
                     [this, busName](sd_bus_message* reply) {
                         MprisPlayer* player = named(busName);
                         const std::string sender = text(sd_bus_message_get_sender(reply));
-                        if (!player || sd_bus_message_is_method_error(reply, nullptr)) return;
+                        if (!player) return;
+                        if (sd_bus_message_is_method_error(reply, nullptr)) return retryRead(busName);
                         if (!player->owner().empty() && player->owner() != sender) return;  // from one gone since
+                        std::erase_if(retries_, [&](const ReadRetry& retry) { return retry.busName == busName; });
                         player->setOwner(sender);
                         auto properties = PlayerProperties::readDictionary(reply);
                         if (!properties) return;
@@ -201,16 +238,37 @@ void PlayerModel::choose() {
 
 void PlayerModel::afterDispatch() {
     noticeLostBus();
-    refreshPosition();
+    connection_->setWakeUp(earliest(refreshPosition(), readAgain()));
     tell();
 }
 
-void PlayerModel::refreshPosition() {
+std::optional<PlayerModel::Clock::time_point> PlayerModel::refreshPosition() {
     const bool playing = chosen_ && chosen_->status() == PlaybackStatus::playing;
-    if (!playing) return connection_->setWakeUp(std::nullopt);
+    if (!playing) return std::nullopt;
     const auto due = positionAsked_ + options_.positionRefresh;
     if (Clock::now() >= due) readPosition(chosen_->busName());
-    connection_->setWakeUp(positionAsked_ + options_.positionRefresh);
+    return positionAsked_ + options_.positionRefresh;
+}
+
+void PlayerModel::retryRead(const std::string& busName) {
+    auto known = std::find_if(retries_.begin(), retries_.end(), [&](const ReadRetry& retry) { return retry.busName == busName; });
+    if (known == retries_.end()) known = retries_.insert(retries_.end(), {busName, {}, {}});
+    known->delay = known->delay == Clock::duration::zero() ? Clock::duration(firstRetry)
+                                                           : std::min<Clock::duration>(known->delay * 2, longestRetry);
+    known->due = Clock::now() + known->delay;
+}
+
+std::optional<PlayerModel::Clock::time_point> PlayerModel::readAgain() {
+    std::optional<Clock::time_point> next;
+    const auto now = Clock::now();
+    for (auto& retry : retries_) {
+        if (retry.due <= now) {
+            retry.due = now + longestRetry;  // until its answer says more
+            readAll(retry.busName);
+        }
+        next = earliest(next, retry.due);
+    }
+    return next;
 }
 
 void PlayerModel::noticeLostBus() {
@@ -218,6 +276,7 @@ void PlayerModel::noticeLostBus() {
     connected_ = false;
     chosen_ = nullptr;
     players_.clear();
+    retries_.clear();
     pending_ |= everything();
 }
 

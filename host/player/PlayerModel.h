@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,14 @@ private:
     void discover(const std::string& busName, const std::string& owner);
     void forget(const std::string& busName);
     void readAll(const std::string& busName);
+    void askOwner(const std::string& busName);
+    void retryRead(const std::string& busName);
+    std::optional<Clock::time_point> readAgain();
     void readPosition(const std::string& busName);
     void took(const MprisPlayer& player, const PlayerChanges& changes);
     void choose();
     void afterDispatch();
-    void refreshPosition();
+    std::optional<Clock::time_point> refreshPosition();
     void noticeLostBus();
     void tell();
     MprisPlayer* named(const std::string& busName);
@@ -94,6 +98,12 @@ private:
     std::shared_ptr<BusConnection> connection_;
     std::unique_ptr<BusRequests> requests_;  // goes before the connection
     std::vector<std::unique_ptr<MprisPlayer>> players_;
+    struct ReadRetry {
+        std::string busName;
+        Clock::time_point due;
+        Clock::duration delay;
+    };
+    std::vector<ReadRetry> retries_;  // players whose GetAll failed, to be asked again
     const MprisPlayer* chosen_ = nullptr;
     bool connected_ = true;
     uint64_t order_ = 0;

@@ -119,5 +119,45 @@ TEST_F(PlayerModelBadInputTest, WhatAPlayerSendsWrongIsLeftOutOrBounded) {
     EXPECT_EQ(followedName(), "scripted");
 }
 
+// The player of that name among those the model knows, or null.
+const MprisPlayer* knownAs(const PlayerModel& model, const std::string& name) {
+    for (const MprisPlayer* player : model.players())
+        if (player->name() == name && player->isKnown()) return player;
+    return nullptr;
+}
+
+TEST_F(PlayerModelBadInputTest, APlayerWhoseFirstReadFailsIsAskedAgainAndHeardMeanwhile) {
+    auto mute = ScriptedPlayer::start("mute", pausedTrack());
+    auto late = ScriptedPlayer::start("late", pausedTrack());
+    ASSERT_TRUE(mute && late);
+    ASSERT_TRUE(mute->send({{"failGetAll", 1000}}) && late->send({{"failGetAll", 1}}));
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(runUntil([&] { return knownAs(*model_, "late"); })) << "never asked again";
+    EXPECT_EQ(knownAs(*model_, "late")->track().title, "Lanterns");
+
+    json playing = pausedTrack();
+    playing["PlaybackStatus"] = typed("s", "Playing");
+    playing["Metadata"] = metadata("Heard", "Bo", 120000000);
+    ASSERT_TRUE(mute->set(playing));
+    ASSERT_TRUE(follows("mute")) << "its signals matched nothing";
+    EXPECT_EQ(followed().track().title, "Heard");
+}
+
+TEST_F(PlayerModelBadInputTest, TwoNamesOfOneConnectionAreOnePlayer) {
+    json playing = pausedTrack();
+    playing["PlaybackStatus"] = typed("s", "Playing");
+    auto player = ScriptedPlayer::start("twin", playing);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->send({{"alsoName", "twin.instance7"}}));
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(runUntil([&] { return model_->player() && model_->player()->status() == PlaybackStatus::playing; }));
+    const std::string name = followedName();
+    ASSERT_TRUE(player->set({{"PlaybackStatus", typed("s", "Paused")}}));
+    ASSERT_TRUE(runUntil([&] { return model_->player() && model_->player()->status() == PlaybackStatus::paused; }))
+        << "the other name still plays";
+    EXPECT_EQ(followedName(), name);
+    for (const MprisPlayer* each : model_->players()) EXPECT_EQ(each->name(), name) << "a twin listed";
+}
+
 }  // namespace
 }  // namespace quillo::player::testing

@@ -14,6 +14,8 @@ JSON command a line from standard input and prints "ok" after each:
   {"invalidate": ["Metadata"]}   sends PropertiesChanged naming them as invalidated only
   {"seeked": 1500000}            moves Position there (microseconds) and sends Seeked
   {"openUri": "accept" | "refuse"}  how to answer OpenUri from now on
+  {"failGetAll": 2}              answers the next 2 GetAll calls with an error
+  {"alsoName": "NAME2"}          owns org.mpris.MediaPlayer2.NAME2 too, on the same connection
   {"release": true}              gives the name up (the player leaves the bus)
   {"quit": true}                 ends it
 
@@ -67,6 +69,7 @@ class ScriptedPlayer(dbus.service.Object):
         super().__init__(bus, PATH)
         self.properties = {}
         self.open_uri = "accept"
+        self.failing_get_all = 0
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
     def Get(self, interface, name):
@@ -76,6 +79,9 @@ class ScriptedPlayer(dbus.service.Object):
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
     def GetAll(self, interface):
+        if self.failing_get_all > 0:
+            self.failing_get_all -= 1
+            raise dbus.exceptions.DBusException("not now", name="org.freedesktop.DBus.Error.Failed")
         if interface != PLAYER:
             return dbus.Dictionary({}, signature="sv")
         return dbus.Dictionary(self.properties, signature="sv")
@@ -107,6 +113,10 @@ def run(command, player, name, loop):
         player.Seeked(dbus.Int64(command["seeked"]))
     if "openUri" in command:
         player.open_uri = command["openUri"]
+    if "failGetAll" in command:
+        player.failing_get_all = command["failGetAll"]
+    if "alsoName" in command:
+        name.append(dbus.service.BusName("org.mpris.MediaPlayer2." + command["alsoName"], player.connection, do_not_queue=True))
     if command.get("release"):
         del name[:]
     if command.get("quit"):
