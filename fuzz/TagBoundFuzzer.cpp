@@ -4,6 +4,7 @@
 #include "lyrics/sources/TagBound.h"
 #include "lyrics/sources/TagLyrics.h"
 
+#include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tbytevectorstream.h>
 
