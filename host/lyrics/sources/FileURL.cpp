@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 namespace quillo::lyrics {
@@ -56,6 +57,21 @@ std::optional<std::filesystem::path> FileURL::localPath(std::string_view url, st
         return std::nullopt;
     }
     return path;
+}
+
+std::string FileURL::of(const std::filesystem::path& path) {
+    std::string url = "file://";
+    for (const char c : path.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            url += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            url += escaped;
+        }
+    }
+    return url;
 }
 
 std::optional<std::filesystem::path> FileURL::trackPath(const TrackInfo& track, LyricsLookup& lookup) {

@@ -19,6 +19,10 @@ public:
     // ".." segment.
     static std::optional<std::filesystem::path> localPath(std::string_view url, std::string& error);
 
+    // The file:// URL of an absolute path, every byte outside RFC 3986's unreserved set and "/"
+    // percent-escaped.
+    static std::string of(const std::filesystem::path& path);
+
     // localPath of the track's address, the reason for a refused one noted in the lookup.
     static std::optional<std::filesystem::path> trackPath(const TrackInfo& track, LyricsLookup& lookup);
 };

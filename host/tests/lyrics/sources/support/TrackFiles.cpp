@@ -1,5 +1,7 @@
 #include "TrackFiles.h"
 
+#include "lyrics/sources/FileURL.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,20 +42,7 @@ bool TrackFiles::makeAudio(const std::filesystem::path& file) {
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string TrackFiles::fileURL(const std::filesystem::path& path) {
-    std::string url = "file://";
-    for (const char c : path.string()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            url += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-            url += escaped;
-        }
-    }
-    return url;
-}
+std::string TrackFiles::fileURL(const std::filesystem::path& path) { return quillo::lyrics::FileURL::of(path); }
 
 void TrackFiles::write(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
