@@ -113,7 +113,7 @@ void LyricsWindow::makeCompact() {
 void LyricsWindow::setHeader(const std::string& title, const std::string& artist, const std::string& source,
                              double offset) {
     if (options_.mode == LyricsLayout::Mode::compact) {
-        gtk_window_set_default_size(GTK_WINDOW(window_), options_.width, area_.compactHeight());
+        gtk_window_set_default_size(GTK_WINDOW(window_), size().first, area_.compactHeight());
     }
     // Without a title there is no track to tell of: the source (or why there is none) alone.
     const std::string shownTitle = title.empty() ? "No track" : title;
@@ -142,10 +142,20 @@ std::string LyricsWindow::headerTitle() const { return labelText(title_); }
 std::string LyricsWindow::headerDetail() const { return labelText(detail_); }
 std::string LyricsWindow::message() const { return labelText(message_); }
 
+std::pair<int, int> LyricsWindow::size() const {
+    if (closedSize_) return *closedSize_;
+    // GTK keeps the default size as asked for; the window's own is the size the user gave it.
+    int width = gtk_widget_get_width(window_);
+    int height = gtk_widget_get_height(window_);
+    if (width <= 0 || height <= 0) gtk_window_get_default_size(GTK_WINDOW(window_), &width, &height);
+    return {width, height};
+}
+
 void LyricsWindow::present() { gtk_window_present(GTK_WINDOW(window_)); }
 
 gboolean LyricsWindow::closeRequested(GtkWindow*, gpointer self) {
     auto* window = static_cast<LyricsWindow*>(self);
+    window->closedSize_ = window->size();  // a hidden window has none
     window->closed_ = true;
     gtk_widget_set_visible(window->window_, FALSE);  // destroyed with this object
     return TRUE;

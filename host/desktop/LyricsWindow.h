@@ -7,7 +7,9 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quillo::desktop {
 
@@ -29,6 +31,9 @@ public:
     LyricsWindow& operator=(const LyricsWindow&) = delete;
 
     GtkWindow* window() const { return GTK_WINDOW(window_); }
+    const Options& options() const { return options_; }
+    // The window's size now, as the user left it.
+    std::pair<int, int> size() const;
     // What a screenshot shows: everything inside the window.
     GtkWidget* content() const { return content_; }
     LyricsArea& lyricsArea() { return area_; }
@@ -77,6 +82,7 @@ private:
     GtkWidget* message_ = nullptr;
     LyricsArea area_;
     bool closed_ = false;
+    std::optional<std::pair<int, int>> closedSize_;
 };
 
 }  // namespace quillo::desktop

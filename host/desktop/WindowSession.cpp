@@ -71,11 +71,14 @@ WindowSession::~WindowSession() {
     if (charts_) charts_->close();
 }
 
+bool WindowSession::openDisplay() {
+    if (gtk_init_check()) return true;
+    std::cerr << "quillo window: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+    return false;
+}
+
 bool WindowSession::open() {
-    if (!gtk_init_check()) {
-        std::cerr << "quillo window: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)\n";
-        return false;
-    }
+    if (!openDisplay()) return false;
     window_ = std::make_unique<LyricsWindow>(options_.window);
     window_->setKeys({[this](double seconds) { nudgeOffset(seconds); }, [this] { saveOffset(); },
                       [this](int step) { stepCandidate(step); }});

@@ -52,12 +52,15 @@ public:
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
+    // Opens GTK's display; false, with the reason on standard error, when there is none.
+    static bool openDisplay();
     // Opens the window and the lookups asked for. False, with the reason on standard error,
     // when there is no display.
     bool open();
     // Runs until the window is closed or the screenshot is written; the exit code.
     int run();
 
+    const Options& options() const { return options_; }
     LyricsWindow& window() { return *window_; }
     ChartPanel* chartPanel() { return charts_.get(); }
     // Whether every lookup asked for has given its answer (or given up).

@@ -3,6 +3,7 @@
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"
 #include "cli/HelpText.h"
+#include "desktop/LyricsApplication.h"
 #include "desktop/LyricsStyle.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
@@ -10,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace quillo::cli {
@@ -34,6 +36,7 @@ CLI::App* WindowCommand::define(CLI::App& program) {
         ->type_name("NAME")
         ->excludes(file);
     command->add_flag("--charts", charts_, "Show Vista's top songs in a side panel (VistaWebBase, VistaImageBase)");
+    command->add_flag("--new-window", newWindow_, "Open another window, beside those of the quillo window running");
     addWindowOptions(*command, choices_);
     command->footer(HelpText::commandFooter(
         "Without --file the window follows the player that tells what it plays over MPRIS (mpv\n"
@@ -45,12 +48,19 @@ CLI::App* WindowCommand::define(CLI::App& program) {
         "the lyrics fonts; word-timed lines (<mm:ss.xx> before the words) colour the sung part.\n"
         "Double-clicking a chart song looks up its playable address and hands it to the player.\n"
         "Compact mode is undecorated and asks to stay above other windows (X11; on Wayland the\n"
-        "desktop decides). Examples:\n"
+        "desktop decides); c switches between it and the full window.\n"
+        "One quillo window runs per session (its D-Bus name is the application id): a later start\n"
+        "raises its window, or shows there what it asks for (--file, --compact, ...; the settings\n"
+        "stay the running one's), and ends;\n"
+        "--new-window opens another window instead. The window's size, compact mode and style are\n"
+        "remembered in $XDG_STATE_HOME/quillo/window.json (~/.local/state) for the next start;\n"
+        "--screenshot runs alone, from the command line only, and remembers nothing. Examples:\n"
         "  quillo window --file song.lrc\n"
         "  quillo window --file song.lrc --compact --style dark\n"
+        "  quillo window --new-window --file other.lrc\n"
         "  quillo window --file song.lrc --size 800x500 --at 42 --screenshot shot.png",
-        {{"0", "the window was closed, or the screenshot written"},
-         {"1", "no display could be opened, or the screenshot could not be written"},
+        {{"0", "the last window was closed, the request handed to the quillo window running, or the screenshot written"},
+         {"1", "no display could be opened, the session bus refused the application id, or the screenshot could not be written"},
          {"2", "a usage error"}},
         {settings::lyricsFont, settings::lyricsIdeoFont, mercury::settings::urlBase, vista::settings::webBase, vista::settings::imageBase,
          platform::settings::languages}));
@@ -72,8 +82,11 @@ void WindowCommand::addWindowOptions(CLI::App& command, Choices& choices, CLI::O
     for (CLI::Option* option : added) option->needs(needs);
 }
 
-bool WindowCommand::apply(const Choices& choices, desktop::WindowSession::Options& options) {
-    if (choices.compact) options.window.mode = desktop::LyricsLayout::Mode::compact;
+bool WindowCommand::apply(const Choices& choices, desktop::WindowSession::Options& options,
+                          const desktop::WindowState& state) {
+    desktop::WindowState start = state;
+    start.compact = start.compact || choices.compact;
+    options.window = start.windowOptions();
     if (!choices.style.empty()) {
         options.window.style = desktop::LyricsStyle::named(choices.style);
         if (!options.window.style) {
@@ -86,7 +99,6 @@ bool WindowCommand::apply(const Choices& choices, desktop::WindowSession::Option
                   << '\n';
         return false;
     }
-    if (choices.compact && choices.size.empty()) options.window.width = 760;
     options.at = choices.at;
     if (!choices.screenshot.empty()) options.screenshot = choices.screenshot;
     return true;
@@ -99,14 +111,23 @@ int WindowCommand::runSession(desktop::WindowSession::Options options) {
 }
 
 int WindowCommand::run() {
+    // A screenshot is one rendering of what the command line asks, never of what was remembered.
+    const bool single = !choices_.screenshot.empty();
     desktop::WindowSession::Options options;
-    if (!apply(choices_, options)) return 2;
+    if (!apply(choices_, options, single ? desktop::WindowState{} : desktop::WindowState::load())) return 2;
     using PlayerUse = desktop::WindowSession::PlayerUse;
-    if (!file_.empty()) options.file = file_;
+    if (!file_.empty()) options.file = std::filesystem::absolute(file_).lexically_normal().string();
     options.charts = charts_;
     options.player = file_.empty() ? PlayerUse::follow : charts_ ? PlayerUse::handOver : PlayerUse::none;
     options.playerName = player_;
-    return runSession(std::move(options));
+    if (single) return runSession(std::move(options));
+    desktop::WindowRequest request;
+    request.options = std::move(options);
+    request.newWindow = newWindow_;
+    const Choices none;
+    request.raise = file_.empty() && player_.empty() && !charts_ && choices_.compact == none.compact &&
+                    choices_.style == none.style && choices_.size == none.size && choices_.at == none.at;
+    return desktop::LyricsApplication::serve(request);
 }
 
 }  // namespace quillo::cli

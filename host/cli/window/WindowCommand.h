@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "desktop/WindowSession.h"
+#include "desktop/WindowState.h"
 
 #include <string>
 
@@ -12,8 +13,8 @@ class Option;
 namespace quillo::cli {
 
 // `quillo window [--file FILE | --player NAME] [--charts] [--compact] [--style light|dark]
-// [--size WxH] [--at SECONDS] [--screenshot PNG]`: the desktop lyrics window, following the
-// player over MPRIS unless a FILE is shown. Exit 0 when closed or the
+// [--size WxH] [--at SECONDS] [--new-window] [--screenshot PNG]`: the desktop lyrics window,
+// following the player over MPRIS unless a FILE is shown; one application per session. Exit 0 when closed or the
 // screenshot is written, 1 without a display or when the screenshot cannot be written, 2 for
 // a usage error.
 class WindowCommand : public Command {
@@ -32,8 +33,10 @@ public:
     // Adds --compact, --style, --size, --at and --screenshot to the command; each needs the
     // option `needs` when one is given.
     static void addWindowOptions(CLI::App& command, Choices& choices, CLI::Option* needs = nullptr);
-    // The session options they make; false, with the reason on standard error, when one is wrong.
-    static bool apply(const Choices& choices, desktop::WindowSession::Options& options);
+    // The session options they make from the window as it was; false, with the reason on
+    // standard error, when one is wrong.
+    static bool apply(const Choices& choices, desktop::WindowSession::Options& options,
+                      const desktop::WindowState& state = {});
     // Opens the window and runs it; the exit code.
     static int runSession(desktop::WindowSession::Options options);
 
@@ -42,6 +45,7 @@ private:
     std::string file_;
     std::string player_;
     bool charts_ = false;
+    bool newWindow_ = false;
 };
 
 }  // namespace quillo::cli
