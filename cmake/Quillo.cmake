@@ -45,7 +45,7 @@ function(quillo_tests prefix)
     set(target ${prefix}_${name})
     add_executable(${target} ${src})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${support_lib} ${T_LIBS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target} PRIVATE quillo_sanitizer_options ${support_lib} ${T_LIBS} GTest::gtest_main GTest::gmock)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       LABELS ${prefix}
@@ -54,26 +54,13 @@ function(quillo_tests prefix)
   endforeach()
 endfunction()
 
-# quillo_link_like_host(TARGET): links the shared static libraries whole into an executable and
-# exports their symbols, the way the program holds its core. Bundles loaded into it then bind to
-# its copies, so every process-wide object exists once (the platform's are in its shared
-# libraries, once anyway). Hence no namespace-scope object in those libraries may need
-# construction or destruction at run time: the host and each bundle would construct and destroy
-# the same one.
-function(quillo_link_like_host target)
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-  target_link_libraries(${target} PRIVATE trv quillo_services_markup quillo_plugins_loader)
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive"
-    $<TARGET_FILE:trv_core> $<TARGET_FILE:trv_contract> $<TARGET_FILE:quillo_services>
-    $<TARGET_FILE:quillo_services_markup> $<TARGET_FILE:quillo_plugins_loader> "LINKER:--no-whole-archive")
-endfunction()
-
 # quillo_add_bundle(NAME PRINCIPAL_CLASS class SOURCES src... [RESOURCES dir] [LIBS lib...]
 #                   [OUTPUT_DIRECTORY dir] [NO_INSTALL])
 # Builds the plug-in bundle NAME.plugin in OUTPUT_DIRECTORY (default build/plugins): NAME.so,
 # manifest.json naming the principal class, and Resources/ copied from RESOURCES (which holds
-# LANG.lproj/TABLE.json). The target is NAME_plugin. The bundle holds the whole shared library,
-# so it exports its classes and constants; installed to <prefix>/lib/quillo/plugins.
+# LANG.lproj/TABLE.json). The target is NAME_plugin. The bundle links the shared library
+# libquillo.so.0 by its soname, as the programs that load it do; installed to
+# <prefix>/lib/quillo/plugins.
 function(quillo_add_bundle name)
   cmake_parse_arguments(B "NO_INSTALL" "PRINCIPAL_CLASS;RESOURCES;OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   if(NOT B_PRINCIPAL_CLASS OR NOT B_SOURCES)
@@ -86,13 +73,11 @@ function(quillo_add_bundle name)
   set(target ${name}_plugin)
 
   add_library(${target} MODULE ${B_SOURCES})
-  # Installed in lib/quillo/plugins/NAME.plugin, two folders below the platform's libraries (in
-  # the build, those are loaded by the program before any bundle).
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${bundle} INSTALL_RPATH "$ORIGIN/../..")
+  # Installed in lib/quillo/plugins/NAME.plugin, two folders below the shared libraries; built in
+  # build/plugins/NAME.plugin, two folders below build/lib/quillo.
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${bundle} INSTALL_RPATH "$ORIGIN/../..;$ORIGIN/../../${QUILLO_PART_DIR}")
   target_link_libraries(${target} PRIVATE trv ${B_LIBS})
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:trv_core> $<TARGET_FILE:trv_contract>
-    "LINKER:--no-whole-archive")
 
   set(manifest ${bundle}/manifest.json)
   file(GENERATE OUTPUT ${manifest}

@@ -21,9 +21,8 @@ public:
     virtual int run() = 0;
 };
 
-// How the program makes a command that lives in a shared part of its own: the part PART has the
-// function `quillo_PART_command` with C linkage and this type, which answers a new command for
-// each of its names and null for any other name.
+// How a program of commands (host/programs/quillo-NAME.cpp) makes the commands it holds: a new
+// command for each of their names, null for any other name.
 using MakeCommand = Command*(std::string_view name);
 
 }  // namespace quillo::cli

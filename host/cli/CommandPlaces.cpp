@@ -1,44 +1,38 @@
 #include "cli/CommandPlaces.h"
 
-#include "cli/LrcCommand.h"
-#include "platform/part/SharedPart.h"
-
 #include <algorithm>
-#include <string_view>
+#include <stdexcept>
 
 namespace quillo::cli {
 namespace {
 
-struct CommandPlace {
-    std::string_view name;
-    std::string_view part;  // empty: built into the program
+constexpr CommandPlaces::Place places[] = {
+    {"lrc", "Parse LRC lyrics files and print their timed lines", ""},
+    {"plugins", "List the plug-in bundles found, in the user's language", "quillo-plugins"},
+    {"find", "Find LRC lyrics for a song on the lyrics site (Mercury)", "quillo-plugins"},
+    {"follow", "Show the lyrics of what the music player plays, in time", "quillo-follow"},
+    {"charts", "Read the top-song charts of four regions (Vista)", "quillo-plugins"},
+    {"url", "Find the playable address of a chart song (Vista)", "quillo-plugins"},
+    {"demo", "Run the plug-ins against the offline sample site, started in this process on a free loopback port",
+     "quillo-demo"},
+    {"window", "Show the lyrics in a desktop window (GTK)", "quillo-window"},
+    {"publish", "Share LRC lyrics with LRCLIB, the open lyrics database", "quillo-plugins"},
 };
-
-constexpr CommandPlace places[] = {
-    {"lrc", ""},         {"plugins", "plugins"}, {"find", "plugins"}, {"follow", "follow"},
-    {"charts", "plugins"}, {"url", "plugins"},   {"demo", "demo"},    {"window", "desktop"},
-    {"publish", "plugins"},
-};
-
-std::unique_ptr<Command> made(const CommandPlace& place) {
-    if (place.part.empty()) return std::make_unique<LrcCommand>();
-    const platform::SharedPart& part = platform::SharedPart::named(place.part);
-    auto* const make = part.function<MakeCommand>("quillo_" + std::string(place.part) + "_command");
-    std::unique_ptr<Command> command(make(place.name));
-    if (!command) throw platform::SharedPartError(part.path() + " has no command " + std::string(place.name));
-    return command;
-}
 
 }  // namespace
 
-std::vector<std::unique_ptr<Command>> CommandPlaces::commandsFor(const std::optional<std::string>& word) {
-    const bool known = word && std::any_of(std::begin(places), std::end(places),
-                                           [&](const CommandPlace& place) { return place.name == *word; });
-    std::vector<std::unique_ptr<Command>> commands;
-    for (const CommandPlace& place : places) {
-        if (!known || place.name == *word) commands.push_back(made(place));
-    }
-    return commands;
+std::span<const CommandPlaces::Place> CommandPlaces::all() { return places; }
+
+const CommandPlaces::Place* CommandPlaces::named(const std::optional<std::string>& word) {
+    if (!word) return nullptr;
+    const auto found = std::find_if(std::begin(places), std::end(places), [&](const Place& place) { return place.name == *word; });
+    return found == std::end(places) ? nullptr : found;
+}
+
+std::string CommandPlaces::summary(std::string_view name) {
+    const Place* place = named(std::string(name));
+    if (place == nullptr) throw std::logic_error("command not listed: " + std::string(name));
+    return std::string(place->summary);
 }
 
 }  // namespace quillo::cli

@@ -1,23 +1,32 @@
 #pragma once
 
-#include "cli/Command.h"
-
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace quillo::cli {
 
-// Where each command of the program lives: `lrc` in the program itself, the others in shared
-// parts that are loaded only when their command runs, so that a command loads only the
-// libraries it uses.
+// Every command of the program with its line of help and the program that holds it: `lrc` is in
+// each program, the others in programs of their own (quillo-NAME in lib/quillo), which `quillo`
+// runs in its place. Known without loading anything, so that the help and a mistyped command
+// work whatever is installed. List new commands here.
 class CommandPlaces {
 public:
-    // The commands to define for a command line naming WORD: that command alone, or every
-    // command (in the order of the help) when it names none or none that exists, for the help
-    // and the nearest name. Throws platform::SharedPartError when a part cannot be loaded.
-    static std::vector<std::unique_ptr<Command>> commandsFor(const std::optional<std::string>& word);
+    struct Place {
+        std::string_view name;
+        std::string_view summary;  // the line of `quillo --help`
+        std::string_view program;  // empty: built into every program
+    };
+
+    // In the order of the help.
+    static std::span<const Place> all();
+
+    // The command named WORD; none for no word or one that names no command.
+    static const Place* named(const std::optional<std::string>& word);
+
+    // The summary of the command NAME, which must be listed.
+    static std::string summary(std::string_view name);
 };
 
 }  // namespace quillo::cli

@@ -1,5 +1,6 @@
 #include "cli/LrcCommand.h"
 
+#include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "cli/LrcCheckReport.h"
@@ -103,7 +104,7 @@ std::string nonNegativeSeconds(const std::string& text) {
 }  // namespace
 
 CLI::App* LrcCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("lrc", "Parse LRC lyrics files and print their timed lines");
+    CLI::App* command = program.add_subcommand("lrc", CommandPlaces::summary("lrc"));
     command->footer(HelpText::commandFooter(
         "Each FILE is its own lyrics document: its active lines are printed as \"[mm:ss.ff] text\" (under\n"
         "a \"==> FILE <==\" heading when there are several), with any greeting lines due; control\n"

@@ -2,9 +2,11 @@
 
 #include "cli/CommandBoundary.h"
 #include "cli/CommandPlaces.h"
+#include "cli/CommandProgram.h"
 #include "cli/CommandWord.h"
 #include "cli/GlobalOptions.h"
 #include "cli/HelpText.h"
+#include "cli/LrcCommand.h"
 #include "platform/part/SharedPart.h"
 #include "settings/ProgramSettings.h"
 
@@ -19,14 +21,26 @@
 namespace quillo::cli {
 namespace {
 
-// Adds every command to the program; each command's App with the command.
-std::vector<std::pair<CLI::App*, Command*>> defineAll(CLI::App& program,
-                                                     const std::vector<std::unique_ptr<Command>>& commands) {
-    std::vector<std::pair<CLI::App*, Command*>> defined;
-    for (const auto& command : commands) {
+// The command of that place when this program holds it: `lrc`, or one MAKE answers for.
+std::unique_ptr<Command> heldCommand(const CommandPlaces::Place& place, MakeCommand* make) {
+    if (place.program.empty()) return std::make_unique<LrcCommand>();
+    return std::unique_ptr<Command>(make ? make(place.name) : nullptr);
+}
+
+// Adds every command to the program: the ones this program holds with their options, each
+// other one by its name and summary alone (for the help and the nearest name); each held
+// command's App with the command.
+std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> defineAll(CLI::App& program, MakeCommand* make) {
+    std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> defined;
+    for (const CommandPlaces::Place& place : CommandPlaces::all()) {
+        std::unique_ptr<Command> command = heldCommand(place, make);
+        if (!command) {
+            program.add_subcommand(std::string(place.name), std::string(place.summary));
+            continue;
+        }
         CLI::App* app = command->define(program);
         app->fallthrough();  // global options may also follow the command name
-        defined.emplace_back(app, command.get());
+        defined.emplace_back(app, std::move(command));
     }
     return defined;
 }
@@ -36,7 +50,7 @@ std::vector<std::string> argumentsOf(const CLI::App& program, int argc, char** a
     return CommandWord(program, std::vector<std::string>(argv + 1, argv + argc)).withHelpRewritten();
 }
 
-int runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv, MakeCommand* make) {
     CLI::App program{"quillo: the command-line host of the Mercury and Vista plug-ins", "quillo"};
     program.set_version_flag("--version", "quillo " QUILLO_VERSION);
     program.require_subcommand(1, 1);
@@ -46,8 +60,9 @@ int runProgram(int argc, char** argv) {
 
     std::vector<std::string> arguments = argumentsOf(program, argc, argv);
     const CommandWord word(program, arguments);
-    const auto commands = CommandPlaces::commandsFor(word.word());
-    const auto defined = defineAll(program, commands);
+    const CommandPlaces::Place* place = CommandPlaces::named(word.word());
+    if (place && !heldCommand(*place, make)) return CommandProgram::run(*place, argc, argv);
+    const auto defined = defineAll(program, make);
     if (word.word() && !word.isCommand(program)) {
         std::cerr << word.unknownCommandMessage(program);
         return 2;
@@ -76,9 +91,9 @@ int runProgram(int argc, char** argv) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, MakeCommand* make) {
     try {
-        return runProgram(argc, argv);
+        return runProgram(argc, argv, make);
     } catch (const platform::SharedPartError& error) {
         std::cerr << "quillo: " << error.what() << '\n';
         return 1;

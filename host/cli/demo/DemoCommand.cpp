@@ -2,6 +2,7 @@
 
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"
+#include "cli/CommandPlaces.h"
 #include "cli/plugins/ArtworkFiles.h"
 #include "cli/plugins/ChartReport.h"
 #include "cli/plugins/FindReport.h"
@@ -70,8 +71,7 @@ std::optional<std::filesystem::path> newArtworkFolder(std::string& error) {
 }  // namespace
 
 CLI::App* DemoCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand(
-        "demo", "Run the plug-ins against the offline sample site, started in this process on a free loopback port");
+    CLI::App* command = program.add_subcommand("demo", CommandPlaces::summary("demo"));
     command->footer(HelpText::commandFooter(
         "Mercury looks up three songs (found, only a similar one, absent); Vista reads the four\n"
         "region charts with the artists' photos, saved as PNG into a new folder in the temporary\n"

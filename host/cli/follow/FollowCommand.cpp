@@ -1,6 +1,7 @@
 #include "cli/follow/FollowCommand.h"
 
 #include "MercurySettingTable.h"
+#include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "follow/TrackFollower.h"
@@ -157,7 +158,7 @@ void show(std::string rows, std::string& shown) {
 }  // namespace
 
 CLI::App* FollowCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("follow", "Show the lyrics of what the music player plays, in time");
+    CLI::App* command = program.add_subcommand("follow", CommandPlaces::summary("follow"));
     command->footer(HelpText::commandFooter(
         "Follows the MPRIS player on the D-Bus session bus that plays (mpv with mpv-mpris, VLC, Rhythmbox,\n"
         "...), or the one --player names, and shows the lyrics of its track as it plays: paused stops\n"

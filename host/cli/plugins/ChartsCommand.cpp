@@ -1,6 +1,7 @@
 #include "cli/plugins/ChartsCommand.h"
 
 #include "TFVistaSettingTable.h"
+#include "cli/CommandPlaces.h"
 #include "cli/plugins/ArtworkFiles.h"
 #include "cli/plugins/ChartReport.h"
 #include "cli/HelpText.h"
@@ -17,7 +18,7 @@
 namespace quillo::cli {
 
 CLI::App* ChartsCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("charts", "Read the top-song charts of four regions (Vista)");
+    CLI::App* command = program.add_subcommand("charts", CommandPlaces::summary("charts"));
     command->footer(HelpText::commandFooter(
         "Prints each region (in the user's language) and its songs: position, title, artist, whether\n"
         "it has an artwork, song page and artist page; each region read and each artist page of the\n"

@@ -1,6 +1,7 @@
 #include "cli/plugins/FindCommand.h"
 
 #include "MercurySettingTable.h"
+#include "cli/CommandPlaces.h"
 #include "cli/plugins/FindReport.h"
 #include "cli/plugins/FinderWait.h"
 #include "cli/plugins/FoundLyricsSave.h"
@@ -18,7 +19,7 @@
 namespace quillo::cli {
 
 CLI::App* FindCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("find", "Find LRC lyrics for a song on the lyrics site (Mercury)");
+    CLI::App* command = program.add_subcommand("find", CommandPlaces::summary("find"));
     command->footer(HelpText::commandFooter(
         "Prints the lyrics found for the song as timed lines (with any greeting lines due), then every\n"
         "candidate: title, artist, download address, state and line count; progress goes to standard\n"

@@ -1,5 +1,6 @@
 #include "cli/plugins/PluginsCommand.h"
 
+#include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
@@ -49,7 +50,7 @@ void printJson(const PlugInLoading& loading) {
 }  // namespace
 
 CLI::App* PluginsCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("plugins", "List the plug-in bundles found, in the user's language");
+    CLI::App* command = program.add_subcommand("plugins", CommandPlaces::summary("plugins"));
     command->footer(HelpText::commandFooter(
         "Prints each bundle's identifier, version, name, description and folder; the bundles that\n"
         "cannot be loaded are named on standard error, with the reason. E.g.\n"

@@ -3,6 +3,7 @@
 #include "LrclibPublisher.h"
 #include "LrclibSettingTable.h"
 #include "LrclibSettings.h"
+#include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
 #include "lyrics/TextFile.h"
 #include "terminal/TerminalText.h"
@@ -42,7 +43,7 @@ void show(const LrclibPublication& publication, const std::string& base) {
 }  // namespace
 
 CLI::App* PublishCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("publish", "Share LRC lyrics with LRCLIB, the open lyrics database");
+    CLI::App* command = program.add_subcommand("publish", CommandPlaces::summary("publish"));
     command->footer(HelpText::commandFooter(
         "Publishes the timed lyrics of FILE (say after 's' saved a better offset) for the track to LRCLIB\n"
         "(LrclibURLBase), with plain lyrics made from them. It shows what it will send and asks on a\n"

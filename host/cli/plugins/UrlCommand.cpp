@@ -1,5 +1,6 @@
 #include "cli/plugins/UrlCommand.h"
 
+#include "cli/CommandPlaces.h"
 #include "cli/plugins/ChartReport.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
@@ -26,7 +27,7 @@ CLI::Validator webAddress() {
 }  // namespace
 
 CLI::App* UrlCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("url", "Find the playable address of a chart song (Vista)");
+    CLI::App* command = program.add_subcommand("url", CommandPlaces::summary("url"));
     command->footer(HelpText::commandFooter(
         "Prints the playable address of the song whose page on the chart site is SONG_PAGE_URL (as\n"
         "'quillo charts' lists it); only http and https addresses are followed or given. E.g.\n"

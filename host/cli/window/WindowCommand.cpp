@@ -2,6 +2,7 @@
 
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"
+#include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
 #include "desktop/LyricsApplication.h"
 #include "desktop/LyricsStyle.h"
@@ -28,7 +29,7 @@ bool readSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 CLI::App* WindowCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("window", "Show the lyrics in a desktop window (GTK)");
+    CLI::App* command = program.add_subcommand("window", CommandPlaces::summary("window"));
     CLI::Option* file =
         command->add_option("--file", file_, "Show the LRC FILE, its clock starting at --at, instead of following the player")
             ->type_name("FILE");

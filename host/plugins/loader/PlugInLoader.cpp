@@ -1,5 +1,7 @@
 #include "plugins/loader/PlugInLoader.h"
 
+#include "plugins/loader/ProgramTree.h"
+
 #include "trv/TRVPlugInEntry.h"
 
 #include <dlfcn.h>
@@ -72,12 +74,9 @@ std::vector<fs::path> PlugInLoader::searchDirectories() {
 std::vector<fs::path> PlugInLoader::searchDirectories(const std::optional<fs::path>& directory) {
     if (directory) return {*directory};
     std::vector<fs::path> directories;
-    std::error_code status;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", status);
-    if (!status) {
-        const fs::path bin = executable.parent_path();
-        directories.push_back((bin / ".." / "plugins").lexically_normal());
-        directories.push_back((bin / ".." / "lib" / "quillo" / "plugins").lexically_normal());
+    if (const fs::path tree = ProgramTree::root(); !tree.empty()) {
+        directories.push_back(tree / "plugins");
+        directories.push_back(ProgramTree::partFolder() / "plugins");
     }
     const fs::path installed = fs::path(QUILLO_INSTALL_PLUGIN_DIR).lexically_normal();
     if (std::find(directories.begin(), directories.end(), installed) == directories.end()) {

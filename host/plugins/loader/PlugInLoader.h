@@ -37,9 +37,9 @@ struct PlugInLoading {
 // plug-in's threads and callbacks may outlive the object the host holds.
 class PlugInLoader {
 public:
-    // Where bundles are looked for, in order: the given directory alone; else plugins/ beside
-    // the executable's bin/ (a build tree), lib/quillo/plugins beside it (an installed tree), and
-    // the directory of the configured install prefix.
+    // Where bundles are looked for, in order: the given directory alone; else plugins/ of the
+    // program's tree (a build tree), lib/quillo/plugins of it (an installed tree), and the
+    // directory of the configured install prefix.
     static std::vector<std::filesystem::path> searchDirectories(const std::optional<std::filesystem::path>& directory);
     // The same with the directory named on the command line (--plugins), if any.
     static std::vector<std::filesystem::path> searchDirectories();

@@ -76,40 +76,43 @@ TEST(PluginsCommand, FailsWhenThePlugInDirectoryIsMissing) {
     EXPECT_EQ(outcome.err, "quillo: no plug-in directory; looked in /nonexistent/plugins\n");
 }
 
-// Where the real bundles' references went when the program loaded them (LD_DEBUG=bindings, all
-// bound at load): whatever the program or one of its parts defines, there, never to the
-// bundle's own copy.
-TEST(PluginsCommand, TheBundlesBindToTheProgramsOneCopyOfTheSharedLibrary) {
-    const auto outcome = QuilloProgram::run({"--lang", "en", "plugins"}, {"LD_DEBUG=bindings", "LD_BIND_NOW=1"});
+// Where every reference went in the process that loaded the real bundles (LD_DEBUG=bindings,
+// all bound at load): each symbol that the shared library defines to it alone, whoever refers
+// to it (the program, the bundles, the platform's libraries), so the process holds one copy of
+// its objects; and the bundles reach it, and the platform's libraries, by linking them. `quillo`
+// itself, which runs the program of the command in its place, never loads it.
+TEST(PluginsCommand, EachProcessHasOneCopyOfTheSharedLibrary) {
+    const auto outcome = QuilloProgram::run({"--lang", "en", "plugins"}, {"LD_DEBUG=bindings,files", "LD_BIND_NOW=1"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.substr(0, 2000);
-    struct Binding {
-        fs::path from, to;
-        std::string symbol;
-    };
-    const auto isBundle = [](const fs::path& file) { return file.parent_path().extension() == ".plugin"; };
-    const auto isOurs = [](const fs::path& file) {
-        return file.filename() == "quillo" || file.filename().string().rfind("libquillo-", 0) == 0;
-    };
+    const std::string started = "transferring control: ";  // the end of a program's loading
+    const size_t quillo = outcome.err.find(started);
+    const size_t plugins = outcome.err.find(started, quillo + 1);
+    ASSERT_NE(plugins, std::string::npos) << "one program ran";
+    EXPECT_EQ(outcome.err.substr(0, quillo).find("libquillo.so.0"), std::string::npos);
+    EXPECT_NE(outcome.err.find("quillo-plugins", quillo), std::string::npos);
+
     const std::regex binding(R"(binding file (\S+) \[0\] to (\S+) \[0\]: normal symbol `(\S+)')");
-    std::vector<Binding> bindings;
-    std::set<std::string> ours;  // the symbols the program and its parts define
-    std::istringstream lines(outcome.err);
+    const fs::path shared = "libquillo.so.0";
+    std::map<std::string, std::set<fs::path>> definedIn;  // each symbol, the files references went to
+    std::map<std::string, int> fromBundles;  // how many of the bundles' references went to each file
+    std::istringstream lines(outcome.err.substr(quillo));
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
         if (!std::regex_search(line, match, binding)) continue;
-        bindings.push_back({match[1].str(), match[2].str(), match[3].str()});
-        if (isOurs(bindings.back().to)) ours.insert(bindings.back().symbol);
+        const fs::path from = match[1].str(), to = match[2].str();
+        definedIn[match[3].str()].insert(to.filename());
+        if (from.parent_path().extension() == ".plugin") ++fromBundles[to.filename().string()];
     }
-    std::map<std::string, int> boundTo;  // how many of a bundle's references went to each of ours
-    for (const Binding& b : bindings) {
-        if (!isBundle(b.from) || !ours.count(b.symbol)) continue;
-        EXPECT_TRUE(isOurs(b.to)) << b.from << " bound its own " << b.symbol;
-        ++boundTo[b.to.filename().string()];
+    size_t sharedSymbols = 0;
+    for (const auto& [symbol, files] : definedIn) {
+        if (!files.count(shared)) continue;
+        ++sharedSymbols;
+        EXPECT_EQ(files, std::set<fs::path>{shared}) << symbol;
     }
-    EXPECT_GT(boundTo["quillo"], 0);
-    EXPECT_GT(boundTo["libquillo-plugins.so"], 0);
-    EXPECT_GT(boundTo["libquillo-platform.so"], 0);
-    EXPECT_GT(boundTo["libquillo-net.so"], 0);
+    EXPECT_GT(sharedSymbols, 100u);
+    for (const char* file : {"libquillo.so.0", "libquillo-platform.so", "libquillo-net.so"}) {
+        EXPECT_GT(fromBundles[file], 0) << file;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // `cmake --install BUILD --prefix P` gives a tree that works on its own: P/bin/quillo finds the
-// plug-ins and its shared parts installed beside it and the sample site runs; `quillo lrc` needs
-// none of the parts.
+// plug-ins, its shared libraries and the programs of its commands installed beside it and the
+// sample site runs; `quillo lrc` and the help need none of them, as a distribution's split
+// packages would leave it.
 #include "InstalledTree.h"
 #include "QuilloProgram.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,42 +37,82 @@ TEST(Install, TheInstalledTreeFindsItsPlugIns) {
     EXPECT_THAT(site.out, HasSubstr("quillo-sample-site "));
 }
 
+// Runs the installed quillo, without greeting lines.
+QuilloProgram runInstalled(const fs::path& prefix, std::vector<std::string> arguments) {
+    QuilloProgram::Options options;
+    options.executable = (prefix / "bin" / "quillo").string();
+    arguments.insert(arguments.begin(), "--no-greetings");
+    return QuilloProgram::run(arguments, options);
+}
+
+fs::path nineLines(const fs::path& prefix) {
+    const fs::path lyrics = prefix / "song.lrc";
+    std::ofstream(lyrics) << "[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n[00:05.00]five\n"
+                             "[00:06.00]six\n[00:07.00]seven\n[00:08.00]eight\n[00:09.00]nine\n";
+    return lyrics;
+}
+
 TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
     const InstalledTree tree;
     const fs::path& prefix = tree.prefix();
     ASSERT_FALSE(prefix.empty());
     const fs::path parts = prefix / "lib/quillo";
-    for (const char* part : {"net", "fonts", "images", "plugins", "follow", "desktop", "demo"}) {
-        EXPECT_TRUE(fs::remove(parts / ("libquillo-" + std::string(part) + ".so"))) << part;
+    for (const char* part : {"libquillo-net.so", "libquillo-fonts.so", "libquillo-images.so", "libquillo.so.0",
+                             "quillo-plugins", "quillo-follow", "quillo-window", "quillo-demo"}) {
+        EXPECT_TRUE(fs::remove(parts / part)) << part;
     }
-    const fs::path lyrics = prefix / "song.lrc";
-    std::ofstream(lyrics) << "[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n[00:05.00]five\n"
-                             "[00:06.00]six\n[00:07.00]seven\n[00:08.00]eight\n[00:09.00]nine\n";
-    QuilloProgram::Options options;
-    options.executable = (prefix / "bin" / "quillo").string();
-    const auto run = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "--no-greetings");
-        return QuilloProgram::run(arguments, options);
-    };
+    const fs::path lyrics = nineLines(prefix);
 
-    const QuilloProgram shown = run({"lrc", lyrics.string()});
+    const QuilloProgram shown = runInstalled(prefix, {"lrc", lyrics.string()});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_THAT(shown.out, HasSubstr("[00:09.00] nine"));
-    const QuilloProgram checked = run({"lrc", "--check", lyrics.string()});
+    const QuilloProgram checked = runInstalled(prefix, {"lrc", "--check", lyrics.string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
 
     const struct {
         std::vector<std::string> arguments;
-        std::string missing;
+        std::string message;
     } needing[] = {
-        {{"lrc", "--json", lyrics.string()}, "libquillo-fonts.so"},
-        {{"find", "晚风", "林远舟"}, "libquillo-plugins.so"},
-        {{"--set", "MercuryURLBase=http://127.0.0.1:1/", "lrc", lyrics.string()}, "libquillo-net.so"},
+        {{"lrc", "--json", lyrics.string()}, "quillo: cannot load " + (parts / "libquillo-fonts.so").string() + ": "},
+        {{"find", "晚风", "林远舟"}, "quillo: " + (parts / "quillo-plugins").string() +
+                                         " is missing, so the command 'find' is not installed\n"},
+        {{"--set", "MercuryURLBase=http://127.0.0.1:1/", "lrc", lyrics.string()},
+         "quillo: cannot load " + (parts / "libquillo-net.so").string() + ": "},
     };
     for (const auto& c : needing) {
-        const QuilloProgram failed = run(c.arguments);
-        EXPECT_EQ(failed.exitCode, 1) << c.missing;
-        EXPECT_THAT(failed.err, HasSubstr("quillo: cannot load " + (parts / c.missing).string() + ": ")) << c.missing;
+        const QuilloProgram failed = runInstalled(prefix, c.arguments);
+        EXPECT_EQ(failed.exitCode, 1) << c.message;
+        EXPECT_THAT(failed.err, HasSubstr(c.message));
+    }
+}
+
+// The window's program in a package of its own, not installed: everything but the window works.
+TEST(Install, WithoutTheWindowsProgramOnlyTheWindowIsMissing) {
+    const InstalledTree tree;
+    const fs::path& prefix = tree.prefix();
+    ASSERT_FALSE(prefix.empty());
+    const fs::path window = prefix / "lib/quillo/quillo-window";
+    ASSERT_TRUE(fs::remove(window));
+    const std::string missing = "quillo: " + window.string() + " is missing, so the command 'window' is not installed\n";
+
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out, err;  // in what it printed
+    } cases[] = {
+        {{"--help"},                       0, "  window                      Show the lyrics in a desktop window", ""},
+        {{"help"},                         0, "  follow                      Show the lyrics of what", ""},
+        {{"windwo"},                       2, "", "quillo: unknown command 'windwo'; did you mean 'window'?\n"},
+        {{"lrc", nineLines(prefix).string()}, 0, "[00:09.00] nine", ""},
+        {{"follow", "--help"},             0, "Usage: quillo follow [OPTIONS]", ""},
+        {{"help", "window"},               1, "", missing},
+        {{"window", "--file", "song.lrc"}, 1, "", missing},
+    };
+    for (const auto& c : cases) {
+        const QuilloProgram run = runInstalled(prefix, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << ": " << run.err;
+        EXPECT_THAT(run.out, HasSubstr(c.out)) << c.arguments[0];
+        EXPECT_THAT(run.err, HasSubstr(c.err)) << c.arguments[0];
     }
 }
 

@@ -207,17 +207,24 @@ TEST_F(PluginLoader, BothBundlesShareTheProcessWideObjects) {
               "session=shared-by-all");
 }
 
-TEST_F(PluginLoader, EachBundleExportsTheSharedLibrary) {
+// Each bundle defines its entry point and reaches the shared library's symbols in the one
+// libquillo.so.0 of the process, never a copy of its own.
+TEST_F(PluginLoader, EachBundleLinksTheOneSharedLibrary) {
     const auto plugIns = loadTestBundles();
     ASSERT_EQ(plugIns.size(), 2u);
+    const auto fileOf = [](void* address) {
+        Dl_info info{};
+        return ::dladdr(address, &info) != 0 && info.dli_fname ? std::filesystem::path(info.dli_fname) : std::filesystem::path();
+    };
     for (const auto& loaded : plugIns) {
-        // A handle's lookup covers the bundle and its dependencies, not the host.
+        // A handle's lookup covers the bundle and its dependencies, the bundle first.
         void* handle = ::dlopen(loaded.bundle->executablePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
         ASSERT_TRUE(handle) << loaded.bundle->executablePath();
-        for (const char* symbol : {"TRVPlugInCreate", "TRVPlugInName", "TRVPlugInVersion", "TRVPlugInDescription",
-                                   "TRV_SONG_KEY_NAME", "TRV_LYRICS_TUPLE_SCALING", "TRV_LYRICS_TUPLE_PADDING",
+        EXPECT_EQ(fileOf(::dlsym(handle, "TRVPlugInCreate")), loaded.bundle->executablePath());
+        for (const char* symbol : {"TRVPlugInName", "TRVPlugInVersion", "TRVPlugInDescription", "TRV_SONG_KEY_NAME",
+                                   "TRV_LYRICS_TUPLE_SCALING", "TRV_LYRICS_TUPLE_PADDING",
                                    "_ZN8TRVSense14sharedInstanceEv", "_ZNK7TRVSong4copyEv"}) {
-            EXPECT_TRUE(::dlsym(handle, symbol)) << loaded.bundle->name() << " lacks " << symbol;
+            EXPECT_EQ(fileOf(::dlsym(handle, symbol)).filename(), "libquillo.so.0") << loaded.bundle->name() << ": " << symbol;
         }
         ::dlclose(handle);  // drops only the reference taken here
     }

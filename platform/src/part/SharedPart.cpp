@@ -32,8 +32,9 @@ const SharedPart& SharedPart::named(std::string_view name) {
     const std::lock_guard lock(mutex);
     if (const auto found = parts.find(name); found != parts.end()) return *found->second;
     std::string path = (partsFolder() / ("libquillo-" + std::string(name) + ".so")).string();
-    // Never closed: what a part holds stays in use until the process ends.
-    void* const handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    // Never closed: what a part holds stays in use until the process ends. Its functions are
+    // reached through this handle alone; whatever links the part finds this copy by its soname.
+    void* const handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) throw SharedPartError("cannot load " + path + ": " + loadError(path));
     auto& part = parts[std::string(name)];
     part.reset(new SharedPart(std::move(path), handle));

@@ -9,7 +9,7 @@ namespace platform {
 // A part of the program built as a shared library of its own (libquillo-NAME.so, beside
 // libquillo-platform.so), loaded the first time something needs it: a command then loads only
 // the libraries it uses. A part that is already loaded, because a program links it, is the same
-// copy. Parts are loaded for the whole process, so that plug-in bundles bind to them too.
+// copy, and so is the part that a library or bundle loaded later links.
 class SharedPart {
 public:
     // The part NAME, loaded once; throws SharedPartError when it cannot be loaded.

@@ -1,13 +1,14 @@
+// The commands that talk to the plug-ins.
+#include "cli/QuilloCommand.h"
 #include "cli/plugins/ChartsCommand.h"
 #include "cli/plugins/FindCommand.h"
 #include "cli/plugins/PluginsCommand.h"
 #include "cli/plugins/PublishCommand.h"
 #include "cli/plugins/UrlCommand.h"
 
-#include <type_traits>
+namespace {
 
-// The commands that talk to the plug-ins, for the program that loads this part.
-extern "C" quillo::cli::Command* quillo_plugins_command(std::string_view name) {
+quillo::cli::Command* made(std::string_view name) {
     using namespace quillo::cli;
     if (name == "plugins") return new PluginsCommand;
     if (name == "find") return new FindCommand;
@@ -16,4 +17,7 @@ extern "C" quillo::cli::Command* quillo_plugins_command(std::string_view name) {
     if (name == "publish") return new PublishCommand;
     return nullptr;
 }
-static_assert(std::is_same_v<decltype(quillo_plugins_command), quillo::cli::MakeCommand>);
+
+}  // namespace
+
+int main(int argc, char** argv) { return quillo::cli::run(argc, argv, made); }
