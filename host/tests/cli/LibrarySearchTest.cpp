@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 TEST(LibrarySearch, LibrariesInTheCurrentFolderAreNeverLoaded) {
     platform::testing::TemporaryFolder temporary{"quillo-library-search"};
-    // Decoys of a system library the program loads at start and of the parts it loads later.
-    for (const char* decoy : {"libicuuc.so.72", "libstdc++.so.6", "libquillo-fonts.so", "libquillo-plugins.so"}) {
+    // Decoys of a system library the program loads at start, of a part it loads later and of the
+    // shared library that the program of `plugins` loads.
+    for (const char* decoy : {"libicuuc.so.72", "libstdc++.so.6", "libquillo-fonts.so", "libquillo.so.0"}) {
         std::ofstream(temporary / decoy) << "not a library";
     }
     std::ofstream(temporary / "song.lrc") << "[ti:a][ar:b][al:c][by:d]\n[00:01.00]one\n[00:02.00]two\n[00:03.00]three\n"
