@@ -1,6 +1,6 @@
 #include "cli/CommandProgram.h"
 
-#include "plugins/loader/ProgramTree.h"
+#include "services/ProgramTree.h"
 
 #include <unistd.h>
 

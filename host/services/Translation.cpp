@@ -2,6 +2,7 @@
 
 #include "platform/bundle/Bundle.h"
 #include "platform/bundle/MessageCatalog.h"
+#include "services/ProgramTree.h"
 
 #include <filesystem>
 #include <map>
@@ -21,13 +22,11 @@ struct Language {
 };
 constexpr Language kLanguages[] = {{"ja", "ja"}, {"zh-Hans", "zh_CN"}, {"zh-Hant", "zh_TW"}};
 
-// The catalog of the folder: share/locale beside the program's bin/ (the build tree's, or the
+// The catalog of the folder: share/locale of the program's tree (the build tree's, or the
 // installed tree's), else below the configured install prefix; none when neither has one.
 std::optional<platform::MessageCatalog> catalogIn(std::string_view folder) {
     std::vector<fs::path> locales;
-    std::error_code status;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", status);
-    if (!status) locales.push_back(executable.parent_path() / ".." / "share" / "locale");
+    if (const fs::path tree = ProgramTree::root(); !tree.empty()) locales.push_back(tree / "share" / "locale");
     locales.emplace_back(QUILLO_INSTALL_LOCALE_DIR);
     for (const fs::path& locale : locales) {
         std::string unread;  // a catalog that cannot be read leaves the text English

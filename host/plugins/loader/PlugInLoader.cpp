@@ -1,6 +1,6 @@
 #include "plugins/loader/PlugInLoader.h"
 
-#include "plugins/loader/ProgramTree.h"
+#include "services/ProgramTree.h"
 
 #include "trv/TRVPlugInEntry.h"
 

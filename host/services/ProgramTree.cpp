@@ -1,4 +1,4 @@
-#include "plugins/loader/ProgramTree.h"
+#include "services/ProgramTree.h"
 
 #include <system_error>
 
