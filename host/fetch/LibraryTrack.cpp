@@ -30,7 +30,7 @@ LibraryTrack::TagLyrics lyricsIn(TagLib::File& file) {
     LibraryTrack::TagLyrics best = LibraryTrack::TagLyrics::none;
     for (const auto& [origin, text] : lyrics::TagLyrics::of(file)) {
         if (text.empty() || text.size() > lyrics::LrcText::maxBytes) continue;
-        if (lyrics::LrcText::timed(text)) return LibraryTrack::TagLyrics::synced;
+        if (lyrics::LrcText::timed(text, lyrics::LrcText::Origin::own)) return LibraryTrack::TagLyrics::synced;
         best = LibraryTrack::TagLyrics::plain;
     }
     return best;
