@@ -56,6 +56,20 @@ TEST_F(LrcPlay, EachTerminalStyleGetsItsOwnText) {
     }
 }
 
+TEST_F(LrcPlay, WordTimedLinesAreShownWithoutTheirTags) {
+    const std::string path = song("[00:00.00]<00:00.00>Paper <00:00.30>boats\n[00:00.60]<00:00.60>and <00:00.80>willows<00:01.00>\n"
+                                  "[00:01.00]end\n");
+    for (const char* term : {"TERM=xterm", "TERM=dumb"}) {
+        QuilloProgram::OnTerminal terminal;
+        terminal.environment = {term};
+        const QuilloProgram run = QuilloProgram::onTerminal({"lrc", "--play", path}, terminal);
+        EXPECT_EQ(run.exitCode, 0) << term << run.out;
+        EXPECT_THAT(run.out, HasSubstr("Paper boats")) << term;
+        EXPECT_THAT(run.out, HasSubstr("and willows")) << term;
+        EXPECT_THAT(run.out, Not(HasSubstr("<00:"))) << term;
+    }
+}
+
 TEST_F(LrcPlay, TheFooterTellsWhereShowingStops) {
     const struct {
         const char* name;
