@@ -9,21 +9,35 @@ namespace quillo {
 LyricsView::LyricsView(std::shared_ptr<const LyricsWithWordTimes> lyrics) : lyrics_(std::move(lyrics)) {}
 
 std::optional<LyricsView::Line> LyricsView::lineAt(double position) const {
-    const auto index = lyrics_->lineBegunAt(position);
-    const auto line = index ? lyrics_->lyrics().tupleAtIndex(*index) : nullptr;
-    if (!line) return std::nullopt;
-    Line shown{*index, line->time().seconds(), line->line(), {}};
-    if (const WordTiming* words = lyrics_->wordsAt(*index)) {
-        shown.words = words->sungWords(lyrics_->endOf(*index).value_or(shown.time));
+    const TRVLyricsTupleList lines = lyrics_->lyrics().tuples();
+    const auto index = LyricsWithWordTimes::lineBegunIn(lines, position);
+    if (!index) return std::nullopt;
+    return lineOf(*lyrics_, lines, *index);
+}
+
+LyricsView::Line LyricsView::lineOf(const LyricsWithWordTimes& lyrics, const TRVLyricsTupleList& lines,
+                                    uint32_t index) {
+    const platform::ClockPoint time = lines[index]->time();
+    uint32_t first = index;
+    while (first > 0 && lines[first - 1]->time() == time) --first;
+    Line line{index, time.seconds(), "", {}, {}};
+    for (uint32_t at = first; at <= index; ++at) {
+        if (lines[at]->isBlank() && (at < index || !line.lines.empty())) continue;
+        line.lines.push_back(lines[at]->line());
+        line.text.append(line.text.empty() ? "" : kTogether).append(line.lines.back());
+        const WordTiming* words = lyrics.wordsAt(at);
+        if (!words) continue;
+        const auto sung = words->sungWords(lyrics.endOf(index).value_or(line.time));
+        line.words.insert(line.words.end(), sung.begin(), sung.end());
     }
-    return shown;
+    return line;
 }
 
 // The line begun and up to `count` lines after it.
-LyricsView::Frame LyricsView::frameOf(const TRVLyricsTupleList& lines, std::optional<uint32_t> current,
-                                      uint32_t count) {
+LyricsView::Frame LyricsView::frameOf(const LyricsWithWordTimes& lyrics, const TRVLyricsTupleList& lines,
+                                      std::optional<uint32_t> current, uint32_t count) {
     Frame frame;
-    if (current) frame.current = lines[*current]->line();
+    if (current) frame.current = lineOf(lyrics, lines, *current).text;
     for (size_t index = current ? *current + 1 : 0; index < lines.size() && frame.next.size() < count; ++index) {
         frame.next.push_back(lines[index]->line());
     }
@@ -34,12 +48,12 @@ LyricsView::Frame LyricsView::frameAt(double position, float width) const {
     const TRVLyricsTupleList lines = lyrics_->lyrics().tuples();
     const auto current = LyricsWithWordTimes::lineBegunIn(lines, position);
     // Before the first line the all-bits index stands in: the count then starts at line 0.
-    return frameOf(lines, current, lyrics_->lyrics().linesToFitWithinRectWidth(current.value_or(UINT32_MAX), width));
+    return frameOf(*lyrics_, lines, current, lyrics_->lyrics().linesToFitWithinRectWidth(current.value_or(UINT32_MAX), width));
 }
 
 LyricsView::Frame LyricsView::frameWithNext(double position, size_t count) const {
     const TRVLyricsTupleList lines = lyrics_->lyrics().tuples();
-    return frameOf(lines, LyricsWithWordTimes::lineBegunIn(lines, position), static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
+    return frameOf(*lyrics_, lines, LyricsWithWordTimes::lineBegunIn(lines, position), static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX)));
 }
 
 double LyricsView::end() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillo {
@@ -20,13 +21,16 @@ public:
         std::vector<std::string> next;
         bool operator==(const Frame&) const = default;
     };
-    // The line being sung, with its words when it is word-timed.
+    // The line being sung, with its words when it is word-timed. Lines that begin at the same
+    // time (an original and its translation) are sung together: all of them are the line.
     struct Line {
-        uint32_t index;  // into the active line list
+        uint32_t index;  // into the active line list: the last of the lines begun at `time`
         double time;     // when it begins, on the lyrics' clock
-        std::string text;
+        std::string text;                // the lines joined by kTogether
+        std::vector<std::string> lines;  // each of them, blank ones left out unless all are
         std::vector<WordTiming::Sung> words;
     };
+    static constexpr std::string_view kTogether = " / ";
 
     explicit LyricsView(std::shared_ptr<const LyricsWithWordTimes> lyrics);
 
@@ -47,7 +51,9 @@ public:
     static constexpr double kLoneLinePause = 4.0;
 
 private:
-    static Frame frameOf(const std::vector<std::shared_ptr<TRVLyricsTuple>>& lines, std::optional<uint32_t> current,
+    static Line lineOf(const LyricsWithWordTimes& lyrics, const std::vector<std::shared_ptr<TRVLyricsTuple>>& lines,
+                       uint32_t index);
+    static Frame frameOf(const LyricsWithWordTimes& lyrics, const std::vector<std::shared_ptr<TRVLyricsTuple>>& lines, std::optional<uint32_t> current,
                          uint32_t count);
 
     std::shared_ptr<const LyricsWithWordTimes> lyrics_;

@@ -68,6 +68,7 @@ std::string lineJson(const follow::TrackFollower& follower, double position, con
                                    {"source", found ? found->source : ""},
                                    {"time", JsonOutput::seconds(position)},
                                    {"text", shown ? shown->text : ""},
+                                   {"lines", shown ? shown->lines : std::vector<std::string>{}},
                                    {"words", std::move(words)}};
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -170,10 +171,12 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
         "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
         "keeps the one shown in the cache), q quits. --line prints the line sung each time it changes\n"
-        "(an empty row while there is none; a word-timed line without its <mm:ss.xx> tags), with --json\n"
-        "as {\"title\", \"artist\", \"source\", \"time\", \"text\", \"words\"}, time being the player's position\n"
-        "in seconds when it was printed and words the timed words of the line ({\"text\", \"begin\", \"end\"},\n"
-        "in seconds on the lyrics' clock; none for a line without); the status goes to standard error.\n"
+        "(an empty row while there is none; a word-timed line without its <mm:ss.xx> tags; lines that\n"
+        "begin together, as an original and its translation, joined by \" / \"), with --json as {\"title\",\n"
+        "\"artist\", \"source\", \"time\", \"text\", \"lines\", \"words\"}, time being the player's position in\n"
+        "seconds when it was printed, lines each line begun together and words the timed words of the\n"
+        "line ({\"text\", \"begin\", \"end\"}, in seconds on the lyrics' clock; none for a line without);\n"
+        "the status goes to standard error.\n"
         "For a status bar:\n"
         "  quillo follow --line --player mpv",
         {{"0", "quit with q"},
@@ -189,7 +192,7 @@ CLI::App* FollowCommand::define(CLI::App& program) {
     command->add_flag("--no-find", noFind_, "Never search the lyrics site");
     CLI::Option* line = command->add_flag(
         "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
-    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\", \"words\"} a row")
+    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\", \"lines\", \"words\"} a row")
         ->needs(line);
     return command;
 }

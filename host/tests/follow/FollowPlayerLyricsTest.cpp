@@ -84,17 +84,21 @@ TEST_F(FollowPlayerLyricsTest, UsableLyricsOfThePlayerComeFirstAndInTime) {
 
 TEST_F(FollowPlayerLyricsTest, APausedPlayerShowsTheLineBegunAtItsPositionWithoutWordTags) {
     const std::string lyrics = "[ti:Song]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n[00:00.00]line 0\n"
-                               "[00:01.00]<00:01.00>Paper <00:01.50>boats\n[00:02.00]line 2\n[00:03.00]line 3\n"
-                               "[00:04.00]line 4\n";
+                               "[00:01.00]<00:01.00>Paper <00:01.50>boats\n[00:02.00]line 2\n[00:02.00]ligne 2\n"
+                               "[00:03.00]line 3\n";
     const struct {
         double position;
         const char* text;
+        json lines;
         json words;
     } cases[] = {
-        {0.0, "line 0", json::array()},  // paused on the start of the track: the first line has begun
-        {0.999, "line 0", json::array()},
-        {1.0, "Paper boats", json::parse(R"([{"text":"Paper ","begin":1.0,"end":1.5},
-                                              {"text":"boats","begin":1.5,"end":2.0}])")},
+        // Paused on the start of the track: the first line has begun.
+        {0.0, "line 0", {"line 0"}, json::array()},
+        {0.999, "line 0", {"line 0"}, json::array()},
+        {1.0, "Paper boats", {"Paper boats"}, json::parse(R"([{"text":"Paper ","begin":1.0,"end":1.5},
+                                                              {"text":"boats","begin":1.5,"end":2.0}])")},
+        // An original and its translation.
+        {2.0, "line 2 / ligne 2", {"line 2", "ligne 2"}, json::array()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -103,6 +107,7 @@ TEST_F(FollowPlayerLyricsTest, APausedPlayerShowsTheLineBegunAtItsPositionWithou
         auto row = follower->rowWhere([](const json& each) { return each["source"] == "player"; });
         ASSERT_TRUE(row);
         EXPECT_EQ((*row)["text"], c.text);
+        EXPECT_EQ((*row)["lines"], c.lines);
         EXPECT_EQ((*row)["words"], c.words);
     }
 }

@@ -129,6 +129,37 @@ TEST(LyricsView, LineAtIsTheLineBegunAtThePositionWithItsWordsMovedByTheOffset) 
     }
 }
 
+TEST(LyricsView, LinesThatBeginTogetherAreSungTogether) {
+    std::string refused;
+    const auto lyrics = quillo::LyricsWithWordTimes::fromText(
+        std::string(kHeader) + "[00:01.00]河上的灯\n[00:01.00]Lanterns on the river\n[00:02.00] \n[00:02.00]alone\n"
+                               "[00:03.00]<00:03.00>纸<00:03.50>船\n[00:03.00]<00:03.00>Paper <00:03.50>boats\n[00:04.00]end\n",
+        quillo::lyrics::LrcText::Origin::own, refused, quillo::LyricsWithWordTimes::Text::asWritten);
+    ASSERT_TRUE(lyrics) << refused;
+    const struct {
+        double position;
+        std::string text;
+        Lines lines;
+        Words words;
+    } cases[] = {
+        {1.0, "河上的灯 / Lanterns on the river", {"河上的灯", "Lanterns on the river"}, {}},
+        {2.5, "alone", {"alone"}, {}},  // a blank line takes no part
+        {3.2, "纸船 / Paper boats", {"纸船", "Paper boats"},
+         {{"纸", 3.0, 3.5}, {"船", 3.5, 4.0}, {"Paper ", 3.0, 3.5}, {"boats", 3.5, 4.0}}},
+    };
+    const LyricsView view(lyrics);
+    for (const auto& c : cases) {
+        const auto line = view.lineAt(c.position);
+        ASSERT_TRUE(line) << c.position;
+        EXPECT_EQ(line->text, c.text) << c.position;
+        EXPECT_EQ(line->lines, c.lines) << c.position;
+        EXPECT_EQ(line->words, c.words) << c.position;
+        const LyricsView::Frame frame = view.frameWithNext(c.position, 1);
+        EXPECT_EQ(frame.current, c.text) << c.position;
+    }
+    EXPECT_EQ(view.frameWithNext(1.0, 1).next, Lines{" "}) << "the next lines start after the last of them";
+}
+
 TEST(LyricsView, TheSungPartOfAWordTimedLineMovesWithTheOffset) {
     // 1.7 s on the tags' clock: "Paper " sung, "boats " two thirds.
     for (const auto& [offsetTag, position] : {std::pair{"", 1.7}, {"[offset:2000]\n", 3.7}, {"[offset:-500]\n", 1.2}}) {
