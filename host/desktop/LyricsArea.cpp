@@ -1,6 +1,7 @@
 #include "desktop/LyricsArea.h"
 
 #include "platform/clock/BoundedWait.h"
+#include "view/LyricsView.h"
 #include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
 
@@ -74,10 +75,9 @@ LyricsLayout::Frame LyricsArea::frameAt(double seconds) const {
 
 std::optional<std::string> LyricsArea::currentLine() const {
     if (!lyrics_ || state_) return std::nullopt;
-    const auto index = lyrics_->lineBegunAt(clock_.position());
-    const auto tuple = index ? lyrics_->lyrics().tupleAtIndex(*index) : nullptr;
-    if (!tuple) return std::nullopt;
-    return tuple->line();
+    const auto line = LyricsView(lyrics_).lineAt(clock_.position());
+    if (!line) return std::nullopt;
+    return line->text;
 }
 
 int LyricsArea::compactHeight() const {

@@ -68,9 +68,12 @@ LyricsLayout::Frame LyricsLayout::fullFrame(double seconds, float width, float h
     const uint32_t first = frame.current ? *frame.current + 1 : 0;
     if (frame.current) {
         const auto rowsAbove = static_cast<uint32_t>(std::max(0.0f, std::floor((focus - margin) / pitch)));
+        // The lines begun with the current one (an original above its translation) are current too.
+        const uint32_t together = lyrics_.firstTogetherWith(*frame.current);
         for (uint32_t index = firstBefore(*frame.current, rowsAbove); index < *frame.current; ++index) {
             const float top = focus + shift - static_cast<float>(*frame.current - index) * pitch;
-            frame.lines.push_back(placed(index, Role::before, top, width, 1.0f));
+            frame.lines.push_back(index >= together ? placed(index, Role::current, top, width, TRV_LYRICS_TUPLE_SCALING)
+                                                    : placed(index, Role::before, top, width, 1.0f));
         }
         frame.lines.push_back(placed(*frame.current, Role::current, focus + shift, width, TRV_LYRICS_TUPLE_SCALING));
     }
@@ -87,9 +90,16 @@ LyricsLayout::Frame LyricsLayout::compactFrame(double seconds, float width) cons
     frame.current = lyrics_.lineBegunAt(seconds);
     const float row = lyrics_.lyrics().highestLine() / 2.0f * TRV_LYRICS_TUPLE_SCALING;
     if (frame.current) {
-        Placed current = placed(*frame.current, Role::current, margin, width, TRV_LYRICS_TUPLE_SCALING);
-        current.x = std::min(current.x, margin);  // the strip reads from its left edge
-        frame.lines.push_back(current);
+        // Lines begun together take both rows: the first of them above, the current below.
+        const uint32_t together = lyrics_.firstTogetherWith(*frame.current);
+        for (const uint32_t index : together < *frame.current ? std::vector{together, *frame.current}
+                                                               : std::vector{*frame.current}) {
+            const float top = index == *frame.current && together < index ? margin + row : margin;
+            Placed current = placed(index, Role::current, top, width, TRV_LYRICS_TUPLE_SCALING);
+            current.x = std::min(current.x, margin);  // the strip reads from its left edge
+            frame.lines.push_back(current);
+        }
+        if (together < *frame.current) return frame;
     }
     // The next lines laid one after another along the second row, as many as the width query
     // counts; the last one counted may fit only in part and is left for the next turn, unless

@@ -17,11 +17,8 @@ std::optional<LyricsView::Line> LyricsView::lineAt(double position) const {
 
 LyricsView::Line LyricsView::lineOf(const LyricsWithWordTimes& lyrics, const TRVLyricsTupleList& lines,
                                     uint32_t index) {
-    const platform::ClockPoint time = lines[index]->time();
-    uint32_t first = index;
-    while (first > 0 && lines[first - 1]->time() == time) --first;
-    Line line{index, time.seconds(), "", {}, {}};
-    for (uint32_t at = first; at <= index; ++at) {
+    Line line{index, lines[index]->time().seconds(), "", {}, {}};
+    for (uint32_t at = LyricsWithWordTimes::firstTogetherIn(lines, index); at <= index; ++at) {
         if (lines[at]->isBlank() && (at < index || !line.lines.empty())) continue;
         line.lines.push_back(lines[at]->line());
         line.text.append(line.text.empty() ? "" : kTogether).append(line.lines.back());

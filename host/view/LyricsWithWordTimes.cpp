@@ -82,6 +82,15 @@ std::optional<uint32_t> LyricsWithWordTimes::lineBegunIn(const TRVLyricsTupleLis
     return static_cast<uint32_t>(begun - lines.begin() - 1);
 }
 
+uint32_t LyricsWithWordTimes::firstTogetherWith(uint32_t index) const { return firstTogetherIn(lyrics_->tuples(), index); }
+
+uint32_t LyricsWithWordTimes::firstTogetherIn(const TRVLyricsTupleList& lines, uint32_t index) {
+    if (index >= lines.size()) return index;
+    uint32_t first = index;
+    while (first > 0 && lines[first - 1]->time() == lines[index]->time()) --first;
+    return first;
+}
+
 std::optional<double> LyricsWithWordTimes::endOf(uint32_t index) const {
     const auto next = lyrics_->tupleAtIndex(index + 1);
     if (!next || index == UINT32_MAX) return std::nullopt;

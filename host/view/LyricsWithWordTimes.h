@@ -49,6 +49,10 @@ public:
     // The same search in a copy of the active line list that the caller holds already.
     static std::optional<uint32_t> lineBegunIn(const std::vector<std::shared_ptr<TRVLyricsTuple>>& lines,
                                                double seconds);
+    // The first of the lines that begin at the time of the line at the index (an original and
+    // its translation): they are sung together.
+    uint32_t firstTogetherWith(uint32_t index) const;
+    static uint32_t firstTogetherIn(const std::vector<std::shared_ptr<TRVLyricsTuple>>& lines, uint32_t index);
     // When the line at the index is over: the next line's start; none for the last line.
     std::optional<double> endOf(uint32_t index) const;
 

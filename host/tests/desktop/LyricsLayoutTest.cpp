@@ -168,5 +168,23 @@ TEST(LyricsLayout, BeforeTheFirstLineNothingIsCurrentAndTheFirstLinesWait) {
     }
 }
 
+TEST(LyricsLayout, LinesThatBeginTogetherAreCurrentTogetherOneAboveTheOther) {
+    const auto lyrics = shown("[ti:a]\n[ar:b]\n[al:c]\n[by:d]\n[00:01.00]one\n[00:02.00]河上的灯\n"
+                              "[00:02.00]Lanterns on the river\n[00:03.00]three\n[00:04.00]four\n");
+    for (const auto mode : {LyricsLayout::Mode::full, LyricsLayout::Mode::compact}) {
+        const auto frame = LyricsLayout(*lyrics, mode).frameAt(2.5, 800, 600);
+        std::vector<uint32_t> current;
+        std::vector<float> tops;
+        for (const auto& line : frame.lines) {
+            if (line.role != Role::current) continue;
+            current.push_back(line.index);
+            tops.push_back(line.top);
+        }
+        EXPECT_EQ(current, (std::vector<uint32_t>{1, 2})) << static_cast<int>(mode);
+        ASSERT_EQ(tops.size(), 2u);
+        EXPECT_LT(tops[0], tops[1]) << "the original above its translation";
+    }
+}
+
 }  // namespace
 }  // namespace quillo::desktop
