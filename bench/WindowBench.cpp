@@ -1,18 +1,25 @@
 // The desktop window with a generated 1,000-line file: from opening the window to the first
 // lyrics drawn, and the time of one frame while the lyrics scroll through the whole song
-// (the lyrics view's own drawing, and the whole window rendered by GTK), with the worst frame.
+// (the lyrics view's own drawing, and the whole window rendered by GTK), with the worst frame;
+// and from closing the window during a search of a lyrics site that never answers to the end
+// of the session.
 // Run under a display: xvfb-run -a build/bin/window-bench
 #include "LrcGenerator.h"
 #include "desktop/LyricsArea.h"
 #include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowLoop.h"
 #include "desktop/WindowSession.h"
+#include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -149,7 +156,57 @@ void scrollFrameOfTheWindow(benchmark::State& state) {
 
 // The first start in the process sets GTK up (the display, the theme) and loads the fonts;
 // later ones find them ready.
+// A lyrics site on loopback that takes connections into its backlog and never answers.
+struct SilentSite {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::string base;
+    SilentSite() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 64) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            std::abort();
+        }
+        base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentSite() { ::close(fd); }
+    // Whether a connection waits to be taken (the search has connected).
+    bool connected() const {
+        pollfd waiting{fd, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) > 0;
+    }
+    void takeOne() const { ::close(::accept(fd, nullptr, nullptr)); }
+};
+
+// Opens the window searching the silent site, and once the search has connected closes the
+// window: the time from the close to the session's end.
+void closeDuringLookup(benchmark::State& state) {
+    const SilentSite site;
+    platform::UserDefaults::standard().set("MercuryURLBase", site.base);
+    for (auto _ : state) {
+        WindowSession::Options searching = options();
+        searching.file.reset();
+        searching.search = WindowSession::Song{"Evening", "Test"};
+        auto session = std::make_unique<WindowSession>(searching);
+        if (!session->open()) {
+            state.SkipWithError("no display");
+            return;
+        }
+        WindowLoop::runUntil([&] { return site.connected(); });
+        const auto start = Clock::now();
+        gtk_window_close(session->window().window());
+        session->run();
+        session.reset();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        site.takeOne();
+    }
+    platform::UserDefaults::standard().remove("MercuryURLBase");
+}
+
 BENCHMARK(startToFirstLyrics)->Name("startToFirstLyrics/cold")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(startToFirstLyrics)->Name("startToFirstLyrics/warm")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollFrameOfTheView)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollFrameOfTheWindow)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(closeDuringLookup)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
