@@ -1,19 +1,12 @@
 #include "desktop/ChartPanel.h"
 
-#include "plugins/LoadWatch.h"
 #include "desktop/LyricsWindow.h"
 #include "desktop/PlayerHandOver.h"
-#include "desktop/WindowLoop.h"
-#include "platform/net/RunLoop.h"
-#include "plugins/loader/PlugInLoader.h"
 #include "platform/image/Image.h"
 #include "trv/HostStringServices.h"
-#include "trv/TRVQuietOwner.h"
 #include "trv/TRVRecommendNode.h"
-#include "trv/TRVRecommending.h"
 #include "trv/TRVSong.h"
 
-#include <atomic>
 #include <chrono>
 
 namespace quillo::desktop {
@@ -21,7 +14,8 @@ namespace {
 
 constexpr int photoPixels = 40;
 constexpr int panelWidth = 280;
-constexpr auto walkLimit = std::chrono::seconds(60);
+constexpr auto chartsLimit = std::chrono::minutes(2);
+constexpr auto addressLimit = std::chrono::seconds(60);
 
 GdkTexture* textureOf(const platform::Image& image) {
     GBytes* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
@@ -42,49 +36,8 @@ GtkWidget* label(const std::string& text, const char* cssClass) {
 
 }  // namespace
 
-// Receives the plug-in's calls and hands them to the panel on the window's thread, as long as
-// the panel lives. The artwork walk calls from its own thread.
-class ChartPanel::Owner : public TRVQuietOwner, public std::enable_shared_from_this<ChartPanel::Owner> {
-public:
-    Owner(ChartPanel* panel, std::weak_ptr<bool> alive) : panel_(panel), alive_(std::move(alive)) {}
-    // The panel while it lives; only on the window's thread.
-    ChartPanel* panel() const { return alive_.expired() ? nullptr : panel_; }
-
-    void updateRecommendCurrentCategory(const std::string& name) override {
-        later([name](ChartPanel& panel) { panel.regionRead(name); });
-    }
-    void recommenderDidFinishRecommending(TRVRecommending&, const std::shared_ptr<TRVRecommendNode>& root) override {
-        const bool walkEnded = ++handovers_ > 1;
-        later([root, walkEnded](ChartPanel& panel) { panel.treeCame(root, walkEnded); });
-    }
-    void didFinishStrippingUrl(const std::optional<platform::URL>& url, const std::shared_ptr<TRVSong>& song) override {
-        const auto address = url ? std::optional(url->absoluteString()) : std::nullopt;
-        later([address, song](ChartPanel& panel) { panel.addressCame(address, song); });
-    }
-    void artworkMayHaveCome() {
-        later([](ChartPanel& panel) { panel.showPhotos(); });
-    }
-
-private:
-    template <class Task>
-    void later(Task task) {
-        // Only the window's thread looks at the panel, in the posted task.
-        loop_->post([self = shared_from_this(), task] {
-            if (ChartPanel* panel = self->panel()) task(*panel);
-        });
-    }
-
-    ChartPanel* const panel_;
-    // A weak reference, as every liveness guard of the host is.
-    const std::weak_ptr<bool> alive_;
-    // The window's thread's loop, the host's one queue of tasks to it, which also runs GLib's.
-    const std::shared_ptr<platform::RunLoop> loop_ = platform::RunLoop::current();
-    std::atomic<int> handovers_{0};
-};
-
 ChartPanel::ChartPanel(LyricsWindow& window)
-    : window_(window), panel_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 4)), owner_(std::make_shared<Owner>(this, alive_)),
-      player_(std::make_shared<NoPlayer>()) {
+    : window_(window), panel_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 4)), player_(std::make_shared<NoPlayer>()) {
     g_object_ref_sink(panel_);
     gtk_widget_set_size_request(panel_, panelWidth, -1);
     status_ = label("", "dim-label");
@@ -104,25 +57,25 @@ ChartPanel::ChartPanel(LyricsWindow& window)
 
 ChartPanel::~ChartPanel() {
     alive_.reset();
-    loads_.reset();
+    lookup_.reset();
     g_signal_handlers_disconnect_by_data(list_, this);
     g_object_unref(panel_);
 }
 
 void ChartPanel::refresh() {
     std::string error;
-    recommender_ = PlugInLoader::loadNamedAs<TRVRecommending>(PlugInLoader::searchDirectories(), "Vista", owner_, error);
-    if (!recommender_) {
+    lookup_ = RecommenderLookup::open("Vista", error);
+    if (!lookup_) {
         setStatus("No charts: " + error);
         settled_ = true;
         return;
     }
     setStatus("Asking for the charts ...");
-    // Each blocking load of the artwork walk comes after the photo before it was set.
-    loads_ = std::make_unique<LoadWatch>([owner = owner_](const platform::URLRequest&) {
-        owner->artworkMayHaveCome();
-    });
-    if (!recommender_->refresh()) {
+    RecommenderLookup::ChartsListener listener{[this](const std::string& name) { regionRead(name); },
+                                               [this](RecommenderLookup::Charts charts) { chartsCame(charts); },
+                                               [this](size_t, size_t, const std::string&) { showPhotos(); },
+                                               [this] { walkEnded(); }};
+    if (!lookup_->charts(chartsLimit, std::move(listener))) {
         setStatus("No charts: the chart site could not be asked");
         settled_ = true;
     }
@@ -132,15 +85,7 @@ void ChartPanel::setPlayer(std::shared_ptr<PlayerHandOver> player) { player_ = s
 
 bool ChartPanel::settled() const { return settled_; }
 
-void ChartPanel::close() {
-    loads_.reset();
-    if (!recommender_) return;
-    std::weak_ptr<TRVRecommending> held = recommender_;
-    recommender_->cancel();
-    recommender_.reset();
-    const auto deadline = std::chrono::steady_clock::now() + walkLimit;
-    WindowLoop::runUntil([&] { return held.expired() || std::chrono::steady_clock::now() > deadline; });
-}
+void ChartPanel::close() { lookup_.reset(); }
 
 std::string ChartPanel::status() const { return gtk_label_get_text(GTK_LABEL(status_)); }
 
@@ -161,19 +106,22 @@ void ChartPanel::changed() const {
 
 void ChartPanel::regionRead(const std::string& name) { setStatus("Reading the chart of " + name + " ..."); }
 
-void ChartPanel::treeCame(const std::shared_ptr<TRVRecommendNode>& root, bool walkEnded) {
-    if (!root) {
-        setStatus("No charts: the chart site could not be read");
+void ChartPanel::chartsCame(const RecommenderLookup::Charts& charts) {
+    if (!charts.root) {
+        setStatus(charts.status == LookupStatus::timedOut ? "No charts: the chart site did not answer in time"
+                                                          : "No charts: the chart site could not be read");
         settled_ = true;
         return;
     }
-    if (!filled_) fill(*root);
+    if (!filled_) fill(*charts.root);
     showPhotos();
-    setStatus(walkEnded ? "Top songs: double-click one to play it" : "Top songs: fetching the artists' photos ...");
-    if (walkEnded) {
-        settled_ = true;
-        loads_.reset();
-    }
+    setStatus("Top songs: fetching the artists' photos ...");
+}
+
+void ChartPanel::walkEnded() {
+    showPhotos();
+    setStatus("Top songs: double-click one to play it");
+    settled_ = true;
 }
 
 void ChartPanel::fill(const TRVRecommendNode& root) {
@@ -224,7 +172,12 @@ void ChartPanel::activate(size_t song) {
     if (song >= rows_.size()) return;
     const Row& row = rows_[song];
     const std::string title = row.song->name().value_or("");
-    if (!recommender_ || !recommender_->urlForSong(row.song)) {
+    RecommenderLookup::AddressListener listener{nullptr, [this](RecommenderLookup::Address address) {
+                                                    const auto url = address.url ? std::optional(address.url->absoluteString())
+                                                                                 : std::nullopt;
+                                                    addressCame(url, address.song);
+                                                }};
+    if (!lookup_ || !lookup_->url(row.song, addressLimit, std::move(listener))) {
         window_.setMessage("Cannot look up the address of " + title);
         return;
     }
@@ -238,8 +191,9 @@ void ChartPanel::addressCame(const std::optional<std::string>& url, const std::s
         return;
     }
     window_.setMessage("Handing " + title + " to the player ...");
-    player_->openUri(*url, [owner = owner_, title, address = *url](const std::optional<std::string>& refused) {
-        if (ChartPanel* panel = owner->panel()) panel->handedOver(title, address, refused);
+    // A weak reference, as every liveness guard of the host is: the player may answer after the panel went.
+    player_->openUri(*url, [this, alive = std::weak_ptr(alive_), title, address = *url](const std::optional<std::string>& refused) {
+        if (!alive.expired()) handedOver(title, address, refused);
     });
 }
 

@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-class TRVRecommending;
+#include "plugins/RecommenderLookup.h"
+
 class TRVRecommendNode;
 class TRVSong;
-
-namespace quillo {
-class LoadWatch;
-}
 
 namespace quillo::desktop {
 
@@ -39,7 +36,8 @@ public:
     void setPlayer(std::shared_ptr<PlayerHandOver> player);
     // Whether the charts and their photos have come, or will not.
     bool settled() const;
-    // Waits, running the loop, until the plug-in's artwork walk has ended (at most a while).
+    // Cancels the lookups and asks the plug-in's artwork walk to stop (the program waits for it
+    // before it ends: RecommenderLookup::waitForWalks).
     void close();
 
     // Called after every change of the panel: its status line, its rows, a photo.
@@ -53,7 +51,6 @@ public:
     void activate(size_t song);
 
 private:
-    class Owner;
     struct Row {
         std::shared_ptr<TRVSong> song;
         GtkWidget* row;
@@ -64,7 +61,8 @@ private:
     void setStatus(const std::string& text);
     void changed() const;
     void regionRead(const std::string& name);
-    void treeCame(const std::shared_ptr<TRVRecommendNode>& root, bool walkEnded);
+    void chartsCame(const RecommenderLookup::Charts& charts);
+    void walkEnded();
     void fill(const TRVRecommendNode& root);
     void addSong(const std::shared_ptr<TRVSong>& song);
     void showPhotos();
@@ -76,11 +74,9 @@ private:
     GtkWidget* panel_;
     GtkWidget* status_;
     GtkWidget* list_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the owner's posted calls look at
-    std::shared_ptr<Owner> owner_;
-    std::shared_ptr<TRVRecommending> recommender_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the player's answers look at
+    std::unique_ptr<RecommenderLookup> lookup_;
     std::shared_ptr<PlayerHandOver> player_;
-    std::unique_ptr<LoadWatch> loads_;
     std::vector<Row> rows_;
     std::function<void()> observer_;
     size_t regions_ = 0;

@@ -12,7 +12,8 @@
 #include "platform/settings/UserDefaults.h"
 #include "cli/plugins/FinderWait.h"
 #include "plugins/FinderLookup.h"
-#include "plugins/VistaLookup.h"
+#include "cli/plugins/RecommenderWait.h"
+#include "plugins/RecommenderLookup.h"
 #include "sample-site/SampleSite.h"
 #include "services/HostSettings.h"
 #include "terminal/TerminalText.h"
@@ -36,11 +37,11 @@ constexpr std::chrono::seconds kChartLimit{60};
 // Flushed, so that the lookup's progress on standard error follows it.
 void heading(const std::string& text) { std::cout << "\n=== " << text << " ===" << std::endl; }
 
-// The plug-in's lookup, or none with the reason on standard error.
+// The bundle's lookup, or none with the reason on standard error.
 template <class Lookup>
-std::optional<Lookup> opened() {
+std::unique_ptr<Lookup> opened(const std::string& bundle) {
     std::string error;
-    auto lookup = Lookup::open(error);
+    auto lookup = Lookup::open(bundle, error);
     if (!lookup) std::cerr << "quillo demo: " << error << '\n';
     return lookup;
 }
@@ -98,9 +99,12 @@ int DemoCommand::run() {
     if (window_) return runWindow();
     Greetings::start();
     const bool lyrics = lyricsRoad();
-    auto vista = opened<VistaLookup>();
+    auto vista = opened<RecommenderLookup>("Vista");
     const bool charts = vista && chartRoad(*vista);
     const bool urls = vista && urlRoad(*vista, site);
+    vista.reset();
+    // The walk's thread runs the plug-in's code: the program ends after it.
+    RecommenderLookup::waitForWalks(std::chrono::steady_clock::now() + kChartLimit);
     return lyrics && charts && urls ? 0 : 1;
 }
 
@@ -122,12 +126,8 @@ int DemoCommand::runWindow() const {
 }
 
 bool DemoCommand::lyricsRoad() {
-    std::string error;
-    auto lookup = FinderLookup::open("Mercury", error);
-    if (!lookup) {
-        std::cerr << "quillo demo: " << error << '\n';
-        return false;
-    }
+    auto lookup = opened<FinderLookup>("Mercury");
+    if (!lookup) return false;
     struct Song {
         const char* title;
         const char* artist;
@@ -152,16 +152,16 @@ bool DemoCommand::lyricsRoad() {
     return complete;
 }
 
-bool DemoCommand::chartRoad(VistaLookup& lookup) {
+bool DemoCommand::chartRoad(RecommenderLookup& lookup) {
     heading("Vista: the top songs of four regions, with the artists' photos");
-    const auto charts = lookup.charts(kChartLimit, VistaLookup::reportRegion);
+    const auto got = RecommenderWait::charts(lookup, std::chrono::steady_clock::now() + kChartLimit, true);
+    const auto& charts = got.charts;
     if (charts.status != LookupStatus::answered || !charts.root) {
         std::cout << "No charts from the sample site.\n";
         return false;
     }
-    const bool artworks = lookup.artworks(kChartLimit, VistaLookup::reportArtistPage);
     ChartReport::printText(*charts.root, std::cout);
-    if (!artworks) {
+    if (!got.artworks) {
         std::cout << "The artworks did not come in time.\n";
         return false;
     }
@@ -176,7 +176,7 @@ bool DemoCommand::chartRoad(VistaLookup& lookup) {
     return true;
 }
 
-bool DemoCommand::urlRoad(VistaLookup& lookup, const sample_site::SampleSite& site) {
+bool DemoCommand::urlRoad(RecommenderLookup& lookup, const sample_site::SampleSite& site) {
     struct Song {
         std::string_view id;
         const char* title;
@@ -192,7 +192,7 @@ bool DemoCommand::urlRoad(VistaLookup& lookup, const sample_site::SampleSite& si
         heading(std::string("Vista: the address of ") + song.title + " (" + song.what + ")");
         auto chartSong = TRVSong::songWithTitle(song.title);
         chartSong->setContainedUrl(platform::URL::parse(site.chartBase() + "/yueku/m/" + std::string(song.id) + ".html"));
-        const auto address = lookup.url(chartSong, kLookupLimit);
+        const auto address = RecommenderWait::url(lookup, chartSong, kLookupLimit);
         if (!answered(address.status)) {
             complete = false;
             continue;

@@ -8,7 +8,7 @@ class SampleSite;
 }
 
 namespace quillo {
-class VistaLookup;
+class RecommenderLookup;
 }
 
 namespace quillo::cli {
@@ -31,10 +31,10 @@ private:
     static bool lyricsRoad();
     // Vista: the four region charts, then every chart song's artist photo, saved into a new
     // folder that the demo names.
-    static bool chartRoad(VistaLookup& lookup);
+    static bool chartRoad(RecommenderLookup& lookup);
     // Vista: the playable address of a chart song, of one whose page names no download page, and
     // of one whose download page is a local file (refused).
-    static bool urlRoad(VistaLookup& lookup, const sample_site::SampleSite& site);
+    static bool urlRoad(RecommenderLookup& lookup, const sample_site::SampleSite& site);
 
     bool window_ = false;
     WindowCommand::Choices windowChoices_;

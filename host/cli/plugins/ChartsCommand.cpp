@@ -8,7 +8,7 @@
 #include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/LoadDeadline.h"
-#include "plugins/VistaLookup.h"
+#include "cli/plugins/RecommenderWait.h"
 #include "terminal/TerminalText.h"
 
 #include <CLI/CLI.hpp>
@@ -58,20 +58,24 @@ int ChartsCommand::run() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
     const LoadDeadline loads(deadline);
     std::string error;
-    auto lookup = VistaLookup::open(error);
+    auto lookup = RecommenderLookup::open("Vista", error);
     if (!lookup) {
         std::cerr << "quillo charts: " << error << '\n';
         return 1;
     }
     if (noArtwork_) lookup->withoutArtworks();
-    const auto charts = lookup->charts(deadline - std::chrono::steady_clock::now(), VistaLookup::reportRegion);
+    const auto got = RecommenderWait::charts(*lookup, deadline, !noArtwork_);
+    lookup.reset();
+    // The walk's thread runs the plug-in's code: the program ends after it.
+    RecommenderLookup::waitForWalks(deadline);
+    const auto& charts = got.charts;
     if (!answered(charts.status)) return 1;
     if (!charts.root) {
         std::cerr << "quillo charts: the chart walk failed: a chart page could not be read"
                   << (charts.failure ? ": " + TerminalText::shown(*charts.failure) : std::string()) << '\n';
         return 1;
     }
-    if (!noArtwork_ && !lookup->artworks(deadline - std::chrono::steady_clock::now(), VistaLookup::reportArtistPage)) {
+    if (!noArtwork_ && !got.artworks) {
         std::cerr << "quillo charts: the artworks took longer than " << timeout_ << " s\n";
         return 1;
     }

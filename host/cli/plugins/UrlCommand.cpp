@@ -4,7 +4,7 @@
 #include "cli/plugins/ChartReport.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
-#include "plugins/VistaLookup.h"
+#include "cli/plugins/RecommenderWait.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVSong.h"
 
@@ -50,7 +50,7 @@ CLI::App* UrlCommand::define(CLI::App& program) {
 
 int UrlCommand::run() {
     std::string error;
-    auto lookup = VistaLookup::open(error);
+    auto lookup = RecommenderLookup::open("Vista", error);
     if (!lookup) {
         std::cerr << "quillo url: " << error << '\n';
         return 1;
@@ -59,7 +59,7 @@ int UrlCommand::run() {
     song->setContainedUrl(platform::URL::parse(songPage_));
     std::cerr << "looking up " << (title_.empty() ? "" : TerminalText::shown(title_) + " at ") << songPage_ << " ..."
               << std::endl;
-    const auto address = lookup->url(song, std::chrono::seconds(timeout_));
+    const auto address = RecommenderWait::url(*lookup, song, std::chrono::seconds(timeout_));
     switch (address.status) {
         case LookupStatus::notStarted:
             std::cerr << "quillo url: the lookup could not be started\n";

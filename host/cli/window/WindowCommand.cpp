@@ -6,7 +6,9 @@
 #include "cli/HelpText.h"
 #include "desktop/LyricsApplication.h"
 #include "desktop/LyricsStyle.h"
+#include "platform/net/URLLoader.h"
 #include "platform/settings/PlatformSettings.h"
+#include "plugins/RecommenderLookup.h"
 #include "services/HostSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -17,6 +19,9 @@
 
 namespace quillo::cli {
 namespace {
+
+// How long a walk may take to end once its loads have been ended: far more than it needs.
+constexpr std::chrono::seconds walkEndLimit{5};
 
 constexpr int largestSide = 8192;
 
@@ -106,9 +111,16 @@ bool WindowCommand::apply(const Choices& choices, desktop::WindowSession::Option
 }
 
 int WindowCommand::runSession(desktop::WindowSession::Options options) {
-    desktop::WindowSession session(std::move(options));
-    if (!session.open()) return 1;
-    return session.run();
+    int code = 1;
+    {
+        desktop::WindowSession session(std::move(options));
+        if (session.open()) code = session.run();
+    }
+    // The chart panel's artwork walk runs the plug-in's code on a thread of its own: the program
+    // ends after it, its loads ended now rather than by their own time-outs.
+    platform::URLLoader::setDeadline(std::chrono::steady_clock::now());
+    RecommenderLookup::waitForWalks(std::chrono::steady_clock::now() + walkEndLimit);
+    return code;
 }
 
 int WindowCommand::run() {

@@ -1,6 +1,7 @@
 #include "BlockingTransfer.h"
 
 #include "platform/net/LoadAbort.h"
+#include "platform/net/URLLoader.h"
 
 #include <chrono>
 #include <optional>
@@ -10,8 +11,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often the thread's abort checks are looked at while nothing arrives; without any, the wait
-// ends for the transfer's own sockets and timers (and at the interval, as libcurl's own does).
+// How often the thread's abort checks and the loader's deadline are looked at while nothing
+// arrives; without either, the wait ends for the transfer's own sockets and timers (and at the
+// interval, as libcurl's own does).
 constexpr auto kAbortInterval = 10ms;
 constexpr auto kIdleInterval = 1000ms;
 
@@ -41,11 +43,14 @@ CURLcode run(CURLM* multi) {
     for (;;) {
         const bool watched = LoadAbort::watched();
         if (watched && LoadAbort::holds()) return CURLE_ABORTED_BY_CALLBACK;
+        // A deadline brought forward (a program that ends) ends the loads under way too.
+        const auto deadline = URLLoader::deadline();
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) return CURLE_OPERATION_TIMEDOUT;
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
         if (const auto result = finished(multi)) return *result;
         if (running == 0) return CURLE_FAILED_INIT;
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>((watched ? kAbortInterval : kIdleInterval).count()), nullptr);
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>((watched || deadline ? kAbortInterval : kIdleInterval).count()), nullptr);
     }
 }
 

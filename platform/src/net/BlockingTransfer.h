@@ -7,7 +7,8 @@ namespace platform {
 // Runs one easy handle to its end on the calling thread, in a multi handle that the thread keeps,
 // so that a finished transfer's connection stays open for the thread's next blocking load. While
 // a LoadAbort is alive on the thread, the wait looks at it every few milliseconds and ends the
-// transfer with CURLE_ABORTED_BY_CALLBACK once it holds.
+// transfer with CURLE_ABORTED_BY_CALLBACK once it holds; a loader deadline (URLLoader::setDeadline)
+// that has passed ends it with CURLE_OPERATION_TIMEDOUT, also when it was set after the start.
 class BlockingTransfer {
 public:
     static CURLcode perform(CURL* handle);

@@ -2,6 +2,8 @@
 
 #include "desktop/WindowLoop.h"
 #include "platform/image/Image.h"
+#include "platform/net/URLLoader.h"
+#include "plugins/RecommenderLookup.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -14,7 +16,24 @@
 
 namespace quillo::desktop::testing {
 
+namespace {
+
+// At the program's end the artwork walks of the chart panels its tests closed end first: their
+// threads run the plug-in's code.
+class WalksEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        platform::URLLoader::setDeadline(std::chrono::steady_clock::now());
+        EXPECT_TRUE(RecommenderLookup::waitForWalks(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+        platform::URLLoader::setDeadline(std::nullopt);
+    }
+};
+
+}  // namespace
+
 void openDisplay() {
+    static const bool walksEnd = (::testing::AddGlobalTestEnvironment(new WalksEnd), true);
+    (void)walksEnd;
     static const bool opened = gtk_init_check();
     ASSERT_TRUE(opened) << "no display: run the test under xvfb-run";
 }

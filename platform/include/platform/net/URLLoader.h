@@ -33,7 +33,8 @@ public:
     static void setActivityObserver(ActivityObserver observer);
 
     // A time by which every blocking load ends, on any thread, process-wide: a load's timeout is
-    // shortened to end there, and a load asked for after it fails at once, sending nothing.
+    // shortened to end there, a load under way ends within milliseconds once it has passed (also
+    // when it was set later), and a load asked for after it fails at once, sending nothing.
     // Set by the host for a command with a time limit; none (the default) sets no bound.
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
     static void setDeadline(Deadline deadline);
