@@ -150,6 +150,15 @@ std::optional<int> obey(const std::string& keys, follow::TrackFollower& follower
     return std::nullopt;
 }
 
+// q and the signals end a blocking download of the lyrics site at once, though the loop that
+// reads the keys waits for it: the user who quits is not kept waiting.
+platform::LoadAbort quitting(KeyboardSource& keyboard) {
+    return platform::LoadAbort([&keyboard] {
+        keyboard.readWaiting();
+        return keyboard.typed('q') || TerminalSession::stopSignal() != 0;
+    });
+}
+
 void show(std::string rows, std::string& shown) {
     if (rows == shown) return;
     TerminalSession::write(rows);
@@ -282,12 +291,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         follower.progressed(line);
         show(screen(follower, message.text, columnWidth), shown);
     };
-    // q and the signals end a blocking download of the lyrics site at once, though the loop that
-    // reads the keys waits for it: the user who quits is not kept waiting.
-    const platform::LoadAbort leaving([&keyboard] {
-        keyboard->readWaiting();
-        return keyboard->typed('q') || TerminalSession::stopSignal() != 0;
-    });
+    const platform::LoadAbort leaving = quitting(*keyboard);
     std::optional<int> exitCode;
     while (!exitCode) {
         if (TerminalSession::suspendRequested()) {  // Ctrl-Z, until fg
