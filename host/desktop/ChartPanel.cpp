@@ -56,7 +56,7 @@ ChartPanel::ChartPanel(LyricsWindow& window)
 }
 
 ChartPanel::~ChartPanel() {
-    alive_.reset();
+    alive_.end();
     lookup_.reset();
     g_signal_handlers_disconnect_by_data(list_, this);
     g_object_unref(panel_);
@@ -191,9 +191,9 @@ void ChartPanel::addressCame(const std::optional<std::string>& url, const std::s
         return;
     }
     window_.setMessage("Handing " + title + " to the player ...");
-    // A weak reference, as every liveness guard of the host is: the player may answer after the panel went.
-    player_->openUri(*url, [this, alive = std::weak_ptr(alive_), title, address = *url](const std::optional<std::string>& refused) {
-        if (!alive.expired()) handedOver(title, address, refused);
+    // The player may answer after the panel went.
+    player_->openUri(*url, [this, alive = alive_.watch(), title, address = *url](const std::optional<std::string>& refused) {
+        if (alive.alive()) handedOver(title, address, refused);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/Liveness.h"
 #include "plugins/RecommenderLookup.h"
 
 class TRVRecommendNode;
@@ -74,7 +75,7 @@ private:
     GtkWidget* panel_;
     GtkWidget* status_;
     GtkWidget* list_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the player's answers look at
+    Liveness alive_;  // what the player's answers look at
     std::unique_ptr<RecommenderLookup> lookup_;
     std::shared_ptr<PlayerHandOver> player_;
     std::vector<Row> rows_;

@@ -50,8 +50,8 @@ void LyricsSearch::find(const std::string& title, const std::string& artist, Ans
         return;
     }
     const std::string failure = finder_ ? "the search could not start" : error;
-    // Told from the loop, as every answer is; a weak reference, as every liveness guard of the
-    // host is, since the search may be dropped first.
+    // Told from the loop, as every answer is; watched by a weak reference (see Liveness), since
+    // the search may be dropped first.
     platform::RunLoop::current()->post([weak = std::weak_ptr(state_), failure] {
         if (const auto state = weak.lock()) state->tell({std::nullopt, "No lyrics: " + failure, {}});
     });

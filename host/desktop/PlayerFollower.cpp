@@ -27,8 +27,8 @@ PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
         tracker_.noticed(changes);
         if (told_ || !changed_) return;
         told_ = true;
-        platform::RunLoop::current()->post([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.expired()) return;
+        platform::RunLoop::current()->post([this, alive = alive_.watch()] {
+            if (!alive.alive()) return;
             told_ = false;
             if (changed_) changed_();
         });

@@ -5,6 +5,7 @@
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
 #include "player/PlayerModel.h"
+#include "plugins/Liveness.h"
 
 #include <functional>
 #include <memory>
@@ -46,8 +47,7 @@ private:
     std::function<void()> changed_;
     std::function<void()> progressed_;
     bool told_ = false;  // a call of changed_ is posted
-    // What posted calls look at: a weak reference, as every liveness guard of the host is.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness alive_;  // what posted calls look at
 };
 
 }  // namespace quillo::desktop

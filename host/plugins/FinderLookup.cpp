@@ -47,8 +47,8 @@ struct FinderLookup::Search {
 };
 
 // Keeps what the plug-in answers for the search under way and hands it over from the run loop.
-// A weak reference, like every liveness guard of the host: the plug-in may still call its
-// owner after a search was cancelled from inside its own call (a download's progress line).
+// It watches the search by a weak reference (see Liveness): the plug-in may still call its owner
+// after the search was cancelled from inside its own call (a download's progress line).
 class FinderLookup::Owner : public TRVQuietOwner {
 public:
     std::weak_ptr<Search> search;

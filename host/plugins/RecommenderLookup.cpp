@@ -56,12 +56,11 @@ struct RecommenderLookup::AddressLookup {
 };
 
 // Hands what the plug-in tells to the lookup, through the run loop of the lookup's thread: the
-// artwork walk calls from its own. A weak reference, as every liveness guard of the host is: the
-// walk may call after the lookup has gone.
+// artwork walk calls from its own, and may call after the lookup has gone.
 class RecommenderLookup::Owner : public TRVQuietOwner {
 public:
     RecommenderLookup* lookup = nullptr;
-    std::weak_ptr<bool> alive;
+    std::optional<Liveness::Watch> alive;
 
     void updateRecommendCurrentCategory(const std::string& name) override {
         later([name](RecommenderLookup& lookup) {
@@ -76,8 +75,8 @@ public:
     }
     template <class Task>
     void later(Task task) {
-        loop_->post([alive = alive, lookup = lookup, task] {
-            if (!alive.expired()) task(*lookup);
+        loop_->post([alive = *alive, lookup = lookup, task] {
+            if (alive.alive()) task(*lookup);
         });
     }
 
@@ -88,7 +87,7 @@ private:
 RecommenderLookup::RecommenderLookup(std::shared_ptr<Owner> owner, std::shared_ptr<TRVRecommending> recommender)
     : owner_(std::move(owner)), recommender_(std::move(recommender)) {
     owner_->lookup = this;
-    owner_->alive = alive_;
+    owner_->alive = alive_.watch();
 }
 
 std::unique_ptr<RecommenderLookup> RecommenderLookup::open(const std::string& bundle, std::string& error) {
@@ -100,7 +99,7 @@ std::unique_ptr<RecommenderLookup> RecommenderLookup::open(const std::string& bu
 
 RecommenderLookup::~RecommenderLookup() {
     cancel();
-    alive_.reset();
+    alive_.end();
     recommender_->stopArtworks();
     std::weak_ptr<TRVRecommending> held = recommender_;
     recommender_.reset();
@@ -115,8 +114,8 @@ bool RecommenderLookup::charts(Clock::duration limit, ChartsListener listener) {
     auto charts = std::make_shared<ChartsLookup>();
     charts->listener = std::move(listener);
     charts->reach = std::make_unique<SiteReach>();
-    charts->timer = std::make_unique<platform::RunLoopTimer>(Clock::now() + limit, [this, alive = std::weak_ptr(alive_)] {
-        if (!alive.expired() && charts_ && !treeCame_) chartsTimedOut();
+    charts->timer = std::make_unique<platform::RunLoopTimer>(Clock::now() + limit, [this, alive = alive_.watch()] {
+        if (alive.alive() && charts_ && !treeCame_) chartsTimedOut();
     });
     // Each blocking load of the walk comes after the photo before it was set; told from the loop.
     ChartsLookup* const c = charts.get();
@@ -148,8 +147,8 @@ bool RecommenderLookup::url(const std::shared_ptr<const TRVSong>& song, Clock::d
                              TerminalText::shown(reason));
     });
     address->abort = std::make_unique<platform::LoadAbort>([a] { return a->over || Clock::now() > a->deadline; });
-    address->timer = std::make_unique<platform::RunLoopTimer>(address->deadline, [this, alive = std::weak_ptr(alive_), a] {
-        if (!alive.expired() && address_.get() == a) addressAnswered({LookupStatus::timedOut, {}, {}, {}});
+    address->timer = std::make_unique<platform::RunLoopTimer>(address->deadline, [this, alive = alive_.watch(), a] {
+        if (alive.alive() && address_.get() == a) addressAnswered({LookupStatus::timedOut, {}, {}, {}});
     });
     address_ = address;
     if (recommender_->urlForSong(song)) return true;

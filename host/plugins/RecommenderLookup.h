@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/URL.h"
+#include "plugins/Liveness.h"
 #include "plugins/LookupStatus.h"
 
 #include <chrono>
@@ -87,7 +88,7 @@ private:
     void addressAnswered(Address address);
     void retire(std::shared_ptr<void> lookup);
 
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // what the owner's posted calls look at
+    Liveness alive_;  // what the owner's posted calls and the timers look at
     std::shared_ptr<Owner> owner_;
     std::shared_ptr<TRVRecommending> recommender_;
     std::shared_ptr<ChartsLookup> charts_;    // from charts() to the walk's end

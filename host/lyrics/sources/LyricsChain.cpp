@@ -110,8 +110,8 @@ void LyricsChain::cancel() {
 void LyricsChain::askFrom(std::shared_ptr<Pending> pending) {
     if (pending->next == sources_.size()) return finish(pending);
     LyricsSource& source = *sources_[pending->next++];
-    // A weak reference, like every liveness guard of the host: a source told of a cancel gives no
-    // answer, and one that answers after all finds the lookup gone.
+    // Watched by a weak reference (see Liveness): a source told of a cancel gives no answer, and
+    // one that answers after all finds the lookup gone.
     source.lookUp(pending->track, pending->lookup, [this, weak = std::weak_ptr(pending)](std::optional<FoundLyrics> found) {
         const auto heard = weak.lock();
         if (!heard || heard != pending_) return;

@@ -24,6 +24,9 @@ public:
     RunLoop& operator=(const RunLoop&) = delete;
 
     // Queues a task to run on this loop's thread, after the tasks posted before it. Any thread.
+    // The host's one queue to its main thread: in the window GLib's main context is a source of
+    // this loop, so posted tasks, GTK's events and the transfers are served by one thread, each
+    // task after those posted before it, whoever posted them.
     void post(std::function<void()> task);
 
     // Runs tasks and network events until done() holds or the deadline passes; returns done().
