@@ -9,8 +9,10 @@ namespace quillo::desktop {
 // decides, and nothing is done.
 class KeepAbove {
 public:
-    // Marks the window when it is realized.
+    // Marks the window when it is realized, if the setting keepCompactAbove (default true) says so.
     static void onRealize(GtkWidget* window);
+    // Asks for the window to be kept above, or no longer, from now on.
+    static void set(GtkWidget* window, bool above);
 
 private:
     static void realized(GtkWidget* window, gpointer);

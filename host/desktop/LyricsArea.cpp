@@ -44,6 +44,13 @@ void LyricsArea::show(std::shared_ptr<LyricsWithWordTimes> lyrics) {
     updateTicking();
 }
 
+void LyricsArea::reloadFonts() {
+    painter_ = std::make_unique<LyricsPainter>(gtk_widget_get_pango_context(area_), LyricsFonts::fromSettings());
+    // The layout measures the lines in the fonts of the settings each frame: drawn again, at once.
+    gtk_widget_queue_draw(area_);
+    updateTicking();
+}
+
 void LyricsArea::showState(std::string text) {
     state_ = std::move(text);
     gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, state_->c_str(), -1);

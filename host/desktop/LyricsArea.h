@@ -34,6 +34,10 @@ public:
     void showState(std::string text);
     void setClock(LyricsClock clock);
     void setStyle(const LyricsStyle& style);
+    // Takes the lyrics fonts of the settings again (lyricsFont, lyricsIdeoFont).
+    void reloadFonts();
+    // The fonts lines are drawn in.
+    const LyricsFonts& fonts() const { return painter_->fonts(); }
 
     const std::shared_ptr<LyricsWithWordTimes>& lyrics() const { return lyrics_; }
     const std::optional<std::string>& state() const { return state_; }

@@ -1,6 +1,8 @@
 #include "desktop/LyricsWindow.h"
 
 #include "desktop/KeepAbove.h"
+#include "desktop/PreferencesDialog.h"
+#include "desktop/ShortcutsWindow.h"
 
 #include <cstdio>
 
@@ -24,12 +26,8 @@ LyricsWindow::LyricsWindow(const Options& options)
     g_object_ref_sink(window_);
     gtk_window_set_title(GTK_WINDOW(window_), "Quillo lyrics");
     g_signal_connect(window_, "close-request", G_CALLBACK(closeRequested), this);
-    if (options.style) {
-        // The rest of the window follows the style asked for.
-        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                     options.style == &LyricsStyle::dark, nullptr);
-    }
-    area_.setStyle(options.style ? *options.style : LyricsStyle::ofDesktop());
+    setStyle(options.style);
+    handleOwnActions();
     if (options.mode == LyricsLayout::Mode::compact) {
         makeCompact();
         return;
@@ -60,6 +58,11 @@ LyricsWindow::LyricsWindow(const Options& options)
 }
 
 LyricsWindow::~LyricsWindow() {
+    preferences_.reset();
+    if (shortcuts_) {
+        gtk_window_destroy(shortcuts_);
+        g_object_unref(shortcuts_);
+    }
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_window_destroy(GTK_WINDOW(window_));
     g_object_unref(window_);
@@ -88,10 +91,56 @@ GtkWidget* LyricsWindow::makeButtons() {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
     gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
     gtk_widget_set_margin_end(box, 12);
+    GMenu* menu = g_menu_new();
     for (const WindowActions::Shortcut& shortcut : WindowActions::shortcuts()) {
         if (shortcut.button) gtk_box_append(GTK_BOX(box), WindowActions::button(shortcut));
+        if (!shortcut.button && !shortcut.argumentType) g_menu_append(menu, shortcut.title, shortcut.action);
     }
+    GtkWidget* menuButton = gtk_menu_button_new();
+    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menuButton), "open-menu-symbolic");
+    gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menuButton), G_MENU_MODEL(menu));
+    gtk_widget_set_tooltip_text(menuButton, "Menu");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(menuButton), GTK_ACCESSIBLE_PROPERTY_LABEL, "Menu", -1);
+    gtk_widget_add_css_class(menuButton, "flat");
+    g_object_unref(menu);
+    gtk_box_append(GTK_BOX(box), menuButton);
     return box;
+}
+
+void LyricsWindow::handleOwnActions() {
+    actions_.handle("preferences", [this](GVariant*) {
+        if (!preferences_) {
+            PreferencesDialog::Changes changes{[this] { fontsChanged(); }, [this](const LyricsStyle* style) { setStyle(style); },
+                                               [this](bool above) {
+                                                   if (options_.mode == LyricsLayout::Mode::compact) KeepAbove::set(window_, above);
+                                               }};
+            preferences_ = std::make_unique<PreferencesDialog>(GTK_WINDOW(window_), options_.style, std::move(changes));
+        }
+        preferences_->present();
+    });
+    actions_.handle("shortcuts", [this](GVariant*) {
+        if (!shortcuts_) shortcuts_ = ShortcutsWindow::make(GTK_WINDOW(window_));
+        gtk_window_present(shortcuts_);
+    });
+}
+
+void LyricsWindow::setStyle(const LyricsStyle* style) {
+    options_.style = style;
+    // The rest of the window follows the style asked for, or the desktop's again.
+    GtkSettings* settings = gtk_settings_get_default();
+    if (style) {
+        g_object_set(settings, "gtk-application-prefer-dark-theme", style == &LyricsStyle::dark, nullptr);
+    } else {
+        gtk_settings_reset_property(settings, "gtk-application-prefer-dark-theme");
+    }
+    area_.setStyle(style ? *style : LyricsStyle::ofDesktop());
+}
+
+void LyricsWindow::fontsChanged() {
+    area_.reloadFonts();
+    if (options_.mode == LyricsLayout::Mode::compact) {
+        gtk_window_set_default_size(GTK_WINDOW(window_), size().first, area_.compactHeight());
+    }
 }
 
 void LyricsWindow::setKeys(Keys keys) {

@@ -2,11 +2,13 @@
 
 #include "desktop/LyricsArea.h"
 #include "desktop/LyricsLayout.h"
+#include "desktop/PreferencesDialog.h"
 #include "desktop/WindowActions.h"
 
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +64,11 @@ public:
     std::string headerDetail() const;
     std::string message() const;
 
+    // The style from now on; none: the desktop's.
+    void setStyle(const LyricsStyle* style);
+    // The preferences dialog, once it has been opened.
+    PreferencesDialog* preferences() const { return preferences_.get(); }
+
     void present();
     // Whether the user has closed the window.
     bool closed() const { return closed_; }
@@ -70,6 +77,9 @@ private:
     static gboolean closeRequested(GtkWindow* window, gpointer self);
     GtkWidget* makeHeader();
     GtkWidget* makeButtons();
+    void handleOwnActions();
+    // The lyrics fonts of the settings taken again, the lines measured in them at once.
+    void fontsChanged();
     void makeCompact();
 
     Options options_;
@@ -83,6 +93,8 @@ private:
     LyricsArea area_;
     bool closed_ = false;
     std::optional<std::pair<int, int>> closedSize_;
+    std::unique_ptr<PreferencesDialog> preferences_;
+    GtkWindow* shortcuts_ = nullptr;
 };
 
 }  // namespace quillo::desktop

@@ -13,6 +13,8 @@ inline constexpr Setting lyricsFont{"lyricsFont", SettingKind::text, "DejaVu San
                                     "the font the lines are measured in"};
 inline constexpr Setting lyricsIdeoFont{"lyricsIdeoFont", SettingKind::text, "WenQuanYi Micro Hei 24",
                                         "the font for Chinese and Japanese characters"};
+inline constexpr Setting keepCompactAbove{"keepCompactAbove", SettingKind::flag, "",
+                                          "false lets other windows cover the window's compact strip (default true)"};
 inline constexpr Setting birthday{"birthday", SettingKind::monthDay, "",
                                   "the user's birthday as \"MM-DD\", greeted in the lyrics (default none)"};
 inline constexpr Setting greetings{"greetings", SettingKind::flag, "",
@@ -24,8 +26,8 @@ inline constexpr Setting birthdayBlessed{
 inline constexpr Setting chineseNewYearBlessed{"senseChineseNewYearBlessed", SettingKind::flag, "", ""};
 inline constexpr Setting gregorianNewYearBlessed{"senseGregorianNewYearBlessed", SettingKind::flag, "", ""};
 
-inline constexpr Setting table[] = {lyricsFont,      lyricsIdeoFont,        birthday,
-                                    greetings,       birthdayBlessed,       chineseNewYearBlessed,
-                                    gregorianNewYearBlessed};
+inline constexpr Setting table[] = {lyricsFont,      lyricsIdeoFont,        keepCompactAbove,
+                                    birthday,        greetings,             birthdayBlessed,
+                                    chineseNewYearBlessed, gregorianNewYearBlessed};
 
 }  // namespace quillo::settings
