@@ -33,6 +33,7 @@ LyricsWindow::LyricsWindow(const Options& options)
         return;
     }
     content_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_widget_add_css_class(content_, "background");  // the window's own colours, in a screenshot too
     GtkWidget* top = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     GtkWidget* header = makeHeader();
     gtk_widget_set_hexpand(header, TRUE);

@@ -58,6 +58,7 @@ PreferencesDialog::PreferencesDialog(GtkWindow* parent, const LyricsStyle* style
     gtk_label_set_xalign(GTK_LABEL(message_), 0.0f);
     gtk_label_set_wrap(GTK_LABEL(message_), TRUE);
     gtk_grid_attach(GTK_GRID(grid_), message_, 0, rows_, 2, 1);
+    gtk_widget_add_css_class(grid_, "background");
     gtk_window_set_child(GTK_WINDOW(window_), grid_);
 }
 
