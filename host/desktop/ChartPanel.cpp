@@ -3,6 +3,7 @@
 #include "desktop/LyricsWindow.h"
 #include "desktop/PlayerHandOver.h"
 #include "platform/image/Image.h"
+#include "services/Translation.h"
 #include "trv/HostStringServices.h"
 #include "trv/TRVRecommendNode.h"
 #include "trv/TRVSong.h"
@@ -66,17 +67,17 @@ void ChartPanel::refresh() {
     std::string error;
     lookup_ = RecommenderLookup::open("Vista", error);
     if (!lookup_) {
-        setStatus("No charts: " + error);
+        setStatus(tr("No charts: {}", {error}));
         settled_ = true;
         return;
     }
-    setStatus("Asking for the charts ...");
+    setStatus(tr("Asking for the charts ..."));
     RecommenderLookup::ChartsListener listener{[this](const std::string& name) { regionRead(name); },
                                                [this](RecommenderLookup::Charts charts) { chartsCame(charts); },
                                                [this](size_t, size_t, const std::string&) { showPhotos(); },
                                                [this] { walkEnded(); }};
     if (!lookup_->charts(chartsLimit, std::move(listener))) {
-        setStatus("No charts: the chart site could not be asked");
+        setStatus(tr("No charts: the chart site could not be asked"));
         settled_ = true;
     }
 }
@@ -104,23 +105,23 @@ void ChartPanel::changed() const {
     if (observer_) observer_();
 }
 
-void ChartPanel::regionRead(const std::string& name) { setStatus("Reading the chart of " + name + " ..."); }
+void ChartPanel::regionRead(const std::string& name) { setStatus(tr("Reading the chart of {} ...", {name})); }
 
 void ChartPanel::chartsCame(const RecommenderLookup::Charts& charts) {
     if (!charts.root) {
-        setStatus(charts.status == LookupStatus::timedOut ? "No charts: the chart site did not answer in time"
-                                                          : "No charts: the chart site could not be read");
+        setStatus(charts.status == LookupStatus::timedOut ? tr("No charts: the chart site did not answer in time")
+                                                          : tr("No charts: the chart site could not be read"));
         settled_ = true;
         return;
     }
     if (!filled_) fill(*charts.root);
     showPhotos();
-    setStatus("Top songs: fetching the artists' photos ...");
+    setStatus(tr("Top songs: fetching the artists' photos ..."));
 }
 
 void ChartPanel::walkEnded() {
     showPhotos();
-    setStatus("Top songs: double-click one to play it");
+    setStatus(tr("Top songs: double-click one to play it"));
     settled_ = true;
 }
 
@@ -178,19 +179,19 @@ void ChartPanel::activate(size_t song) {
                                                     addressCame(url, address.song);
                                                 }};
     if (!lookup_ || !lookup_->url(row.song, addressLimit, std::move(listener))) {
-        window_.setMessage("Cannot look up the address of " + title);
+        window_.setMessage(tr("Cannot look up the address of {}", {title}));
         return;
     }
-    window_.setMessage("Looking up the address of " + title + " ...");
+    window_.setMessage(tr("Looking up the address of {} ...", {title}));
 }
 
 void ChartPanel::addressCame(const std::optional<std::string>& url, const std::shared_ptr<TRVSong>& song) {
     const std::string title = song ? song->name().value_or("") : "";
     if (!url) {
-        window_.setMessage("No playable address for " + title);
+        window_.setMessage(tr("No playable address for {}", {title}));
         return;
     }
-    window_.setMessage("Handing " + title + " to the player ...");
+    window_.setMessage(tr("Handing {} to the player ...", {title}));
     // The player may answer after the panel went.
     player_->openUri(*url, [this, alive = alive_.watch(), title, address = *url](const std::optional<std::string>& refused) {
         if (alive.alive()) handedOver(title, address, refused);
@@ -198,8 +199,7 @@ void ChartPanel::addressCame(const std::optional<std::string>& url, const std::s
 }
 
 void ChartPanel::handedOver(const std::string& title, const std::string& url, const std::optional<std::string>& refused) {
-    window_.setMessage(refused ? "Cannot play " + title + " (" + url + "): " + *refused
-                               : "Playing " + title + " (" + url + ")");
+    window_.setMessage(refused ? tr("Cannot play {} ({}): {}", {title, url, *refused}) : tr("Playing {} ({})", {title, url}));
 }
 
 void ChartPanel::rowActivated(GtkListBox*, GtkListBoxRow* row, gpointer data) {

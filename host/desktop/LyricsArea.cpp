@@ -1,6 +1,7 @@
 #include "desktop/LyricsArea.h"
 
 #include "platform/clock/BoundedWait.h"
+#include "services/Translation.h"
 #include "view/LyricsView.h"
 #include "view/LyricsWithWordTimes.h"
 #include "trv/TRVLyrics.h"
@@ -24,7 +25,7 @@ LyricsArea::LyricsArea(LyricsLayout::Mode mode) : area_(gtk_drawing_area_new()),
     LyricsFonts::prepare(context);
     painter_ = std::make_unique<LyricsPainter>(context, LyricsFonts::fromSettings());
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), draw, this, nullptr);
-    gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_LABEL, "Lyrics", -1);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_LABEL, tr("Lyrics").c_str(), -1);
 }
 
 LyricsArea::~LyricsArea() {

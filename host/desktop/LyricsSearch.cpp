@@ -2,6 +2,7 @@
 
 #include "platform/net/RunLoop.h"
 #include "plugins/FinderLookup.h"
+#include "services/Translation.h"
 #include "trv/TRVLyrics.h"
 #include "trv/TRVSong.h"
 
@@ -14,9 +15,9 @@ constexpr std::chrono::seconds searchLimit{30};
 
 std::string failureOf(const FinderLookup::Answer& answer, const std::string& song) {
     switch (answer.status) {
-        case LookupStatus::timedOut: return "No lyrics for " + song + ": the lyrics site did not answer in time";
-        case LookupStatus::unreachable: return "No lyrics for " + song + ": the lyrics site could not be reached";
-        default: return "No lyrics for " + song + ": the lyrics site has none";
+        case LookupStatus::timedOut: return tr("No lyrics for {}: the lyrics site did not answer in time", {song});
+        case LookupStatus::unreachable: return tr("No lyrics for {}: the lyrics site could not be reached", {song});
+        default: return tr("No lyrics for {}: the lyrics site has none", {song});
     }
 }
 
@@ -49,11 +50,11 @@ void LyricsSearch::find(const std::string& title, const std::string& artist, Ans
     if (finder_ && finder_->start(TRVSong::songWithTitle(title, artist, std::nullopt), searchLimit, std::move(listener))) {
         return;
     }
-    const std::string failure = finder_ ? "the search could not start" : error;
+    const std::string failure = finder_ ? tr("the search could not start") : error;
     // Told from the loop, as every answer is; watched by a weak reference (see Liveness), since
     // the search may be dropped first.
     platform::RunLoop::current()->post([weak = std::weak_ptr(state_), failure] {
-        if (const auto state = weak.lock()) state->tell({std::nullopt, "No lyrics: " + failure, {}});
+        if (const auto state = weak.lock()) state->tell({std::nullopt, tr("No lyrics: {}", {failure}), {}});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "desktop/KeepAbove.h"
 #include "desktop/PreferencesDialog.h"
 #include "desktop/ShortcutsWindow.h"
+#include "services/Translation.h"
 
 #include <cstdio>
 
@@ -12,9 +13,9 @@ namespace {
 constexpr int compactWidth = 760;
 
 std::string offsetText(double offset) {
-    char text[64];
-    std::snprintf(text, sizeof text, "offset %+.2f s", offset);
-    return text;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%+.2f", offset);
+    return tr("offset {} s", {seconds});
 }
 
 std::string labelText(GtkWidget* label) { return label ? gtk_label_get_text(GTK_LABEL(label)) : ""; }
@@ -24,7 +25,7 @@ std::string labelText(GtkWidget* label) { return label ? gtk_label_get_text(GTK_
 LyricsWindow::LyricsWindow(const Options& options)
     : options_(options), window_(gtk_window_new()), actions_(window_), area_(options.mode) {
     g_object_ref_sink(window_);
-    gtk_window_set_title(GTK_WINDOW(window_), "Quillo lyrics");
+    gtk_window_set_title(GTK_WINDOW(window_), tr("Quillo lyrics").c_str());
     g_signal_connect(window_, "close-request", G_CALLBACK(closeRequested), this);
     setStyle(options.style);
     handleOwnActions();
@@ -166,13 +167,13 @@ void LyricsWindow::setHeader(const std::string& title, const std::string& artist
         gtk_window_set_default_size(GTK_WINDOW(window_), size().first, area_.compactHeight());
     }
     // Without a title there is no track to tell of: the source (or why there is none) alone.
-    const std::string shownTitle = title.empty() ? "No track" : title;
+    const std::string shownTitle = title.empty() ? tr("No track") : title;
     gtk_window_set_title(GTK_WINDOW(window_), (shownTitle + " - Quillo").c_str());
     if (!title_) return;
     gtk_label_set_text(GTK_LABEL(title_), shownTitle.c_str());
     std::string detail = source;
     if (!title.empty()) {
-        detail = (artist.empty() ? "Unknown artist" : artist) + "  \u00b7  " + source + "  \u00b7  " + offsetText(offset);
+        detail = (artist.empty() ? tr("Unknown artist") : artist) + "  \u00b7  " + source + "  \u00b7  " + offsetText(offset);
     }
     gtk_label_set_text(GTK_LABEL(detail_), detail.c_str());
 }

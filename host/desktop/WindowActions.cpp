@@ -1,5 +1,7 @@
 #include "desktop/WindowActions.h"
 
+#include "services/Translation.h"
+
 #include <string>
 
 namespace quillo::desktop {
@@ -7,16 +9,16 @@ namespace {
 
 // The user-visible words of the keys, in one place for the translations.
 const WindowActions::Shortcut allShortcuts[] = {
-    {"minus|KP_Subtract", "win.nudge", "d", -0.1, "Earlier by 0.1 s", "\u22120.1"},
-    {"plus|equal|KP_Add", "win.nudge", "d", 0.1, "Later by 0.1 s", "+0.1"},
-    {"s", "win.save", nullptr, 0, "Save the offset into the lyrics file", "Save"},
-    {"p", "win.candidate", "i", -1, "The previous lyrics found", "\u25c0"},
-    {"n", "win.candidate", "i", 1, "The next lyrics found", "\u25b6"},
-    {"c", "win.compact", nullptr, 0, "Compact strip or full window", nullptr},
-    {"<Control>n", "win.new-window", nullptr, 0, "New window", nullptr},
-    {"<Control>comma", "win.preferences", nullptr, 0, "Preferences", nullptr},
-    {"<Control>question", "win.shortcuts", nullptr, 0, "Keyboard shortcuts", nullptr},
-    {"<Control>w", "window.close", nullptr, 0, "Close the window", nullptr},
+    {"minus|KP_Subtract", "win.nudge", "d", -0.1, N_("Earlier by 0.1 s"), "\u22120.1"},
+    {"plus|equal|KP_Add", "win.nudge", "d", 0.1, N_("Later by 0.1 s"), "+0.1"},
+    {"s", "win.save", nullptr, 0, N_("Save the offset into the lyrics file"), N_("Save")},
+    {"p", "win.candidate", "i", -1, N_("The previous lyrics found"), "\u25c0"},
+    {"n", "win.candidate", "i", 1, N_("The next lyrics found"), "\u25b6"},
+    {"c", "win.compact", nullptr, 0, N_("Compact strip or full window"), nullptr},
+    {"<Control>n", "win.new-window", nullptr, 0, N_("New window"), nullptr},
+    {"<Control>comma", "win.preferences", nullptr, 0, N_("Preferences"), nullptr},
+    {"<Control>question", "win.shortcuts", nullptr, 0, N_("Keyboard shortcuts"), nullptr},
+    {"<Control>w", "window.close", nullptr, 0, N_("Close the window"), nullptr},
 };
 
 const char* const groupName = "win";
@@ -44,9 +46,9 @@ std::string tooltipOf(const WindowActions::Shortcut& shortcut) {
     const std::string keys = shortcut.keys;
     guint key = 0;
     GdkModifierType modifiers{};
-    if (!gtk_accelerator_parse(keys.substr(0, keys.find('|')).c_str(), &key, &modifiers)) return shortcut.title;
+    if (!gtk_accelerator_parse(keys.substr(0, keys.find('|')).c_str(), &key, &modifiers)) return tr(shortcut.title);
     char* label = gtk_accelerator_get_label(key, modifiers);
-    std::string tip = std::string(shortcut.title) + " (" + label + ")";
+    std::string tip = tr(shortcut.title) + " (" + label + ")";
     g_free(label);
     return tip;
 }
@@ -113,11 +115,11 @@ bool WindowActions::press(guint key, GdkModifierType modifiers) {
 }
 
 GtkWidget* WindowActions::button(const Shortcut& shortcut) {
-    GtkWidget* button = gtk_button_new_with_label(shortcut.button);
+    GtkWidget* button = gtk_button_new_with_label(tr(shortcut.button).c_str());
     gtk_actionable_set_action_name(GTK_ACTIONABLE(button), shortcut.action);
     if (GVariant* argument = argumentOf(shortcut)) gtk_actionable_set_action_target_value(GTK_ACTIONABLE(button), argument);
     gtk_widget_set_tooltip_text(button, tooltipOf(shortcut).c_str());
-    gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, shortcut.title, -1);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, tr(shortcut.title).c_str(), -1);
     gtk_widget_add_css_class(button, "flat");
     return button;
 }

@@ -5,6 +5,7 @@
 #include "desktop/PlayerFollower.h"
 #include "desktop/PlayerHandOver.h"
 #include "desktop/Screenshot.h"
+#include "services/Translation.h"
 #include "view/LyricsWithWordTimes.h"
 #include "desktop/WindowLoop.h"
 #include "follow/TrackFollower.h"
@@ -27,9 +28,9 @@ constexpr int framesBeforeScreenshot = 2;
 
 // The source of lyrics found for the header: "file song.lrc", "tags ID3v2 SYLT", "cache", "lyrics site".
 std::string sourceText(const lyrics::FoundLyrics& found) {
-    if (found.source == "file") return "file " + std::filesystem::path(found.origin).filename().string();
-    if (found.source == "tags") return "tags " + found.origin;
-    if (found.source == "site") return "lyrics site";
+    if (found.source == "file") return tr("file {}", {std::filesystem::path(found.origin).filename().string()});
+    if (found.source == "tags") return tr("tags {}", {found.origin});
+    if (found.source == "site") return tr("lyrics site");
     return found.source;
 }
 
@@ -43,22 +44,23 @@ std::string plainText(const std::vector<std::string>& lines) {
 // The window measures and draws each line as it is shown.
 constexpr auto drawn = LyricsWithWordTimes::Text::asDrawn;
 
-const char* const waitingForPlayer =
-    "No player: waiting for one that tells what it plays over MPRIS (mpv with mpv-mpris, VLC, ...)";
+std::string waitingForPlayer() {
+    return tr("No player: waiting for one that tells what it plays over MPRIS (mpv with mpv-mpris, VLC, ...)");
+}
 
 // The status of followed lyrics that are not shown, in the window's words.
 std::string stateText(const LyricsStatus& status) {
     using Kind = LyricsStatus::Kind;
     switch (status.kind) {
-    case Kind::busGone: return "No player: the session bus went away";
-    case Kind::noPlayer: return waitingForPlayer;
-    case Kind::untoldTrack: return "No lyrics: the player tells nothing of its track";
-    case Kind::looking: return "Looking for the lyrics ...";
+    case Kind::busGone: return tr("No player: the session bus went away");
+    case Kind::noPlayer: return waitingForPlayer();
+    case Kind::untoldTrack: return tr("No lyrics: the player tells nothing of its track");
+    case Kind::looking: return tr("Looking for the lyrics ...");
     default: break;
     }
-    if (status.why == LyricsStatus::Why::siteUnreachable) return "No lyrics: the lyrics site is unreachable";
-    if (status.why == LyricsStatus::Why::siteSaid) return "No lyrics: " + status.detail;
-    return "No lyrics found";
+    if (status.why == LyricsStatus::Why::siteUnreachable) return tr("No lyrics: the lyrics site is unreachable");
+    if (status.why == LyricsStatus::Why::siteSaid) return tr("No lyrics: {}", {status.detail});
+    return tr("No lyrics found");
 }
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -86,7 +88,7 @@ bool WindowSession::open() {
     if (options_.file) showFile(*options_.file);
     if (options_.search) startSearch(*options_.search);
     if (!options_.file && !options_.search && options_.player != PlayerUse::follow) {
-        showState("No lyrics: open a file with --file", "", "no lyrics");
+        showState(tr("No lyrics: open a file with --file"), "", tr("no lyrics"));
     }
     if (options_.charts) {
         charts_ = std::make_unique<ChartPanel>(*window_);
@@ -112,7 +114,7 @@ void WindowSession::connectPlayer() {
     std::string error;
     follower_ = PlayerFollower::connect(options_.playerName, error);
     if (!follower_) {
-        if (following()) showState("No player: " + error, "", "no player");
+        if (following()) showState(tr("No player: {}", {error}), "", tr("no player"));
         return;
     }
     if (charts_) charts_->setPlayer(std::make_shared<MprisHandOver>(follower_->model()));
@@ -120,7 +122,7 @@ void WindowSession::connectPlayer() {
     follower_->setListener([this] { refreshFollowed(); });
     follower_->setProgressListener([this] {
         const std::string progress = follower_->tracker().status().detail;
-        window_->lyricsArea().showState("Looking for the lyrics: " + (progress.empty() ? "searching" : progress));
+        window_->lyricsArea().showState(tr("Looking for the lyrics: {}", {progress.empty() ? tr("searching") : progress}));
     });
     showFollowed();
 }
@@ -136,11 +138,11 @@ void WindowSession::showFollowed() {
     follow::TrackFollower& tracker = follower_->tracker();
     const lyrics::TrackInfo& track = tracker.track();
     const auto& found = tracker.found();
-    if (!tracker.player()) return showState(waitingForPlayer, "", "no player");
+    if (!tracker.player()) return showState(waitingForPlayer(), "", tr("no player"));
     if (tracker.isLooking()) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "looking", 0.0);
-        window_->lyricsArea().showState("Looking for the lyrics of " + track.title + " ...");
+        window_->lyricsArea().showState(tr("Looking for the lyrics of {} ...", {track.title}));
         return;
     }
     if (found && !found->isTimed()) {
@@ -172,22 +174,22 @@ void WindowSession::showFile(const std::string& path) {
     const std::string name = fileName(path);
     std::string error;
     auto file = TextFile::read(path, error);
-    if (!file) return showState("No lyrics: " + error, name, "file");
+    if (!file) return showState(tr("No lyrics: {}", {error}), name, tr("file"));
     std::string refused;
     auto lyrics = LyricsWithWordTimes::fromText(file->text, LrcText::Origin::own, refused, drawn);
-    if (!lyrics) return showState("No lyrics: " + name + " is no LRC text (" + refused + ")", name, "file");
+    if (!lyrics) return showState(tr("No lyrics: {} is no LRC text ({})", {name, refused}), name, tr("file"));
     file_ = std::move(file);
     savePath_ = path;
     const bool untitled = lyrics->title().empty();
     const std::string artist = lyrics->artist();
     const double offset = lyrics->lyrics().offset();
-    showLyrics(std::move(lyrics), "file " + name);
-    if (untitled) window_->setHeader(name, artist, "file " + name, offset);
+    showLyrics(std::move(lyrics), tr("file {}", {name}));
+    if (untitled) window_->setHeader(name, artist, tr("file {}", {name}), offset);
 }
 
 void WindowSession::startSearch(const Song& song) {
-    window_->setHeader(song.title, song.artist, "lyrics site", 0.0);
-    window_->lyricsArea().showState("Searching the lyrics site for " + song.title + " - " + song.artist + " ...");
+    window_->setHeader(song.title, song.artist, tr("lyrics site"), 0.0);
+    window_->lyricsArea().showState(tr("Searching the lyrics site for {} - {} ...", {song.title, song.artist}));
     search_ = std::make_unique<LyricsSearch>();
     const auto shown = [this, song](LyricsSearch::Found found) {
         candidates_ = std::move(found.candidates);
@@ -195,13 +197,13 @@ void WindowSession::startSearch(const Song& song) {
         std::string refused;
         auto lyrics = found.text ? LyricsWithWordTimes::fromText(std::move(*found.text), LrcText::Origin::download, refused, drawn) : nullptr;
         if (!lyrics) {
-            window_->lyricsArea().showState(found.failure.empty() ? "No lyrics: the text found is no LRC text"
+            window_->lyricsArea().showState(found.failure.empty() ? tr("No lyrics: the text found is no LRC text")
                                                                   : found.failure);
             return;
         }
         const double offset = lyrics->lyrics().offset();
-        showLyrics(std::move(lyrics), "lyrics site");
-        window_->setHeader(song.title, song.artist, "lyrics site", offset);
+        showLyrics(std::move(lyrics), tr("lyrics site"));
+        window_->setHeader(song.title, song.artist, tr("lyrics site"), offset);
     };
     search_->find(song.title, song.artist, shown);
 }
@@ -246,7 +248,7 @@ void WindowSession::stepCandidate(int step) {
         return showFollowed();
     }
     if (candidates_.empty()) {
-        window_->setMessage("No other lyrics were found for this song");
+        window_->setMessage(tr("No other lyrics were found for this song"));
         return;
     }
     const auto count = static_cast<int>(candidates_.size());
@@ -256,8 +258,8 @@ void WindowSession::stepCandidate(int step) {
     auto lyrics = LyricsWithWordTimes::fromText(chosen.text, LrcText::Origin::download, refused, drawn);
     if (!lyrics) return;
     const double offset = lyrics->lyrics().offset();
-    showLyrics(std::move(lyrics), "lyrics site");
-    const std::string source = "lyrics site, " + std::to_string(candidate_ + 1) + " of " + std::to_string(count);
+    showLyrics(std::move(lyrics), tr("lyrics site"));
+    const std::string source = tr("lyrics site, {} of {}", {std::to_string(candidate_ + 1), std::to_string(count)});
     window_->setHeader(chosen.title, chosen.artist, source, offset);
     source_ = source;
 }
@@ -270,7 +272,7 @@ void WindowSession::saveOffset() {
     }
     const auto& shown = window_->lyricsArea().lyrics();
     if (!shown || !file_ || !savePath_) {
-        window_->setMessage("Only the offset of lyrics from a file can be saved");
+        window_->setMessage(tr("Only the offset of lyrics from a file can be saved"));
         return;
     }
     shown->lyrics().updateRectifiedLyrics();
@@ -278,8 +280,8 @@ void WindowSession::saveOffset() {
     char offset[32];
     std::snprintf(offset, sizeof offset, "%+.2f s", shown->lyrics().offset());
     const auto failure = file_->replace(savePath_->string());
-    window_->setMessage(failure ? "Cannot save the offset: " + *failure
-                                : "Saved the offset " + std::string(offset) + " into " + fileName(savePath_->string()));
+    window_->setMessage(failure ? tr("Cannot save the offset: {}", {*failure})
+                                : tr("Saved the offset {} into {}", {offset, fileName(savePath_->string())}));
 }
 
 gboolean WindowSession::screenshotTick(GtkWidget* widget, GdkFrameClock*, gpointer data) {

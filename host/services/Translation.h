@@ -16,4 +16,7 @@ std::string tr(std::string_view source);
 // tr("Looking for the lyrics of {} ...", {title}).
 std::string tr(std::string_view source, std::initializer_list<std::string_view> values);
 
+// Marks a text kept in a table for the catalogs; tr translates it where it is shown.
+constexpr const char* N_(const char* source) { return source; }
+
 }  // namespace quillo
