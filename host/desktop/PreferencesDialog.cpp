@@ -3,6 +3,7 @@
 #include "platform/settings/SettingCheck.h"
 #include "platform/settings/UserDefaults.h"
 #include "services/HostSettings.h"
+#include "services/Translation.h"
 #include "settings/ProgramSettings.h"
 
 #include <cctype>
@@ -36,7 +37,7 @@ std::string labelOf(std::string_view help) {
 PreferencesDialog::PreferencesDialog(GtkWindow* parent, const LyricsStyle* style, Changes changes)
     : window_(gtk_window_new()), grid_(gtk_grid_new()), message_(gtk_label_new("")), changes_(std::move(changes)) {
     g_object_ref_sink(window_);
-    gtk_window_set_title(GTK_WINDOW(window_), "Preferences");
+    gtk_window_set_title(GTK_WINDOW(window_), tr("Preferences").c_str());
     gtk_window_set_transient_for(GTK_WINDOW(window_), parent);
     gtk_window_set_hide_on_close(GTK_WINDOW(window_), TRUE);
     gtk_window_set_default_size(GTK_WINDOW(window_), 620, -1);
@@ -46,8 +47,8 @@ PreferencesDialog::PreferencesDialog(GtkWindow* parent, const LyricsStyle* style
     gtk_widget_set_margin_bottom(grid_, 18);
     gtk_grid_set_row_spacing(GTK_GRID(grid_), 10);
     gtk_grid_set_column_spacing(GTK_GRID(grid_), 18);
-    addFont(settings::lyricsFont, "Lyrics font");
-    addFont(settings::lyricsIdeoFont, "Font for Chinese and Japanese");
+    addFont(settings::lyricsFont, N_("Lyrics font"));
+    addFont(settings::lyricsIdeoFont, N_("Font for Chinese and Japanese"));
     addStyle(style);
     addKeepAbove();
     for (const auto& table : settingTables()) {
@@ -77,7 +78,7 @@ GtkWidget* PreferencesDialog::control(std::string_view key) const {
 std::string PreferencesDialog::message() const { return gtk_label_get_text(GTK_LABEL(message_)); }
 
 void PreferencesDialog::addRow(const char* label, const char* key, GtkWidget* control) {
-    GtkWidget* name = gtk_label_new(label);
+    GtkWidget* name = gtk_label_new(tr(label).c_str());
     gtk_label_set_xalign(GTK_LABEL(name), 0.0f);
     gtk_widget_set_hexpand(control, TRUE);
     gtk_accessible_update_relation(GTK_ACCESSIBLE(control), GTK_ACCESSIBLE_RELATION_LABELLED_BY, name, nullptr, -1);
@@ -108,8 +109,9 @@ void PreferencesDialog::fontChosen(GtkFontButton* button) {
 }
 
 void PreferencesDialog::addStyle(const LyricsStyle* style) {
-    const char* const names[] = {"The desktop's", "Light", "Dark", nullptr};
-    GtkWidget* choice = gtk_drop_down_new_from_strings(names);
+    const std::string names[] = {tr("The desktop's"), tr("Light"), tr("Dark")};
+    const char* const shown[] = {names[0].c_str(), names[1].c_str(), names[2].c_str(), nullptr};
+    GtkWidget* choice = gtk_drop_down_new_from_strings(shown);
     gtk_drop_down_set_selected(GTK_DROP_DOWN(choice), !style ? 0 : style == &LyricsStyle::light ? 1 : 2);
     g_signal_connect(choice, "notify::selected", G_CALLBACK(+[](GtkDropDown* choice, GParamSpec*, gpointer self) {
         const guint selected = gtk_drop_down_get_selected(choice);
@@ -117,7 +119,7 @@ void PreferencesDialog::addStyle(const LyricsStyle* style) {
         auto& changes = static_cast<PreferencesDialog*>(self)->changes_;
         if (changes.style) changes.style(chosen);
     }), this);
-    addRow("Style", styleKey, choice);
+    addRow(N_("Style"), styleKey, choice);
 }
 
 void PreferencesDialog::addKeepAbove() {
@@ -133,7 +135,7 @@ void PreferencesDialog::addKeepAbove() {
             dialog->changes_.keepAbove(above);
         }
     }), this);
-    addRow("Keep the compact strip above other windows", std::string(settings::keepCompactAbove.key).c_str(), toggle);
+    addRow(N_("Keep the compact strip above other windows"), std::string(settings::keepCompactAbove.key).c_str(), toggle);
 }
 
 void PreferencesDialog::addSite(const platform::Setting& setting) {
@@ -162,11 +164,12 @@ void PreferencesDialog::siteEdited(GtkEntry* entry) {
 
 bool PreferencesDialog::write(const platform::Setting& setting, const std::string& value) {
     if (const auto problem = platform::settingProblem(setting, value)) {
-        gtk_label_set_text(GTK_LABEL(message_), (*problem + "; the setting is left as it was").c_str());
+        gtk_label_set_text(GTK_LABEL(message_), tr("{}; the setting is left as it was", {*problem}).c_str());
         return false;
     }
     const bool written = platform::UserDefaults::standard().persist(std::string(setting.key), value);
-    gtk_label_set_text(GTK_LABEL(message_), written ? "" : "The settings file could not be written; the change holds until quillo ends");
+    gtk_label_set_text(GTK_LABEL(message_),
+                       written ? "" : tr("The settings file could not be written; the change holds until quillo ends").c_str());
     return written;
 }
 

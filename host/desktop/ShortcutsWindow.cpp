@@ -1,6 +1,7 @@
 #include "desktop/ShortcutsWindow.h"
 
 #include "desktop/WindowActions.h"
+#include "services/Translation.h"
 
 #include <algorithm>
 #include <string>
@@ -26,11 +27,11 @@ std::string description() {
         std::string keys = shortcut.keys;
         std::replace(keys.begin(), keys.end(), '|', ' ');
         shortcuts += "<child><object class=\"GtkShortcutsShortcut\">" + property("accelerator", escaped(keys.c_str())) +
-                     property("title", escaped(shortcut.title)) + "</object></child>";
+                     property("title", escaped(tr(shortcut.title).c_str())) + "</object></child>";
     }
     return "<interface><object class=\"GtkShortcutsWindow\" id=\"shortcuts\">" + property("modal", "1") +
            "<child><object class=\"GtkShortcutsSection\">" + property("section-name", "window") +
-           "<child><object class=\"GtkShortcutsGroup\">" + property("title", escaped("The lyrics window")) +
+           "<child><object class=\"GtkShortcutsGroup\">" + property("title", escaped(tr("The lyrics window").c_str())) +
            shortcuts + "</object></child></object></child></object></interface>";
 }
 
