@@ -1,6 +1,7 @@
 #include "terminal/TerminalLyricsView.h"
 
 #include "platform/text/CJK.h"
+#include "services/Translation.h"
 #include "terminal/TerminalEscapes.h"
 #include "terminal/TerminalSession.h"
 #include "terminal/TerminalText.h"
@@ -103,7 +104,7 @@ std::string TerminalLyricsView::nextRow(const std::vector<std::string>& next, un
 }
 
 std::string TerminalLyricsView::footer(double position, double end) {
-    return clock(position) + " / " + clock(end) + "  Ctrl-C quits, Ctrl-Z suspends";
+    return clock(position) + " / " + clock(end) + "  " + tr("Ctrl-C quits, Ctrl-Z suspends");
 }
 
 std::string TerminalLyricsView::linesRows(const LyricsView::Frame& frame, unsigned short columns,

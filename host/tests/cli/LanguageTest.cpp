@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(Language, TheMessagesAreInTheUsersLanguage) {
@@ -32,6 +34,25 @@ TEST(Language, TheMessagesAreInTheUsersLanguage) {
         const QuilloProgram run = QuilloProgram::run(arguments, environment);
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_THAT(run.err, testing::StartsWith(c.said)) << testing::PrintToString(c.arguments);
+    }
+}
+
+// The terminal view's footer, on a terminal, in the language asked for.
+TEST(Language, TheTerminalViewSpeaksIt) {
+    const std::string sample = std::string(std::getenv("QUILLO_SOURCE_DIR")) + "/samples/lrc/sample.lrc";
+    const struct {
+        const char* language;
+        const char* footer;
+    } cases[] = {
+        {"zh-Hans", "Ctrl-C 退出，Ctrl-Z 暂停"},
+        {"ja",      "Ctrl-C で終了、Ctrl-Z で一時停止"},
+        {"en",      "Ctrl-C quits, Ctrl-Z suspends"},
+    };
+    for (const auto& c : cases) {
+        const QuilloProgram run =
+            QuilloProgram::onTerminal({"--lang", c.language, "lrc", "--play", "--duration", "1.5", sample}, 80);
+        EXPECT_EQ(run.exitCode, 0) << c.language;
+        EXPECT_THAT(run.out, testing::HasSubstr(c.footer)) << c.language;
     }
 }
 
