@@ -17,7 +17,7 @@ namespace quillo {
 class LyricsView {
 public:
     struct Frame {
-        std::optional<std::string> current;  // none before the first line has begun
+        std::optional<std::string> current;  // none before the first line; lines begun together joined
         std::vector<std::string> next;
         bool operator==(const Frame&) const = default;
     };
