@@ -10,6 +10,7 @@
 #include "desktop/WindowLoop.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
+#include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
 #include "view/LyricsStatus.h"
 
@@ -174,6 +175,10 @@ void WindowSession::showFile(const std::string& path) {
     const std::string name = fileName(path);
     std::string error;
     auto file = TextFile::read(path, error);
+    if (!file && options_.screenshot) {  // nothing to render: a file that cannot be read, as lrc says it
+        std::cerr << "quillo window: " << TerminalText::shown(error) << '\n';
+        exitCode_ = 2;
+    }
     if (!file) return showState(tr("No lyrics: {}", {error}), name, tr("file"));
     std::string refused;
     auto lyrics = LyricsWithWordTimes::fromText(file->text, LrcText::Origin::own, refused, drawn);

@@ -67,7 +67,7 @@ CLI::App* WindowCommand::define(CLI::App& program) {
         "  quillo window --file song.lrc --size 800x500 --at 42 --screenshot shot.png",
         {{"0", "the last window was closed, the request handed to the quillo window running, or the screenshot written"},
          {"1", "no display could be opened, the session bus refused the application id, or the screenshot could not be written"},
-         {"2", "a usage error"}},
+         {"2", "a usage error, or with --screenshot a --file that cannot be read"}},
         {settings::lyricsFont, settings::lyricsIdeoFont, mercury::settings::urlBase, vista::settings::webBase, vista::settings::imageBase,
          platform::settings::languages}));
     return command;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +51,17 @@ TEST(WindowCommand, WrongOptionsAreUsageErrors) {
         const QuilloProgram program = QuilloProgram::run(arguments);
         EXPECT_EQ(program.exitCode, 2) << arguments[1] << " " << arguments[2] << ": " << program.err;
     }
+}
+
+// Nothing to render: said, as lrc says it, and no picture written.
+TEST(WindowCommand, AScreenshotOfAFileThatCannotBeReadIsAFileError) {
+    const auto png = testing::scratchFolder() / "missing-shot.png";
+    const auto missing = (testing::scratchFolder() / "missing.lrc").string();
+    const QuilloProgram program = QuilloProgram::run({"window", "--file", missing, "--screenshot", png.string()});
+    EXPECT_EQ(program.exitCode, 2) << program.err;
+    EXPECT_NE(program.err.find("quillo window: "), std::string::npos) << program.err;
+    EXPECT_NE(program.err.find(missing), std::string::npos) << program.err;
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST(WindowCommand, WithoutADisplayItSaysSoAndFails) {
