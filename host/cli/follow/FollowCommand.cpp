@@ -98,7 +98,14 @@ std::string signedSeconds(double seconds) {
     return text;
 }
 
-// The row above the lyrics: title, artist, where the lyrics came from and the offset.
+// What h and ? show.
+std::string keysText() {
+    return tr("keys: + and - move the lyrics by 0.1 s, s saves the offset, n and p show the lyrics site's "
+              "other candidates, q quits");
+}
+
+// The row above the lyrics: title, artist, where the lyrics came from and the offset, then the
+// message, or else the key that tells the keys.
 std::string header(const follow::TrackFollower& follower, const std::string& message) {
     const auto& track = follower.track();
     std::string text = track.title.empty() ? tr("(no title)") : track.title;
@@ -106,8 +113,26 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
     if (const auto& found = follower.found()) {
         text += "  [" + found->source + ", " + (found->isTimed() ? tr("offset {}", {signedSeconds(follower.offset())}) : tr("no timing")) + "]";
     }
-    if (!message.empty()) text += "  " + message;
+    text += "  " + (message.empty() ? tr("h: keys") : message);
     return text;
+}
+
+// A dumb terminal's rows, made fit for it: the header, then the line sung (the status in its
+// place, or the lines of lyrics without timing).
+std::vector<std::string> plainRows(const follow::TrackFollower& follower, const std::string& message) {
+    std::vector<std::string> rows = {follower.player() ? header(follower, message) : message};
+    const LyricsStatus status = follower.status();
+    if (status.kind == LyricsStatus::Kind::plain) {
+        const auto lines = follower.plainLines();
+        rows.insert(rows.end(), lines.begin(), lines.end());
+    } else if (status.kind != LyricsStatus::Kind::timed) {
+        rows.push_back(statusText(status));
+    } else {
+        const auto line = follower.lineAt(follower.position(Clock::now()));
+        rows.push_back(line ? line->text : "");
+    }
+    for (auto& row : rows) row = TerminalText::shown(row);
+    return rows;
 }
 
 // The view's four rows: the lyrics view's two for the header (dimmed, below a blank one), then
@@ -145,6 +170,7 @@ std::optional<int> obey(const std::string& keys, follow::TrackFollower& follower
         if (key == '-') follower.nudge(-nudgeSeconds);
         if (key == 's') follower.saveOffset(said);
         if (key == 'n' || key == 'p') follower.stepCandidate(key == 'n' ? 1 : -1, said);
+        if (key == 'h' || key == '?') said = keysText();
         if (!said.empty()) message = {TerminalText::shown(said), Clock::now() + messageShown};
     }
     return std::nullopt;
@@ -159,11 +185,48 @@ platform::LoadAbort quitting(KeyboardSource& keyboard) {
     });
 }
 
-void show(std::string rows, std::string& shown) {
-    if (rows == shown) return;
-    TerminalSession::write(rows);
-    shown = std::move(rows);
-}
+// The view on the terminal: its four rows drawn in place, or on a dumb terminal (TERM=dumb) its
+// rows written below one another, each again only when it changed, with no cursor moves.
+class ViewScreen {
+public:
+    explicit ViewScreen(float columnWidth) : columnWidth_(columnWidth) {}
+
+    // Room for the rows below the first, scrolling if need be.
+    void reserve() const {
+        if (!plain_) TerminalSession::write("\n\n\n" + repeated(escapes::lineUp, 3));
+    }
+    // Below the last frame, which stays on the screen.
+    void leave() const {
+        if (!plain_) TerminalSession::write(repeated(escapes::lineDown, 3) + "\r\n");
+    }
+    void draw(const follow::TrackFollower& follower, const std::string& message) {
+        if (plain_) return drawPlain(plainRows(follower, message));
+        std::string rows = screen(follower, message, columnWidth_);
+        if (rows == shown_) return;
+        TerminalSession::write(rows);
+        shown_ = std::move(rows);
+    }
+    // What was drawn is gone (after Ctrl-Z): all of it is drawn anew.
+    void forget() {
+        shown_.clear();
+        plainShown_.clear();
+    }
+
+private:
+    void drawPlain(const std::vector<std::string>& rows) {
+        plainShown_.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i] == plainShown_[i]) continue;
+            plainShown_[i] = rows[i];
+            if (!rows[i].empty()) TerminalSession::write(rows[i] + "\n");
+        }
+    }
+
+    const bool plain_ = TerminalSession::style() == TerminalSession::Style::dumb;
+    const float columnWidth_;
+    std::string shown_;
+    std::vector<std::string> plainShown_;
+};
 
 }  // namespace
 
@@ -179,7 +242,9 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "site (MercuryURLBase). The view's status line tells how a search of the site goes.\n"
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
         "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
-        "keeps the one shown in the cache), q quits. --line prints the line sung each time it changes\n"
+        "keeps the one shown in the cache), q quits, h or ? shows the keys. On a dumb terminal (TERM=dumb)\n"
+        "the header and each line are printed below one another as they change. --line prints the line\n"
+        "sung each time it changes\n"
         "(an empty row while there is none; a word-timed line without its <mm:ss.xx> tags; lines that\n"
         "begin together, as an original and its translation, joined by \" / \"), with --json as {\"title\",\n"
         "\"artist\", \"source\", \"time\", \"text\", \"lines\", \"words\"}, time being the player's position in\n"
@@ -282,28 +347,26 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
     const bool keysFromTerminal = ::isatty(STDIN_FILENO) == 1;
     TerminalSession terminal;
     loop.addSource(keyboard);
-    const std::string reserve = "\n\n\n" + repeated(escapes::lineUp, 3);  // room for the four rows, scrolling if need be
-    const std::string leave = repeated(escapes::lineDown, 3) + "\r\n";  // below the last frame
-    TerminalSession::write(reserve);
+    ViewScreen view(columnWidth);
+    view.reserve();
     Message message;
-    std::string shown;
     progress = [&](const std::string& line) {
         follower.progressed(line);
-        show(screen(follower, message.text, columnWidth), shown);
+        view.draw(follower, message.text);
     };
     const platform::LoadAbort leaving = quitting(*keyboard);
     std::optional<int> exitCode;
     while (!exitCode) {
         if (TerminalSession::suspendRequested()) {  // Ctrl-Z, until fg
-            TerminalSession::write(leave);
+            view.leave();
             terminal.suspend();
-            TerminalSession::write(reserve);
-            shown.clear();
+            view.reserve();
+            view.forget();
         }
         follower.catchUp();
         exitCode = obey(keyboard->takeKeys(), follower, message);
         if (Clock::now() >= message.until) message.text.clear();
-        show(screen(follower, message.text, columnWidth), shown);
+        view.draw(follower, message.text);
         if (!follower.isConnected()) exitCode = 1;
         if (keyboard->isClosed() && keysFromTerminal) exitCode = 0;  // the terminal is gone
         if (TerminalSession::stopSignal()) exitCode = 128 + TerminalSession::stopSignal();
@@ -316,7 +379,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         }
     }
     loop.removeSource(*keyboard);
-    TerminalSession::write(leave);  // leave the last frame on screen
+    view.leave();
     if (*exitCode == 1) std::cerr << "quillo follow: " << tr("the session bus went away") << '\n';
     return *exitCode;
 }

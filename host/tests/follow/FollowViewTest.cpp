@@ -120,6 +120,39 @@ TEST_F(FollowViewTest, WordTimedLinesShowWithoutTagsAndANudgeStaysWithItsTrack) 
     EXPECT_EQ(follower->wait(), 0);
 }
 
+// The header ends with the key that tells the keys, and h or ? tells them; a dumb terminal
+// (TERM=dumb) gets no escape at all, only the rows below one another as they change.
+TEST_F(FollowViewTest, TheKeysAreToldAndADumbTerminalGetsNoEscapes) {
+    auto song = audio_.make("plain.ogg", {"Plain Song", "Ann", "Rivers"}, 4);
+    ASSERT_TRUE(song);
+    std::ofstream(audio_.folder() / "plain.lrc") << lrcSaying("first");
+    auto player = MpvPlayer::start({song->string()}, {"--pause", "--start=1.2"});
+    const struct {
+        const char* term;
+        const char* key;
+        bool escapes;
+    } cases[] = {{"TERM=xterm-256color", "h", true}, {"TERM=dumb", "?", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        auto follower = ChildProcess::start({"env", c.term, QUILLO_EXECUTABLE, "--no-greetings", "follow"},
+                                            ChildProcess::Pipes::terminal);
+        ASSERT_TRUE(follower);
+        std::string seen;
+        for (const char* text : {"Plain Song \u2014 Ann  [file, offset +0.0 s]  h: keys", "line 2"}) {
+            const auto read = follower->readUntil(text);
+            ASSERT_TRUE(read) << text << " after " << seen;
+            seen += *read;
+        }
+        ASSERT_TRUE(follower->write(c.key));
+        const auto keys = follower->readUntil("keys: + and - move the lyrics by 0.1 s");
+        ASSERT_TRUE(keys) << seen;
+        seen += *keys;
+        ASSERT_TRUE(follower->write("q"));
+        EXPECT_EQ(follower->wait(), 0);
+        EXPECT_EQ(seen.find('\x1b') != std::string::npos, c.escapes) << seen;
+    }
+}
+
 TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
     // Only a similar song is on the site: no lyrics for the track, one candidate.
     auto song = audio_.make("old-town.ogg", {"旧城", "陈默", ""}, 4);
