@@ -61,7 +61,7 @@ std::string stateText(const LyricsStatus& status) {
     }
     if (status.why == LyricsStatus::Why::siteUnreachable) return tr("No lyrics: the lyrics site is unreachable");
     if (status.why == LyricsStatus::Why::siteSaid) return tr("No lyrics: {}", {status.detail});
-    return tr("No lyrics found");
+    return status.detail.empty() ? tr("No lyrics found") : tr("No lyrics found for {}", {status.detail});
 }
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }

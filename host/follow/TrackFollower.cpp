@@ -3,6 +3,7 @@
 #include "lyrics/Greetings.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
+#include "lyrics/sources/SearchedTrack.h"
 #include "platform/clock/BoundedWait.h"
 #include "player/PlayerModel.h"
 #include "services/Translation.h"
@@ -80,7 +81,7 @@ LyricsStatus TrackFollower::status() const {
     if (lookup_.site == Site::noAnswer && !lookup_.notes.empty()) {
         return {Kind::none, "", LyricsStatus::Why::siteSaid, lookup_.notes.back()};
     }
-    return {Kind::none};
+    return {Kind::none, "", LyricsStatus::Why::nothingFound, lyrics::SearchedTrack::described(track_)};
 }
 
 std::vector<std::string> TrackFollower::plainLines() const {
@@ -180,7 +181,7 @@ lyrics::TrackInfo TrackFollower::trackInfoOf(const player::PlayerTrack& track) {
     if (track.length) info.length = std::chrono::microseconds(std::llround(*track.length * 1e6));
     info.trackId = track.trackId;
     info.asText = track.asText;
-    return info;
+    return lyrics::SearchedTrack::of(std::move(info));
 }
 
 }  // namespace quillo::follow

@@ -18,8 +18,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string searchLine(const std::string& finder, const TRVSong& song) {
-    return "searching " + TerminalText::shown(finder) + " for " + TerminalText::shown(song.name().value_or("")) + " - " +
-           TerminalText::shown(song.artist().value_or("")) + " ...";
+    const std::string artist = song.artist().value_or("");
+    return "searching " + TerminalText::shown(finder) + " for " + TerminalText::shown(song.name().value_or("")) +
+           (artist.empty() ? "" : " - " + TerminalText::shown(artist)) + " ...";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct LyricsStatus {
         none,          // no lyrics, for the reason `why`
     };
     enum class Why {
-        nothingFound,
+        nothingFound,  // `detail` says what was searched
         siteUnreachable,
         siteSaid,  // `detail` is the last thing it said
     };

@@ -89,7 +89,7 @@ std::string statusText(const LyricsStatus& status) {
     }
     if (status.why == Why::siteUnreachable) return tr("no lyrics: the lyrics site is unreachable");
     if (status.why == Why::siteSaid) return tr("no lyrics: {}", {status.detail});
-    return tr("no lyrics found");
+    return status.detail.empty() ? tr("no lyrics found") : tr("no lyrics found for {}", {status.detail});
 }
 
 std::string signedSeconds(double seconds) {

@@ -1,6 +1,7 @@
 #include "lyrics/sources/SiteSource.h"
 
 #include "lyrics/LrcText.h"
+#include "lyrics/sources/SearchedTrack.h"
 #include "trv/TRVLyrics.h"
 
 #include <iostream>
@@ -44,7 +45,10 @@ SiteSource::SiteSource(std::string name, std::string bundle, LyricsCache cache, 
       progress_(progress ? std::move(progress) : toStandardError) {}
 
 void SiteSource::lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer answer) {
-    if (track.title.empty()) return answer(std::nullopt);
+    if (!SearchedTrack::canSearch(track, bundle_)) {
+        if (!track.title.empty()) lookup.note(bundle_ + " searches a title only with its artist; it was not asked");
+        return answer(std::nullopt);
+    }
     const auto known = kept_.find(trackKey(track));
     if (known != kept_.end()) return answer(told(known->second, lookup));
     lookup.site = LyricsLookup::SiteAnswer::noAnswer;

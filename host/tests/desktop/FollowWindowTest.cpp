@@ -112,7 +112,7 @@ TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
     EXPECT_EQ(area.state()->rfind("No player: waiting for one", 0), 0u) << *area.state();
     auto mpv = playing("一首站上没有的歌", "无名");
     ASSERT_TRUE(mpv);
-    ASSERT_TRUE(testing::runUntil([&] { return area.state() == "No lyrics found"; }))
+    ASSERT_TRUE(testing::runUntil([&] { return area.state() == "No lyrics found for \u201C一首站上没有的歌\u201D by 无名"; }))
         << area.state().value_or("");
 }
 

@@ -3,6 +3,7 @@
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
 #include "ScriptedPlayer.h"
+#include "lyrics/sources/LyricsCache.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -101,6 +102,27 @@ TEST_F(FollowCommandTest, PausedNothingChangesASeekJumpsTheNextTrackBringsItsLyr
     row = follower->rowWithText("dos");
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)["artist"], "Bo");
+}
+
+// mpv names an untagged file by its file name: the track is looked up as the artist and title
+// that name holds, here found in the cache under them.
+TEST_F(FollowCommandTest, AnUntaggedFileIsLookedUpByTheNamesInItsFileName) {
+    auto untagged = audio_.make("Mira Vale - Salt & Sugar.ogg", {}, 4);
+    ASSERT_TRUE(untagged);
+    quillo::lyrics::TrackInfo named;
+    named.title = "Salt & Sugar";
+    named.artists = {"Mira Vale"};
+    std::string error;
+    ASSERT_TRUE(quillo::lyrics::LyricsCache(audio_.folder() / "cache" / "quillo" / "lyrics").write(named, firstLyrics, error))
+        << error;
+    auto follower = follow({"--source", "cache"});
+    auto player = MpvPlayer::start({untagged->string()}, {});
+    ASSERT_TRUE(player);
+    auto row = follower->rowWithText("two");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["title"], "Salt & Sugar");
+    EXPECT_EQ((*row)["artist"], "Mira Vale");
+    EXPECT_EQ((*row)["source"], "cache");
 }
 
 TEST_F(FollowCommandTest, WaitsForAPlayerAndForTheNextWhenOneQuits) {

@@ -115,6 +115,15 @@ TEST_F(Site, ATrackWithoutATitleIsNotSearched) {
     EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u);
 }
 
+// Mercury compares every result's artist with the song's: a title alone would find nothing.
+TEST_F(Site, ATitleWithoutAnArtistIsNotSearchedAndSaysWhy) {
+    LyricsLookup lookup;
+    EXPECT_FALSE(lookedUp(source, trackOf("一万次日落", ""), lookup).has_value());
+    EXPECT_EQ(lookup.site, SiteAnswer::notAsked);
+    EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u);
+    EXPECT_THAT(lookup.notes, testing::ElementsAre(HasSubstr("Mercury searches a title only with its artist")));
+}
+
 TEST_F(Site, WhatTheSiteFoundComesFromTheCacheNextTime) {
     const TrackInfo track = trackOf("一万次日落", "陈默");
     const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
