@@ -227,11 +227,23 @@ public:
     LoadDeadline& operator=(const LoadDeadline&) = delete;
 };
 
-// Without the deadline the silent route would answer "too late" after its 30 s.
+// Without the deadline the silent route would answer "too late" after its 30 s. The load ends
+// once the deadline has passed by the steady clock, which the host's lookups compare with, and
+// says why: one that ended a moment before it would be taken for a site that failed.
 TEST_F(URLLoaderFailureTest, TheDeadlineEndsABlockingLoadBeforeItsOwnTimeout) {
-    const LoadDeadline deadline(std::chrono::steady_clock::now() + 1s);
-    EXPECT_EQ(URLLoader::sendSynchronousRequest(requestFor(site_.url("/silent"), 60)), std::nullopt);
-    EXPECT_EQ(URLLoader::stringWithContentsOfURL(requestFor(site_.url("/silent"), 0)), std::nullopt);
+    std::vector<std::string> failures;
+    URLLoader::setOutcomeObserver([&failures](const URLLoader::Outcome& outcome) {
+        failures.push_back(outcome.failure.value_or(""));
+    });
+    for (const double timeout : {60.0, 0.0}) {
+        SCOPED_TRACE(timeout);
+        const auto at = std::chrono::steady_clock::now() + 300ms;
+        const LoadDeadline deadline(at);
+        EXPECT_EQ(URLLoader::stringWithContentsOfURL(requestFor(site_.url("/silent"), timeout)), std::nullopt);
+        EXPECT_GT(std::chrono::steady_clock::now(), at);
+    }
+    URLLoader::setOutcomeObserver(nullptr);
+    EXPECT_EQ(failures, (std::vector<std::string>{"the time limit had passed", "the time limit had passed"}));
 }
 
 class URLLoaderTest : public ::testing::Test {

@@ -61,6 +61,10 @@ std::atomic<Clock::rep>& deadlineTicks() {
     return ticks;
 }
 
+// Beyond the deadline, libcurl's own timer is only a backstop: the transfer is ended at the
+// deadline itself (BlockingTransfer), by the clock that the lookups compare with.
+constexpr double kBackstopSeconds = 1.0;
+
 // The request with its timeout ended by the deadline; none when the deadline has passed.
 std::optional<URLRequest> withinDeadline(const URLRequest& request) {
     const auto deadline = URLLoader::deadline();
@@ -68,8 +72,16 @@ std::optional<URLRequest> withinDeadline(const URLRequest& request) {
     const double left = std::chrono::duration<double>(*deadline - Clock::now()).count();
     if (left <= 0.0) return std::nullopt;
     URLRequest bounded = request;
-    if (!(bounded.timeoutInterval > 0.0) || bounded.timeoutInterval > left) bounded.timeoutInterval = left;
+    if (!(bounded.timeoutInterval > 0.0) || bounded.timeoutInterval > left) bounded.timeoutInterval = left + kBackstopSeconds;
     return bounded;
+}
+
+// Why a transfer failed, in words.
+std::string failure(const CurlEasy& easy, CURLcode code) {
+    if (code == CURLE_ABORTED_BY_CALLBACK) return "cancelled";
+    const auto deadline = URLLoader::deadline();
+    if (code == CURLE_OPERATION_TIMEDOUT && deadline && Clock::now() >= *deadline) return "the time limit had passed";
+    return easy.error(code).message;
 }
 
 // The final response and its body; none when the load fails.
@@ -86,7 +98,7 @@ std::optional<BodyCollector> load(const URLRequest& asked) {
     if (!easy) return std::nullopt;
     const CURLcode code = BlockingTransfer::perform(easy->handle());
     if (code != CURLE_OK) {
-        notifyLoadOutcome({request->url, true, code == CURLE_ABORTED_BY_CALLBACK ? "cancelled" : easy->error(code).message});
+        notifyLoadOutcome({request->url, true, failure(*easy, code)});
         return std::nullopt;
     }
     notifyLoadOutcome({request->url, true, std::nullopt});
