@@ -21,8 +21,6 @@ public:
         return reinterpret_cast<Function*>(address(symbol));
     }
 
-    const std::string& path() const { return path_; }
-
 private:
     SharedPart(std::string path, void* handle) : path_(std::move(path)), handle_(handle) {}
     void* address(const std::string& symbol) const;
