@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quillo::cli {
 namespace {
@@ -20,6 +21,47 @@ bool standsAsItIs(std::string_view text) {
     return !needsEscape && platform::isValidUTF8(text);
 }
 
+// The length of the C1 control or bidi control whose UTF-8 starts at the offset, else 0. JSON
+// escapes only C0 controls; these would reach a terminal or a status bar raw, steering it or
+// reordering what follows.
+size_t inertLength(std::string_view bytes, size_t at) {
+    const auto byte = [&](size_t k) { return at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0; };
+    if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) return 2;                        // U+0080..U+009F
+    if (byte(0) == 0xD8 && byte(1) == 0x9C) return 2;                                           // U+061C
+    if (byte(0) != 0xE2) return 0;
+    if (byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F)) return 3;                     // U+200E, U+200F
+    if (byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE) return 3;                      // U+202A..U+202E
+    if (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) return 3;                      // U+2066..U+2069
+    return 0;
+}
+
+// How many bytes at the end could begin such a character that the next block completes.
+size_t unfinishedTail(std::string_view bytes) {
+    for (size_t back = 1; back <= 2 && back <= bytes.size(); ++back) {
+        const auto lead = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (lead == 0xC2 || lead == 0xD8 || lead == 0xE2) return back;
+    }
+    return 0;
+}
+
+// The bytes with every such character written as its JSON escape.
+void appendInert(std::string& out, std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = inertLength(bytes, at);
+        if (length == 0) {
+            out += bytes[at++];
+            continue;
+        }
+        const auto b = [&](size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+        const unsigned code = length == 2 ? ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu)
+                                          : ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", code);
+        out += escape;
+        at += length;
+    }
+}
+
 }  // namespace
 
 class JsonOutput::Sink : public nlohmann::detail::output_adapter_protocol<char> {
@@ -28,15 +70,19 @@ public:
 
     void write_character(char c) override {
         buffer_ += c;
-        if (buffer_.size() >= block) flush();
+        if (buffer_.size() >= block) flush(false);
     }
     void write_characters(const char* s, std::size_t length) override {
         buffer_.append(s, length);
-        if (buffer_.size() >= block) flush();
+        if (buffer_.size() >= block) flush(false);
     }
-    void flush() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+    // Writes the block; a character it ends in the middle of waits for the rest, unless `all`.
+    void flush(bool all) {
+        const size_t kept = all ? 0 : unfinishedTail(buffer_);
+        written_.clear();
+        appendInert(written_, std::string_view(buffer_).substr(0, buffer_.size() - kept));
+        out_.write(written_.data(), static_cast<std::streamsize>(written_.size()));
+        buffer_.erase(0, buffer_.size() - kept);
     }
 
 private:
@@ -44,6 +90,7 @@ private:
 
     std::ostream& out_;
     std::string buffer_;
+    std::string written_;
 };
 
 JsonOutput::JsonOutput(std::ostream& out)
@@ -53,7 +100,7 @@ JsonOutput::JsonOutput(std::ostream& out)
 
 JsonOutput::~JsonOutput() {
     if (started_ && levels_.empty()) write("\n");
-    sink_->flush();
+    sink_->flush(true);
 }
 
 void JsonOutput::print(const nlohmann::ordered_json& value, std::ostream& out) {

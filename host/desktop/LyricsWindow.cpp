@@ -4,6 +4,7 @@
 #include "desktop/PreferencesDialog.h"
 #include "desktop/ShortcutsWindow.h"
 #include "services/Translation.h"
+#include "view/ShowableText.h"
 
 #include <cstdio>
 
@@ -166,8 +167,9 @@ void LyricsWindow::setHeader(const std::string& title, const std::string& artist
     if (options_.mode == LyricsLayout::Mode::compact) {
         gtk_window_set_default_size(GTK_WINDOW(window_), size().first, area_.compactHeight());
     }
-    // Without a title there is no track to tell of: the source (or why there is none) alone.
-    const std::string shownTitle = title.empty() ? tr("No track") : title;
+    // Without a title there is no track to tell of: the source (or why there is none) alone. The
+    // players' texts lose their controls: the X title reaches pagers and bars that print it.
+    const std::string shownTitle = title.empty() ? tr("No track") : ShowableText::of(title);
     gtk_window_set_title(GTK_WINDOW(window_), (shownTitle + " - Quillo").c_str());
     if (!title_) return;
     gtk_label_set_text(GTK_LABEL(title_), shownTitle.c_str());
@@ -175,7 +177,7 @@ void LyricsWindow::setHeader(const std::string& title, const std::string& artist
     if (!title.empty()) {
         detail = (artist.empty() ? tr("Unknown artist") : artist) + "  \u00b7  " + source + "  \u00b7  " + offsetText(offset);
     }
-    gtk_label_set_text(GTK_LABEL(detail_), detail.c_str());
+    gtk_label_set_text(GTK_LABEL(detail_), ShowableText::of(detail).c_str());
 }
 
 void LyricsWindow::setSidePanel(GtkWidget* panel) {

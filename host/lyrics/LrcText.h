@@ -28,6 +28,10 @@ public:
     // The text parsed with its own offset tag, when that gives timed lines; none otherwise.
     static std::shared_ptr<TRVLyrics> timed(const std::string& text, Origin origin);
 
+    // Valid UTF-8 text without the control characters isText refuses (but NUL) and without C1
+    // controls: a player's text may carry an escape sequence, which is dropped and the lyrics kept.
+    static std::string withoutControls(std::string_view text);
+
     // Whether the UTF-8 text reads as text: no control characters but tabs, line and page breaks.
     static bool isText(std::string_view text);
 

@@ -60,15 +60,18 @@ std::string lineJson(const follow::TrackFollower& follower, double position, con
     const auto& found = follower.found();
     nlohmann::ordered_json words = nlohmann::ordered_json::array();
     for (const auto& word : shown ? shown->words : std::vector<WordTiming::Sung>{}) {
-        words.push_back({{"text", word.text}, {"begin", JsonOutput::seconds(word.begin)},
+        words.push_back({{"text", TerminalText::shown(word.text)}, {"begin", JsonOutput::seconds(word.begin)},
                          {"end", JsonOutput::seconds(word.end)}});
     }
-    nlohmann::ordered_json line = {{"title", follower.track().title},
-                                   {"artist", follower.track().artist()},
+    std::vector<std::string> lines;
+    for (const auto& each : shown ? shown->lines : std::vector<std::string>{}) lines.push_back(TerminalText::shown(each));
+    // What a bar shows of it: the players' and pages' texts without their controls.
+    nlohmann::ordered_json line = {{"title", TerminalText::shown(follower.track().title)},
+                                   {"artist", TerminalText::shown(follower.track().artist())},
                                    {"source", found ? found->source : ""},
                                    {"time", JsonOutput::seconds(position)},
-                                   {"text", shown ? shown->text : ""},
-                                   {"lines", shown ? shown->lines : std::vector<std::string>{}},
+                                   {"text", shown ? TerminalText::shown(shown->text) : ""},
+                                   {"lines", std::move(lines)},
                                    {"words", std::move(words)}};
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

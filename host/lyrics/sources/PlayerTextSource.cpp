@@ -14,13 +14,13 @@ bool isBlank(const std::string& text) {
 
 std::optional<FoundLyrics> PlayerTextSource::lyricsFor(const TrackInfo& track, LyricsLookup& lookup) {
     if (!track.asText || isBlank(*track.asText)) return std::nullopt;
-    const std::string& given = *track.asText;
-    if (given.size() > LrcText::maxBytes) {
+    if (track.asText->size() > LrcText::maxBytes) {
         lookup.note("the player's lyrics are larger than " + std::to_string(LrcText::maxBytes / 1024) +
                                " KiB; skipped");
         return std::nullopt;
     }
-    if (!platform::isValidUTF8(given) || !LrcText::isText(given)) {
+    const std::string given = platform::isValidUTF8(*track.asText) ? LrcText::withoutControls(*track.asText) : "";
+    if (given.empty() || !LrcText::isText(given)) {
         lookup.note("the player's lyrics are not UTF-8 text; skipped");
         return std::nullopt;
     }

@@ -87,4 +87,24 @@ TEST(JsonOutput, LongArrayReachesTheStreamBeforeItIsClosed) {
     writer.end();
 }
 
+TEST(JsonOutput, ControlsThatJsonLeavesRawAreEscaped) {
+    const struct {
+        std::string text;
+        std::string written;  // between the quotes
+    } cases[] = {
+        {"a\u009B31mb\u009Dc\u0085d\u0080\u009F", "a\\u009b31mb\\u009dc\\u0085d\\u0080\\u009f"},
+        {"\u202Eevil\u202A\u2066x\u2069\u200E\u200F\u061C", "\\u202eevil\\u202a\\u2066x\\u2069\\u200e\\u200f\\u061c"},
+        {"\x1B]52;c;eA==\x07\r\n", "\\u001b]52;c;eA==\\u0007\\r\\n"},
+        {"\u00A0\u202F\u2019\u2070\u00C2\u0600晚风", "\u00A0\u202F\u2019\u2070\u00C2\u0600晚风"},  // neighbours stay
+        {std::string(65535, 'x') + "\u202E" + std::string(65534, 'y') + "\u0085", std::string(65535, 'x') + "\\u202e" +
+         std::string(65534, 'y') + "\\u0085"},  // across the blocks written
+    };
+    for (const auto& c : cases) {
+        std::ostringstream whole;
+        JsonOutput::print(c.text, whole);
+        EXPECT_EQ(whole.str(), "\"" + c.written + "\"\n") << c.text.substr(0, 40);
+        EXPECT_EQ(streamed(ordered_json::array({c.text})), "[\n  \"" + c.written + "\"\n]\n") << c.text.substr(0, 40);
+    }
+}
+
 }  // namespace

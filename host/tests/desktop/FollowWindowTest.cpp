@@ -13,9 +13,11 @@
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
 
+#include <gdk/x11/gdkx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -127,6 +129,36 @@ TEST_F(FollowWindowTest, ThePlayersPlainTextIsShownWhole) {
     LyricsArea& area = session.window().lyricsArea();
     EXPECT_TRUE(testing::runUntil([&] { return area.state() == "Just the words\nof a song"; }))
         << area.state().value_or("");
+}
+
+// The window's X title as another program reads it.
+std::string xTitle(GtkWindow* window) {
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    if (!surface || !GDK_IS_X11_SURFACE(surface)) return "";
+    const std::string command = "xprop -id " + std::to_string(gdk_x11_surface_get_xid(surface)) + " _NET_WM_NAME";
+    std::string said;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+        ::pclose(pipe);
+    }
+    return said;
+}
+
+TEST_F(FollowWindowTest, ThePlayersControlCharactersReachNeitherTheHeaderNorTheWindowTitle) {
+    using player::testing::typed;
+    // ESC, OSC 52 and BEL, CR and LF, CSI in C1, a bidi override.
+    nlohmann::json track = player::testing::metadata("Song\x1B]52;c;eA==\x07\r\n\u009B\u202EX", "Ann\x1B[2J", 60000000);
+    auto player = player::testing::ScriptedPlayer::start("scripted", player::testing::playerState("Playing", 0, track));
+    ASSERT_TRUE(player);
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    const std::string shown = "Song ]52;c;eA==    X";
+    ASSERT_TRUE(testing::runUntil([&] { return session.window().headerTitle() == shown; })) << session.window().headerTitle();
+    EXPECT_EQ(session.window().headerDetail().rfind("Ann [2J  \u00b7  ", 0), 0u) << session.window().headerDetail();
+    const std::string xShown = "_NET_WM_NAME(UTF8_STRING) = \"" + shown + " - Quillo\"\n";
+    EXPECT_TRUE(testing::runUntil([&] { return xTitle(session.window().window()) == xShown; }, std::chrono::seconds(10)))
+        << xTitle(session.window().window());
 }
 
 TEST_F(FollowWindowTest, AnActivatedChartSongIsHandedToThePlayer) {

@@ -154,6 +154,23 @@ TEST_F(FollowBadTrackTest, APositionThatJumpsBackShowsTheEarlierLine) {
     EXPECT_EQ((*row)["text"], "") << "before the first line";
 }
 
+TEST_F(FollowBadTrackTest, ControlCharactersOfThePlayersTextsReachNoField) {
+    SampleAudio scratch;
+    ::setenv("XDG_CACHE_HOME", (scratch.folder() / "cache").c_str(), 1);
+    // ESC, OSC 52 and BEL, CR and LF, C1 controls (CSI, OSC, NEL), bidi overrides and isolates.
+    json fields = metadata("Song\x1B]52;c;eA==\x07\r\n\u009B\u202EX", "Ann\u009D\u2066", 60000000, "/song/1")[1];
+    fields["xesam:asText"] = typed("s", lrcSaying("from\x1B" "7 the\u0085 player\u202E"));
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 700000, typed("a{sv}", fields)));
+    ASSERT_TRUE(player);
+    auto follower = FollowLines::start({"--no-find"}, scratch.folder() / "errors");
+    ASSERT_TRUE(follower);
+    const auto row = follower->rowWithText("from7 the player");
+    ASSERT_TRUE(row) << "the player's lyrics refused";
+    EXPECT_EQ((*row)["source"], "player");
+    EXPECT_EQ((*row)["title"], "Song ]52;c;eA==    X");
+    EXPECT_EQ((*row)["artist"], "Ann ");
+}
+
 // Seconds of processor time the process has used.
 double cpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

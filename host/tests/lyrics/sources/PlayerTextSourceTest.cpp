@@ -72,7 +72,6 @@ TEST(PlayerTextSource, SkipsTextNoLyricsCanBeWithANote) {
         {std::string(2 << 20, 'a'), "larger than"},
         {"[00:01.00]caf\xE9\n", "not UTF-8 text"},  // Latin-1, not UTF-8
         {std::string("[00:01.00]a\0b\n", 14), "not UTF-8 text"},
-        {"[00:01.00]\x1B[31mred\n", "not UTF-8 text"},
     };
     for (const auto& c : cases) {
         TrackInfo track;
@@ -81,6 +80,25 @@ TEST(PlayerTextSource, SkipsTextNoLyricsCanBeWithANote) {
         EXPECT_FALSE(PlayerTextSource().lyricsFor(track, lookup).has_value()) << c.note;
         ASSERT_EQ(lookup.notes.size(), 1u) << c.note;
         EXPECT_THAT(lookup.notes[0], HasSubstr(c.note));
+    }
+}
+
+TEST(PlayerTextSource, DropsControlCharactersAndKeepsTheLyrics) {
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"[00:01.00]red\x1B[0m\x07\n" + lrc, "[00:01.00]red[0m\n" + lrc},
+        {"[00:01.00]a\u009B31mb\u0085c\x7F\n" + lrc, "[00:01.00]a31mbc\n" + lrc},
+    };
+    for (const auto& c : cases) {
+        TrackInfo track;
+        track.asText = c.text;
+        LyricsLookup lookup;
+        const auto found = PlayerTextSource().lyricsFor(track, lookup);
+        ASSERT_TRUE(found.has_value()) << testing::PrintToString(lookup.notes);
+        EXPECT_EQ(found->text.text, c.kept);
+        EXPECT_TRUE(found->isTimed()) << c.kept.substr(0, 20);
     }
 }
 
