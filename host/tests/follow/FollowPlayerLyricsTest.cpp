@@ -63,6 +63,7 @@ TEST_F(FollowPlayerLyricsTest, UsableLyricsOfThePlayerComeFirstAndInTime) {
     } cases[] = {
         {"LRC text", typed("s", lrcSaying("from the player")), 5},
         {"a huge LRC text, under the bound", typed("s", lrcSaying("from the player", 30000)), 30000},
+        {"text with control characters, which are dropped", typed("s", lrcSaying("from the\x07 player\x1B\u009B")), 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,8 +132,6 @@ TEST_F(FollowPlayerLyricsTest, UnusableLyricsOfThePlayerGiveWayToTheFileBesideTh
     } cases[] = {
         {"lyrics over the bound", typed("s*", {"[00:01.00]la la la\n", 100000}), ""},
         {"bytes that are no UTF-8", typed("ay", {0x5B, 0x30, 0x30, 0x3A, 0xFF, 0xFE, 0x5D}), ""},
-        {"text with terminal escapes", typed("s", "[00:00.50]\x1B[2Jgone\n[00:01.00]\x1B]0;title\x07\n"),
-         "the player's lyrics are not UTF-8 text; skipped"},
         {"a blank text", typed("s", " \n\t\n"), ""},
     };
     for (const auto& c : cases) {
