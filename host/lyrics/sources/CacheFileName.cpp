@@ -87,8 +87,10 @@ std::string trimmedEnd(std::string stem) {
 }  // namespace
 
 std::string CacheFileName::of(std::string_view artist, std::string_view title) {
-    std::string whole = artist.empty() ? std::string(title) : std::string(artist) + " - " + std::string(title);
-    std::string stem = trimmedEnd(withSafeCharacters(composed(whole)));
+    // Normalised first, the hash too: the NFC and NFD spellings of one long title are one file.
+    const std::string whole =
+        composed(artist.empty() ? std::string(title) : std::string(artist) + " - " + std::string(title));
+    std::string stem = trimmedEnd(withSafeCharacters(whole));
     if (stem.empty() || stem.front() == '.') stem.insert(0, "_");
     if (isReserved(stem)) stem.insert(0, "_");
     return bounded(std::move(stem), whole) + std::string(extension);

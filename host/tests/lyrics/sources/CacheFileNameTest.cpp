@@ -64,4 +64,21 @@ TEST(CacheFileName, LongNamesAreCutAtACharacterAndStayApart) {
     }
 }
 
+TEST(CacheFileName, TheComposedAndDecomposedSpellingsOfALongNameAreOneFile) {
+    const struct {
+        std::string composed;
+        std::string decomposed;
+    } cases[] = {
+        {std::string(250, 'x') + "Caf\u00E9", std::string(250, 'x') + "Cafe\u0301"},  // the difference after the cut
+        {"Caf\u00E9 " + std::string(250, 'x'), "Cafe\u0301 " + std::string(250, 'x')},  // before it
+        {std::string(100, 'a') + "\uAC00" + std::string(150, 'b'), std::string(100, 'a') + "\u1100\u1161" + std::string(150, 'b')},
+    };
+    for (const auto& c : cases) {
+        const std::string name = CacheFileName::of("Ann", c.composed);
+        EXPECT_NE(name.find('~'), std::string::npos) << "not long enough to be cut: " << name;
+        EXPECT_EQ(CacheFileName::of("Ann", c.decomposed), name);
+        EXPECT_NE(CacheFileName::of("Bo", c.composed), name) << "another artist, another file";
+    }
+}
+
 }  // namespace
