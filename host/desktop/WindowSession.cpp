@@ -27,11 +27,13 @@ using lyrics::LrcText;
 // is then on screen.
 constexpr int framesBeforeScreenshot = 2;
 
-// The source of lyrics found for the header: "file song.lrc", "tags ID3v2 SYLT", "cache", "lyrics site".
+// The source of lyrics found for the header: "file song.lrc", "tags ID3v2 SYLT", "cache", "LRCLIB",
+// "lyrics site".
 std::string sourceText(const lyrics::FoundLyrics& found) {
     if (found.source == "file") return tr("file {}", {std::filesystem::path(found.origin).filename().string()});
     if (found.source == "tags") return tr("tags {}", {found.origin});
-    if (found.source == "site") return tr("lyrics site");
+    if (found.source == "lrclib") return "LRCLIB";
+    if (found.source == "mercury") return tr("lyrics site");
     return found.source;
 }
 

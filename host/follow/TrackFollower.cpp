@@ -151,7 +151,7 @@ bool TrackFollower::stepCandidate(int step, std::string& message) {
     }
     bless(lyrics);
     const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(*candidate_ + 1);
-    lookup_.found.emplace("site", origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
+    lookup_.found.emplace(lookup_.candidatesSource, origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
     show(lookup_.found);
     nudge_ = 0;
     message = tr("candidate {} of {}: {} \u2014 {}", {std::to_string(*candidate_ + 1), std::to_string(count),

@@ -1,5 +1,6 @@
 #include "cli/follow/FollowCommand.h"
 
+#include "LrclibSettingTable.h"
 #include "MercurySettingTable.h"
 #include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
@@ -241,8 +242,10 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "them, a seek jumps, another track brings its lyrics. The lyrics come from the first of these\n"
         "that has them (--source names the ones to ask): player, the player's own (xesam:asText, shown\n"
         "without timing when it is no LRC text, and taken when it comes late); file, an .lrc file beside\n"
-        "the audio file; tags, the file's tags; cache, $XDG_CACHE_HOME/quillo/lyrics; site, the lyrics\n"
-        "site (MercuryURLBase). The view's status line tells how a search of the site goes.\n"
+        "the audio file; tags, the file's tags; cache, $XDG_CACHE_HOME/quillo/lyrics; lrclib, the open\n"
+        "lyrics database LRCLIB (LrclibURLBase: synced lyrics, else plain ones without timing, or\n"
+        "\"instrumental\"); mercury, the lyrics site (MercuryURLBase); \"site\" names both. A track they\n"
+        "found nothing for is not asked about again for a day. The status line tells how a search goes.\n"
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
         "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
         "keeps the one shown in the cache), q quits, h or ? shows the keys. On a dumb terminal (TERM=dumb)\n"
@@ -260,13 +263,13 @@ CLI::App* FollowCommand::define(CLI::App& program) {
          {"1", "no session bus, or it went away"},
          {"2", "a usage error, or no terminal for the view (use --line)"},
          {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
-        {mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday,
+        {lrclib::settings::urlBase, mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday,
          settings::greetings, platform::settings::languages}));
     command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
         ->type_name("NAME");
-    command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,site")
+    command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,lrclib,mercury")
         ->type_name("LIST");
-    command->add_flag("--no-find", noFind_, "Never search the lyrics site");
+    command->add_flag("--no-find", noFind_, "Never search LRCLIB or the lyrics site");
     CLI::Option* line = command->add_flag(
         "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
     command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\", \"lines\", \"words\"} a row")
@@ -308,7 +311,7 @@ std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
         std::cerr << "quillo follow: --source: " << error << '\n';
         return std::nullopt;
     }
-    if (noFind_) std::erase(*names, "site");
+    if (noFind_) std::erase_if(*names, [](const std::string& name) { return name == "lrclib" || name == "mercury"; });
     return names;
 }
 

@@ -22,7 +22,7 @@ struct FoundLyrics {
           lyrics(std::move(lyrics)),
           ownFile(std::move(ownFile)) {}
 
-    std::string source;  // the source's name: "player", "file", "tags", "cache" or "site"
+    std::string source;  // the source's name: "player", "file", "tags", "cache", "lrclib" or "mercury"
     std::string origin;  // where within it: a path, a tag ("ID3v2 SYLT"), "xesam:asText", an address
     TextFile text;  // the text as read, with the encoding it is written back in
     // Parsed with the text's own offset tag; none for plain text without timing (the player's).
@@ -30,6 +30,8 @@ struct FoundLyrics {
     // The file these lyrics are saved back into, in its encoding: the .lrc beside the track. None
     // when a save goes to the track's cache file (lyrics from the player, tags, cache or site).
     std::optional<std::filesystem::path> ownFile;
+    // The track has no words (the open database says so); `text` is then "instrumental", untimed.
+    bool instrumental = false;
 
     bool isTimed() const { return lyrics != nullptr; }
 };

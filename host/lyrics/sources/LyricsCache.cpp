@@ -58,19 +58,47 @@ bool LyricsCache::write(const TrackInfo& track, const std::string& text, std::st
                                    : "a track without a title has no place in the lyrics cache";
         return false;
     }
+    return writeFile(*file, text, error);
+}
+
+std::optional<std::filesystem::path> LyricsCache::missFileFor(const TrackInfo& track, const std::string& source) const {
+    auto file = fileFor(track);
+    if (file) file->replace_extension("." + source + ".miss");
+    return file;
+}
+
+bool LyricsCache::rememberMiss(const TrackInfo& track, const std::string& source, std::string& error) const {
+    const auto file = missFileFor(track, source);
+    if (!file) {
+        error = "no place in the lyrics cache for the track";
+        return false;
+    }
+    return writeFile(*file, "", error);
+}
+
+bool LyricsCache::hasRecentMiss(const TrackInfo& track, const std::string& source) const {
+    const auto file = missFileFor(track, source);
+    struct stat info {};
+    if (!file || ::lstat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
+    const auto now = std::chrono::system_clock::now();
+    return written <= now + std::chrono::minutes(1) && now - written < missKept;
+}
+
+bool LyricsCache::writeFile(const std::filesystem::path& file, const std::string& text, std::string& error) const {
     if (!makeDirectories(directory_, error)) return false;
     // The file replace follows a link; a link in the cache is removed first instead, so that
     // nothing is written where it points.
     struct stat info {};
-    if (::lstat(file->c_str(), &info) != 0 && errno != ENOENT) {
-        error = "cannot reach " + file->string() + ": " + std::strerror(errno);
+    if (::lstat(file.c_str(), &info) != 0 && errno != ENOENT) {
+        error = "cannot reach " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    if (S_ISLNK(info.st_mode) && ::unlink(file->c_str()) != 0) {
-        error = "cannot replace the link " + file->string() + ": " + std::strerror(errno);
+    if (S_ISLNK(info.st_mode) && ::unlink(file.c_str()) != 0) {
+        error = "cannot replace the link " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    if (auto problem = platform::replaceFile(file->string(), text, platform::WhenMissing::create)) {
+    if (auto problem = platform::replaceFile(file.string(), text, platform::WhenMissing::create)) {
         error = *problem;
         return false;
     }

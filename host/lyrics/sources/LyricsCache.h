@@ -2,6 +2,7 @@
 
 #include "lyrics/sources/TrackInfo.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,7 +30,19 @@ public:
     // fails; the old file is then as it was.
     bool write(const TrackInfo& track, const std::string& text, std::string& error) const;
 
+    // How long a finder's answer that it has nothing for a track holds: the track is not asked
+    // about again meanwhile.
+    static constexpr std::chrono::hours missKept{24};
+    // Notes that the finder source (its name, "lrclib") found nothing for the track: an empty
+    // file beside the track's lyrics file, named after the source ("ARTIST - TITLE.lrclib.miss").
+    bool rememberMiss(const TrackInfo& track, const std::string& source, std::string& error) const;
+    // Whether the source found nothing for the track less than missKept ago.
+    bool hasRecentMiss(const TrackInfo& track, const std::string& source) const;
+
 private:
+    std::optional<std::filesystem::path> missFileFor(const TrackInfo& track, const std::string& source) const;
+    bool writeFile(const std::filesystem::path& file, const std::string& text, std::string& error) const;
+
     std::filesystem::path directory_;
 };
 

@@ -21,21 +21,27 @@ struct StandardSource {
     std::function<std::unique_ptr<LyricsSource>(const Settings&)> make;
 };
 
-// The sources in the order they are asked: the track's own lyrics before any found elsewhere.
-const std::array<StandardSource, 5>& standardSources() {
-    static const std::array<StandardSource, 5> sources = {{
+std::unique_ptr<LyricsSource> finder(const Settings& s, std::string name, std::string bundle) {
+    return std::make_unique<SiteSource>(std::move(name), std::move(bundle), LyricsCache(s.cacheDirectory), s.siteTimeout,
+                                        s.siteProgress);
+}
+
+// The sources in the order they are asked: the track's own lyrics before any found elsewhere,
+// the open database before the lyrics site.
+const std::array<StandardSource, 6>& standardSources() {
+    static const std::array<StandardSource, 6> sources = {{
         {"player", [](const Settings&) { return std::make_unique<PlayerTextSource>(); }},
         {"file", [](const Settings&) { return std::make_unique<BesideFileSource>(); }},
         {"tags", [](const Settings&) { return std::make_unique<TagSource>(); }},
         {"cache", [](const Settings& s) { return std::make_unique<CacheSource>(LyricsCache(s.cacheDirectory)); }},
-        {"site",
-         [](const Settings& s) {
-             return std::make_unique<SiteSource>("site", "Mercury", LyricsCache(s.cacheDirectory), s.siteTimeout,
-                                                 s.siteProgress);
-         }},
+        {"lrclib", [](const Settings& s) { return finder(s, "lrclib", "LRCLIB"); }},
+        {"mercury", [](const Settings& s) { return finder(s, "mercury", "Mercury"); }},
     }};
     return sources;
 }
+
+// The name the site source had before each finder was a source of its own: both of them.
+constexpr std::string_view kBothFinders = "site";
 
 bool isKnown(std::string_view name) {
     const auto& sources = standardSources();
@@ -56,6 +62,11 @@ std::optional<std::vector<std::string>> LyricsChain::parseSourceNames(std::strin
     while (at <= list.size()) {
         const size_t end = std::min(list.find(',', at), list.size());
         const std::string_view name = list.substr(at, end - at);
+        if (name == kBothFinders) {
+            given.insert(given.end(), {"lrclib", "mercury"});
+            at = end + 1;
+            continue;
+        }
         if (!isKnown(name)) {
             error = "unknown lyrics source \"" + std::string(name) + "\" (the sources:";
             for (const auto& known : sourceNames()) error += " " + known;

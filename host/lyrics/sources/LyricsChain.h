@@ -17,8 +17,8 @@
 namespace quillo::lyrics {
 
 // The lyrics sources asked in order for a track, each only when the ones before gave nothing:
-// the player's own text, an LRC file beside the track, the track's tags, the cache, the lyrics
-// site. The sources at hand answer at once; the site answers later, from the run loop, and a
+// the player's own text, an LRC file beside the track, the track's tags, the cache, the open
+// lyrics database (LRCLIB), the lyrics site (Mercury). The sources at hand answer at once; the site answers later, from the run loop, and a
 // lookup can be cancelled meanwhile. Main thread only.
 class LyricsChain {
 public:
@@ -31,10 +31,11 @@ public:
         std::function<void(const std::string& line)> siteProgress = nullptr;
     };
 
-    // Every source's name, in the order they are asked: player, file, tags, cache, site.
+    // Every source's name, in the order they are asked: player, file, tags, cache, lrclib, mercury.
     static std::vector<std::string> sourceNames();
-    // The names of a --source list ("file,cache") in the order they are asked; none, with the
-    // reason in `error`, for an unknown name or an empty list.
+    // The names of a --source list ("file,cache") in the order they are asked ("site" is both
+    // finders, its name before they were two); none, with the reason in `error`, for an unknown
+    // name or an empty list.
     static std::optional<std::vector<std::string>> parseSourceNames(std::string_view list, std::string& error);
 
     // The standard sources whose names are given.

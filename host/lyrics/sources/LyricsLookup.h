@@ -23,7 +23,8 @@ struct LyricsLookup {
     std::optional<FoundLyrics> found;  // the first source's lyrics, none when no source had any
     std::vector<std::string> notes;    // why a source gave nothing when it is worth telling, in order
     SiteAnswer site = SiteAnswer::notAsked;
-    TRVSongList candidates;  // the site's candidates (songs whose lyrics parsed), also when none was found
+    TRVSongList candidates;  // the finder's candidates (songs whose lyrics parsed), also when none was found
+    std::string candidatesSource;  // the name of the finder source they came from ("lrclib", "mercury")
 
     // Adds the note unless it is there already (two sources may meet the same fault).
     void note(std::string text) {

@@ -34,6 +34,17 @@ std::string addressOf(const std::string& text, const TRVSongList& candidates) {
 
 void toStandardError(const std::string& line) { std::cerr << line << std::endl; }
 
+// The candidates a user can step through: those whose lyrics are timed.
+TRVSongList timedOnly(TRVSongList candidates) {
+    std::erase_if(candidates, [](const auto& candidate) {
+        const auto lyrics = candidate ? candidate->lyrics() : nullptr;
+        return !lyrics || lyrics->state() != TRV_LYRICS_STATE_OKAY;
+    });
+    return candidates;
+}
+
+constexpr const char* kInstrumental = "instrumental";
+
 }  // namespace
 
 SiteSource::SiteSource(std::string name, std::string bundle, LyricsCache cache, std::chrono::seconds timeout,
@@ -51,6 +62,7 @@ void SiteSource::lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer ans
     }
     const auto known = kept_.find(trackKey(track));
     if (known != kept_.end()) return answer(told(known->second, lookup));
+    if (cache_.hasRecentMiss(track, name_)) return answer(std::nullopt);
     lookup.site = LyricsLookup::SiteAnswer::noAnswer;
     if (!opened(lookup)) return answer(std::nullopt);
     FinderLookup::Listener listener{progress_, [this, track, &lookup, answer](FinderLookup::Answer found) {
@@ -92,23 +104,36 @@ std::optional<FoundLyrics> SiteSource::heard(const TrackInfo& track, FinderLooku
 std::optional<FoundLyrics> SiteSource::told(const Kept& kept, LyricsLookup& lookup) const {
     lookup.site = LyricsLookup::SiteAnswer::answered;
     lookup.candidates = kept.candidates;
+    lookup.candidatesSource = name_;
     auto found = kept.found;
     // A document of its own each time.
-    if (found) found->lyrics = LrcText::timed(found->text.text, LrcText::Origin::download);
+    if (found && found->isTimed()) found->lyrics = LrcText::timed(found->text.text, LrcText::Origin::download);
     return found;
 }
 
 SiteSource::Kept SiteSource::keptFor(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup) const {
-    Kept kept{std::nullopt, std::move(answer.candidates)};
-    if (!answer.lyricsText) return kept;
-    auto lyrics = LrcText::timed(*answer.lyricsText, LrcText::Origin::download);
-    if (!lyrics) return kept;
-    std::string origin = addressOf(*answer.lyricsText, kept.candidates);
-    FoundLyrics found(name_, std::move(origin), {std::move(*answer.lyricsText), "UTF-8", false}, std::move(lyrics));
+    Kept kept{std::nullopt, timedOnly(answer.candidates)};
+    if (answer.lyricsText) kept.found = foundIn(track, std::move(*answer.lyricsText), answer.candidates, lookup);
+    std::string error;
+    if (!kept.found && !cache_.rememberMiss(track, name_, error)) lookup.note("the miss is not kept: " + error);
+    return kept;
+}
+
+// Timed lyrics go to the cache too; plain ones and the word that there are none are for this run.
+std::optional<FoundLyrics> SiteSource::foundIn(const TrackInfo& track, std::string text, const TRVSongList& candidates,
+                                               LyricsLookup& lookup) const {
+    std::string origin = addressOf(text, candidates);
+    if (text.empty()) {
+        FoundLyrics found(name_, std::move(origin), {kInstrumental, "UTF-8", false}, nullptr);
+        found.instrumental = true;
+        return found;
+    }
+    auto lyrics = LrcText::timed(text, LrcText::Origin::download);
+    if (!lyrics) return FoundLyrics(name_, std::move(origin), {std::move(text), "UTF-8", false}, nullptr);
+    FoundLyrics found(name_, std::move(origin), {std::move(text), "UTF-8", false}, std::move(lyrics));
     std::string error;
     if (!cache_.write(track, found.text.text, error)) lookup.note("the lyrics found are not kept: " + error);
-    kept.found = std::move(found);
-    return kept;
+    return found;
 }
 
 }  // namespace quillo::lyrics

@@ -13,9 +13,11 @@
 
 namespace quillo::lyrics {
 
-// A lyrics site searched with one lyrics finder bundle ("Mercury" as the source "site") for the
-// track as a song (title, artist, album, duration), as `quillo find` searches it. Lyrics found
-// are written to the cache; every answer is kept for the run, so a track is searched once. The
+// A lyrics site searched with one lyrics finder bundle ("LRCLIB" as the source "lrclib",
+// "Mercury" as "mercury") for the track as a song (title, artist, album, duration), as `quillo
+// find` searches it. Timed lyrics found are written to the cache; plain ones are given untimed,
+// and an instrumental track as the text "instrumental". Every answer is kept for the run, and a
+// miss in the cache for LyricsCache::missKept, so a track is not searched again meanwhile. The
 // search answers from the run loop and is cancelled by cancel() or a new lookUp. Main thread only.
 class SiteSource : public LyricsSource {
 public:
@@ -42,6 +44,8 @@ private:
     // What is kept for the track, told as the lookup's answer.
     std::optional<FoundLyrics> told(const Kept& kept, LyricsLookup& lookup) const;
     Kept keptFor(const TrackInfo& track, FinderLookup::Answer answer, LyricsLookup& lookup) const;
+    std::optional<FoundLyrics> foundIn(const TrackInfo& track, std::string text, const TRVSongList& candidates,
+                                       LyricsLookup& lookup) const;
 
     std::string name_;
     std::string bundle_;

@@ -56,7 +56,8 @@ protected:
     }
     std::optional<ChildProcess> view() {
         auto child = ChildProcess::start({QUILLO_EXECUTABLE, "--no-greetings", "--set",
-                                          "MercuryURLBase=" + site().lyricsBase(), "follow"},
+                                          "MercuryURLBase=" + site().lyricsBase(), "--set",
+                                          "LrclibURLBase=" + site().lrclibBase(), "follow"},
                                          ChildProcess::Pipes::terminal);
         EXPECT_TRUE(child);
         return child;
@@ -174,8 +175,11 @@ TEST_F(FollowViewTest, ACandidateOfTheSiteIsShownAndKeptInTheCache) {
     EXPECT_EQ(follower->wait(), 0);
 
     ASSERT_TRUE(fs::exists(cache_ / "quillo" / "lyrics"));
+    // One lyrics file, beside the notes that the finders had nothing for the track.
     size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(cache_)) files += entry.is_regular_file();
+    for (const auto& entry : fs::recursive_directory_iterator(cache_)) {
+        files += entry.is_regular_file() && entry.path().extension() == ".lrc";
+    }
     EXPECT_EQ(files, 1u);
 }
 

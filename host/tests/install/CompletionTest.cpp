@@ -100,7 +100,7 @@ TEST_F(Completion, BashCompletesCommandsOptionsAndTheirValues) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(completed, expected) << testing::PrintToString(c.words);
     }
-    EXPECT_THAT(bash({"quillo", "follow", "--source", ""}), IsSupersetOf({"player", "file", "tags", "cache", "site"}));
+    EXPECT_THAT(bash({"quillo", "follow", "--source", ""}), IsSupersetOf({"player", "file", "tags", "cache", "lrclib", "mercury"}));
 }
 
 TEST_F(Completion, PlayerNamesComeFromTheSessionBus) {
@@ -121,7 +121,7 @@ TEST_F(Completion, FishFindsItsCompletionsAndZshReadsItsOwn) {
     ASSERT_FALSE(tree_.prefix().empty());
     EXPECT_THAT(fish("quillo fo"), ElementsAre("follow"));
     EXPECT_THAT(fish("quillo follow --so"), ElementsAre("--source"));
-    EXPECT_THAT(fish("quillo follow --source "), IsSupersetOf({"player", "file", "tags", "cache", "site"}));
+    EXPECT_THAT(fish("quillo follow --source "), IsSupersetOf({"player", "file", "tags", "cache", "lrclib", "mercury"}));
     const ToolRun zsh = runTool({"zsh", "--no-rcs", "-n", (share() / "zsh/site-functions/_quillo").string()});
     EXPECT_EQ(zsh.exitCode, 0) << zsh.output;
     EXPECT_EQ(zsh.output, "");

@@ -22,6 +22,8 @@ void SharedSiteTest::TearDownTestSuite() { sharedSite.reset(); }
 void SharedSiteTest::SetUp() {
     ASSERT_TRUE(sharedSite && sharedSite->port() != 0) << "no sample site";
     platform::UserDefaults::standard().set("AppleLanguages", nlohmann::json::array({"en"}));
+    // The open lyrics database is the stand-in's, so no test asks the real one.
+    platform::UserDefaults::standard().set("LrclibURLBase", sharedSite->lrclibBase());
     sharedSite->resetCounts();
 }
 

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 // Tests against the sample site on loopback: one site for each test suite, started before its
-// first test. Each test begins with the English wording chosen and the site's request counts at
-// zero; the settings it sets in memory are forgotten after it.
+// first test. Each test begins with the English wording chosen, LrclibURLBase at the site's
+// stand-in of the open lyrics database and the site's request counts at zero; the settings it
+// sets in memory are forgotten after it.
 class SharedSiteTest : public testing::Test {
 protected:
     static void SetUpTestSuite();

@@ -35,10 +35,12 @@ TEST(LyricsSourceNames, ASelectionIsAskedInTheStandardOrder) {
         const char* list;
         std::vector<std::string> names;  // empty: refused
     } cases[] = {
-        {"player,file,tags,cache,site", {"player", "file", "tags", "cache", "site"}},
-        {"site,cache,tags,file,player", {"player", "file", "tags", "cache", "site"}},
+        {"player,file,tags,cache,lrclib,mercury", {"player", "file", "tags", "cache", "lrclib", "mercury"}},
+        {"mercury,cache,tags,file,player,lrclib", {"player", "file", "tags", "cache", "lrclib", "mercury"}},
         {"cache,file",                  {"file", "cache"}},
-        {"site",                        {"site"}},
+        {"mercury",                     {"mercury"}},
+        {"site",                        {"lrclib", "mercury"}},
+        {"mercury,site",                {"lrclib", "mercury"}},
         {"file,file",                   {"file"}},
         {"",                            {}},
         {"file,",                       {}},
@@ -54,7 +56,7 @@ TEST(LyricsSourceNames, ASelectionIsAskedInTheStandardOrder) {
         if (c.names.empty()) {
             EXPECT_FALSE(names.has_value()) << c.list;
             EXPECT_THAT(error, HasSubstr("unknown lyrics source")) << c.list;
-            EXPECT_THAT(error, HasSubstr("player file tags cache site")) << c.list;
+            EXPECT_THAT(error, HasSubstr("player file tags cache lrclib mercury")) << c.list;
         } else {
             ASSERT_TRUE(names.has_value()) << c.list << ": " << error;
             EXPECT_EQ(*names, c.names) << c.list;

@@ -1,4 +1,5 @@
-// The lyrics site searched with the Mercury plug-in, against the sample site on loopback.
+// The lyrics site searched with the Mercury plug-in, and the open lyrics database with the LRCLIB
+// plug-in, against the sample site on loopback.
 #include "LookupWait.h"
 #include "SharedSiteTest.h"
 #include "TrackFiles.h"
@@ -127,9 +128,9 @@ TEST_F(Site, ATitleWithoutAnArtistIsNotSearchedAndSaysWhy) {
 TEST_F(Site, WhatTheSiteFoundComesFromTheCacheNextTime) {
     const TrackInfo track = trackOf("一万次日落", "陈默");
     const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
-    LyricsChain first({"cache", "site"}, settings);
-    EXPECT_EQ(lookedUp(first, track).found->source, "site");
-    LyricsChain second({"cache", "site"}, settings);
+    LyricsChain first({"cache", "mercury"}, settings);
+    EXPECT_EQ(lookedUp(first, track).found->source, "mercury");
+    LyricsChain second({"cache", "mercury"}, settings);
     const auto again = lookedUp(second, track);
     ASSERT_TRUE(again.found.has_value());
     EXPECT_EQ(again.found->source, "cache");
@@ -138,3 +139,82 @@ TEST_F(Site, WhatTheSiteFoundComesFromTheCacheNextTime) {
 }
 
 }  // namespace
+
+// The open lyrics database as a source of its own, against the sample site's stand-in.
+class LrclibSource : public SharedSiteTest {
+protected:
+    static TrackInfo track(std::string title, std::string artist, int seconds) {
+        TrackInfo track;
+        track.title = std::move(title);
+        track.artists = {std::move(artist)};
+        track.length = std::chrono::seconds(seconds);
+        return track;
+    }
+    static void pointAtMercury() { platform::UserDefaults::standard().set("MercuryURLBase", site().lyricsBase()); }
+    size_t databaseRequests() const {
+        size_t count = 0;
+        for (const auto& target : site().requests()) count += target.starts_with("/api/");
+        return count;
+    }
+
+    ScratchFolder folder;
+    SiteSource source{"lrclib", "LRCLIB", LyricsCache(folder.path()), std::chrono::seconds(30)};
+};
+
+TEST_F(LrclibSource, GivesSyncedLyricsTimedAndCachedPlainOnesUntimedAndInstrumentalAsSuch) {
+    const struct {
+        TrackInfo track;
+        bool timed, instrumental, cached;
+        const char* firstLine;
+    } cases[] = {
+        {track("Northbound Train", "Ada Stone", 215), true, false, true, "Steel and steam along the coast"},
+        {track("Paper Letters", "June Hale", 188), false, false, false, "I wrote you paper letters"},
+        {track("Interlude for Strings", "Ada Stone", 94), false, true, false, "instrumental"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.track.title);
+        LyricsLookup lookup;
+        const auto found = lookedUp(source, c.track, lookup);
+        ASSERT_TRUE(found.has_value()) << testing::PrintToString(lookup.notes);
+        EXPECT_EQ(found->source, "lrclib");
+        EXPECT_THAT(found->origin, testing::StartsWith(site().lrclibBase() + "/api/get/"));
+        EXPECT_EQ(found->isTimed(), c.timed);
+        EXPECT_EQ(found->instrumental, c.instrumental);
+        EXPECT_EQ(found->text.text.substr(0, found->text.text.find('\n')).ends_with(c.firstLine), true);
+        EXPECT_EQ(std::filesystem::exists(*LyricsCache(folder.path()).fileFor(c.track)), c.cached);
+        EXPECT_EQ(lookup.candidatesSource, "lrclib");
+    }
+}
+
+TEST_F(LrclibSource, AMissIsRememberedForADay) {
+    const TrackInfo missing = track("Unsung Song", "June Hale", 176);
+    const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
+    for (int run = 0; run < 2; ++run) {
+        LyricsChain chain({"lrclib"}, settings);
+        EXPECT_FALSE(lookedUp(chain, missing).found.has_value());
+    }
+    EXPECT_EQ(databaseRequests(), 3u) << "asked on the first run only";
+
+    // A day and a minute later it is asked again.
+    const auto miss = LyricsCache(folder.path()).fileFor(missing)->replace_extension(".lrclib.miss");
+    ASSERT_TRUE(std::filesystem::exists(miss));
+    std::filesystem::last_write_time(miss, std::filesystem::last_write_time(miss) - std::chrono::hours(24) -
+                                               std::chrono::minutes(1));
+    LyricsChain later({"lrclib"}, settings);
+    EXPECT_FALSE(lookedUp(later, missing).found.has_value());
+    EXPECT_EQ(databaseRequests(), 6u);
+}
+
+TEST_F(LrclibSource, TheDatabaseIsAskedBeforeTheLyricsSite) {
+    pointAtMercury();
+    const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
+    LyricsChain chain(LyricsChain::sourceNames(), settings);
+    // Only the lyrics site has this one; only the database has the other.
+    const auto fromSite = lookedUp(chain, track("一万次日落", "陈默", 212));
+    ASSERT_TRUE(fromSite.found.has_value()) << testing::PrintToString(fromSite.notes);
+    EXPECT_EQ(fromSite.found->source, "mercury");
+    EXPECT_GT(databaseRequests(), 0u);
+    const auto fromDatabase = lookedUp(chain, track("River Road (Live)", "Mara Lin", 232));
+    ASSERT_TRUE(fromDatabase.found.has_value());
+    EXPECT_EQ(fromDatabase.found->source, "lrclib");
+}
