@@ -145,6 +145,9 @@ void FinderLookup::answer(const std::shared_ptr<Search>& search, bool timedOut) 
     }
     auto answered = std::move(search->listener.answered);
     cancel();
+    // Answers come from the loop, never from inside a download: the abort can go now, before the
+    // listener starts what may load next (the next finder of the lyrics sources).
+    search->abort.reset();
     if (answered) answered(std::move(answer));
 }
 

@@ -146,3 +146,17 @@ TEST_F(FinderLookupTest, ASearchWithoutAnAnswerInTimeIsATimeOut) {
 }
 
 }  // namespace
+
+// The answer is where the next finder of the lyrics sources starts: the search answered must not
+// still end every blocking load of the thread, such as the next finder's downloads.
+TEST_F(FinderLookupTest, NoAbortOfTheSearchHoldsOnceItIsAnswered) {
+    HoldingServer server({{kSearch, resultPage()}, {kDownload, lrc()}});
+    siteAt(server.base());
+    auto lookup = opened();
+    ASSERT_TRUE(lookup);
+    std::optional<bool> abortHolds;
+    FinderLookup::Listener listener{nullptr, [&](FinderLookup::Answer) { abortHolds = platform::LoadAbort::holds(); }};
+    ASSERT_TRUE(lookup->start(TRVSong::songWithTitle("Evening", "Test", std::nullopt), 30s, std::move(listener)));
+    ASSERT_TRUE(runUntil([&] { return abortHolds.has_value(); }));
+    EXPECT_FALSE(*abortHolds);
+}
