@@ -23,6 +23,13 @@ namespace {
 // How long a walk may take to end once its loads have been ended: far more than it needs.
 constexpr std::chrono::seconds walkEndLimit{5};
 
+// The chart panels' artwork walks run the plug-in's code on threads of their own: the program
+// ends after them, their loads ended now rather than by their own time-outs.
+void endWalks() {
+    platform::URLLoader::setDeadline(std::chrono::steady_clock::now());
+    RecommenderLookup::waitForWalks(std::chrono::steady_clock::now() + walkEndLimit);
+}
+
 constexpr int largestSide = 8192;
 
 bool readSize(const std::string& text, int& width, int& height) {
@@ -116,10 +123,7 @@ int WindowCommand::runSession(desktop::WindowSession::Options options) {
         desktop::WindowSession session(std::move(options));
         if (session.open()) code = session.run();
     }
-    // The chart panel's artwork walk runs the plug-in's code on a thread of its own: the program
-    // ends after it, its loads ended now rather than by their own time-outs.
-    platform::URLLoader::setDeadline(std::chrono::steady_clock::now());
-    RecommenderLookup::waitForWalks(std::chrono::steady_clock::now() + walkEndLimit);
+    endWalks();
     return code;
 }
 
@@ -140,7 +144,9 @@ int WindowCommand::run() {
     const Choices none;
     request.raise = file_.empty() && player_.empty() && !charts_ && choices_.compact == none.compact &&
                     choices_.style == none.style && choices_.size == none.size && choices_.at == none.at;
-    return desktop::LyricsApplication::serve(request);
+    const int code = desktop::LyricsApplication::serve(request);
+    endWalks();
+    return code;
 }
 
 }  // namespace quillo::cli
