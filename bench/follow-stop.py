@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """How soon `quillo follow` ends on q, Ctrl-C (SIGINT) and SIGTERM while its search of the
-lyrics site is under way, the site a loopback listener that takes the connection and never
-answers; the view runs on a pseudo-terminal of its own, following a scripted player on a
-private session bus. Prints, per way of ending it, the median and the worst of the runs, from
-the key or signal to the program's end.
+lyrics site is under way: once while the site never answers the search (a loopback listener
+that takes the connection and says nothing), once while it has answered with one row and never
+answers that row's download (the plug-in's blocking download on the main thread). The view runs
+on a pseudo-terminal of its own, following a scripted player on a private session bus. Prints,
+per phase and way of ending it, the median and the worst of the runs, from the key or signal to
+the program's end.
 
 Usage: bench/follow-stop.py [BUILD_DIR] [RUNS]   (defaults: build, 10)
 """
 
+import http.server
 import json
 import os
 import pty
@@ -18,6 +21,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,15 +40,42 @@ def read_until(fd, text, limit=10.0):
         seen += os.read(fd, 65536)
 
 
-def one_stop(env, site, how):
+# One result row as the lyrics site writes it, for the scripted player's track.
+ROW = ('<table><tr class="album_bg4" ><td><input></td><td>1</td><td></td><td><a href=x>Evening</a></td>'
+       '<td>Album</td><td><span>Test</span></td><td></td><td>someone</td>'
+       '<td><a href=/asp/lrc.asp?id=7 target=_blank>LRC</a></td></tr></table>')
+
+
+class HeldDownloads(http.server.BaseHTTPRequestHandler):
+    """Answers the search with the row and holds its download open, unanswered."""
+
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        body = ROW.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=GB18030")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        self.server.held.set()
+        while self.rfile.read(1):  # until the client closes
+            pass
+
+    def log_message(self, *args):
+        pass
+
+
+def one_stop(env, site, how, waiting_for):
     leader, follower = pty.openpty()
     program = subprocess.Popen(
         [os.path.join(BUILD, "bin", "quillo"), "--no-greetings", "--set", "MercuryURLBase=" + site, "follow",
          "--source", "site"], stdin=follower, stdout=follower, stderr=subprocess.DEVNULL, env=env,
         start_new_session=True)
     os.close(follower)
-    read_until(leader, "searching Mercury for")
-    time.sleep(0.2)  # the search request on its way to the silent site
+    read_until(leader, waiting_for)
+    time.sleep(0.2)  # the request on its way to the site, which holds it
     start = time.monotonic()
     if how == "q":
         os.write(leader, b"q")
@@ -77,16 +108,23 @@ def main():
     silent = socket.socket()
     silent.bind(("127.0.0.1", 0))
     silent.listen(256)
-    site = "http://127.0.0.1:%d" % silent.getsockname()[1]
+    downloads = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeldDownloads)
+    downloads.daemon_threads = True
+    downloads.held = threading.Event()
+    threading.Thread(target=downloads.serve_forever, daemon=True).start()
+    phases = (("search", "http://127.0.0.1:%d" % silent.getsockname()[1], "searching Mercury for"),
+              ("download", "http://127.0.0.1:%d" % downloads.server_address[1], "downloading candidate 1"))
     try:
-        for name, how in (("q", "q"), ("Ctrl-C", signal.SIGINT), ("SIGTERM", signal.SIGTERM)):
-            times = [one_stop(env, site, how) for _ in range(RUNS)]
-            print("%-8s median %6.1f ms  worst %6.1f ms  (%d runs)" %
-                  (name, statistics.median(times) * 1000, max(times) * 1000, RUNS))
+        for phase, site, waiting_for in phases:
+            for name, how in (("q", "q"), ("Ctrl-C", signal.SIGINT), ("SIGTERM", signal.SIGTERM)):
+                times = [one_stop(env, site, how, waiting_for) for _ in range(RUNS)]
+                print("%-9s %-8s median %6.1f ms  worst %6.1f ms  (%d runs)" %
+                      (phase, name, statistics.median(times) * 1000, max(times) * 1000, RUNS))
     finally:
         player.kill()
         bus.kill()
         silent.close()
+        downloads.shutdown()
 
 
 main()
