@@ -207,6 +207,7 @@ void RecommenderLookup::addressAnswered(Address address) {
     if (address.status == LookupStatus::timedOut) recommender_->cancel();
     const auto ended = std::exchange(address_, nullptr);
     ended->over = true;
+    ended->abort.reset();  // from the loop, the plug-in is in no read: the listener's loads are not ended
     retire(ended);
     if (ended->listener.answered) ended->listener.answered(std::move(address));
 }
