@@ -81,9 +81,10 @@ void HoldingServer::serve() {
         for (const Connection& connection : connections_) fds.push_back({connection.fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) continue;
         if (fds[0].revents) return;
+        const size_t polled = connections_.size();  // a connection accepted now is polled next time
         if (fds[1].revents) accept();
         std::vector<Connection> going;
-        for (size_t i = 0; i < connections_.size(); ++i) {
+        for (size_t i = 0; i < polled; ++i) {
             if (fds[i + 2].revents && !read(connections_[i])) going.push_back(connections_[i]);
         }
         for (const Connection& gone : going) {
