@@ -144,8 +144,6 @@ void FinderLookup::answer(const std::shared_ptr<Search>& search, bool timedOut) 
         answer.candidates = std::move(search->candidates);
     }
     auto answered = std::move(search->listener.answered);
-    // From the loop, the plug-in is in no download: the loads the listener makes are not ended.
-    search->abort.reset();
     cancel();
     // Answers come from the loop, never from inside a download: the abort can go now, before the
     // listener starts what may load next (the next finder of the lyrics sources).
