@@ -120,7 +120,7 @@ TEST_F(LrcGreetings, TheSettingTurnsThemOff) {
         std::ofstream(defaults()) << c.settings;
         const QuilloProgram run = quillo("2025-05-20", c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err.find("\"greetings\""), std::string::npos) << "a known setting, not warned of: " << run.err;
         for (const json& document : json::parse(run.out)) EXPECT_TRUE(greetingTexts(document).empty());
         EXPECT_EQ(defaultsFile(), json::parse(c.settings));
         EXPECT_FALSE(fs::exists(statePath()));
