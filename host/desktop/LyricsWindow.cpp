@@ -104,7 +104,7 @@ GtkWidget* LyricsWindow::makeButtons() {
     gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menuButton), G_MENU_MODEL(menu));
     gtk_widget_set_tooltip_text(menuButton, "Menu");
     gtk_accessible_update_property(GTK_ACCESSIBLE(menuButton), GTK_ACCESSIBLE_PROPERTY_LABEL, "Menu", -1);
-    gtk_widget_add_css_class(menuButton, "flat");
+    gtk_menu_button_set_has_frame(GTK_MENU_BUTTON(menuButton), FALSE);
     g_object_unref(menu);
     gtk_box_append(GTK_BOX(box), menuButton);
     return box;

@@ -142,10 +142,10 @@ std::shared_ptr<const platform::Image> shot(GtkWidget* widget, const std::string
 }
 
 TEST_F(PreferencesTest, TheStyleAndKeepingTheStripAboveChangeTheWindowAndTheSetting) {
-    const auto light = shot(gtk_window_get_child(preferences().window()), "preferences-light.png");
+    const auto light = shot(GTK_WIDGET(preferences().window()), "preferences-light.png");
     gtk_drop_down_set_selected(GTK_DROP_DOWN(preferences().control("style")), 2);
     EXPECT_EQ(window().options().style, &LyricsStyle::dark);
-    const auto dark = shot(gtk_window_get_child(preferences().window()), "preferences-dark.png");
+    const auto dark = shot(GTK_WIDGET(preferences().window()), "preferences-dark.png");
     shot(window().content(), "window-dark.png");
     ASSERT_TRUE(light && dark);
     EXPECT_GT(light->rgba()[0], 200);  // the dialog's own background follows the style
