@@ -24,8 +24,9 @@ class BusRequests;
 struct PlayerModelOptions {
     // The player to follow, matched as `playerctl -p` does ("mpv", "mpv.instance42"); empty: any.
     std::string player;
-    // How often the followed player's position is read again while it plays.
-    std::chrono::milliseconds positionRefresh{2000};
+    // How often the followed player's position is read again while it plays, for the drift of its
+    // clock and a seek it never tells of; every signal of it is followed by a reading anyway.
+    std::chrono::milliseconds positionRefresh{15000};
 };
 
 // What became of an OpenUri call.

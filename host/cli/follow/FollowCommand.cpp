@@ -43,8 +43,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double nudgeSeconds = 0.1;
-// The longest wait between two looks at the clock: a seek that no one tells of shows this late.
-constexpr auto longestWait = 1s;
 constexpr auto messageShown = 3s;
 
 std::string repeated(std::string_view text, int times) {
@@ -53,8 +51,10 @@ std::string repeated(std::string_view text, int times) {
     return all;
 }
 
+// When the shown line changes by the player's clock; nothing else moves the view unless the bus,
+// a key or a signal says so, so paused, stopped or without a player it sleeps.
 Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_point now) {
-    return std::min(follower.nextChange(now).value_or(now + longestWait), now + longestWait);
+    return follower.nextChange(now).value_or(Clock::time_point::max());
 }
 
 std::string lineJson(const follow::TrackFollower& follower, double position, const std::optional<LyricsView::Line>& shown) {
