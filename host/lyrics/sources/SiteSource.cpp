@@ -97,7 +97,12 @@ std::optional<FoundLyrics> SiteSource::heard(const TrackInfo& track, FinderLooku
             return std::nullopt;
         case LookupStatus::answered: break;
     }
-    const auto kept = kept_.emplace(trackKey(track), keptFor(track, std::move(answer), lookup)).first;
+    const auto [kept, added] = kept_.emplace(trackKey(track), keptFor(track, std::move(answer), lookup));
+    if (added) keptOrder_.push_back(kept->first);
+    if (kept_.size() > keptTracks) {  // the oldest goes, never the one just added
+        kept_.erase(keptOrder_.front());
+        keptOrder_.pop_front();
+    }
     return told(kept->second, lookup);
 }
 

@@ -5,6 +5,7 @@
 #include "plugins/FinderLookup.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,12 +17,15 @@ namespace quillo::lyrics {
 // A lyrics site searched with one lyrics finder bundle ("LRCLIB" as the source "lrclib",
 // "Mercury" as "mercury") for the track as a song (title, artist, album, duration), as `quillo
 // find` searches it. Timed lyrics found are written to the cache; plain ones are given untimed,
-// and an instrumental track as the text "instrumental". Every answer is kept for the run, and a
-// miss in the cache for LyricsCache::missKept, so a track is not searched again meanwhile. The
+// and an instrumental track as the text "instrumental". The answers for the last keptTracks
+// tracks are kept (one holds some 14 kB), and a miss in the cache for LyricsCache::missKept, so
+// a track is not searched again meanwhile. The
 // search answers from the run loop and is cancelled by cancel() or a new lookUp. Main thread only.
 class SiteSource : public LyricsSource {
 public:
     using Progress = std::function<void(const std::string& line)>;
+
+    static constexpr size_t keptTracks = 300;
 
     // `progress` is told the search's progress lines (none: they go to standard error).
     SiteSource(std::string name, std::string bundle, LyricsCache cache, std::chrono::seconds timeout,
@@ -54,6 +58,7 @@ private:
     Progress progress_;
     std::unique_ptr<FinderLookup> finder_;
     std::map<std::string, Kept> kept_;  // by track (see trackKey)
+    std::deque<std::string> keptOrder_;  // its keys, the oldest first
 };
 
 }  // namespace quillo::lyrics

@@ -68,6 +68,25 @@ TEST_F(Site, FindsTheLyricsKeepsThemInTheCacheAndSearchesOnce) {
     EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 1u);
 }
 
+TEST_F(Site, KeepsTheAnswersForTheLastTracksOnly) {
+    const auto searches = [&] { return site().requestCount("/asp/s_music.asp"); };
+    const auto lookUp = [&](const TrackInfo& track) {
+        LyricsLookup lookup;
+        lookedUp(source, track, lookup);
+        EXPECT_EQ(lookup.site, SiteAnswer::answered) << track.title;
+    };
+    const TrackInfo first = trackOf("一万次日落", "陈默");
+    lookUp(first);
+    const size_t before = searches();
+    for (size_t n = 0; n < 1000; ++n) lookUp(trackOf("无人知晓的歌 " + std::to_string(n), "佚名"));
+    ASSERT_EQ(searches(), before + 1000);
+    lookUp(trackOf("无人知晓的歌 999", "佚名"));
+    lookUp(trackOf("无人知晓的歌 " + std::to_string(1000 - SiteSource::keptTracks), "佚名"));
+    EXPECT_EQ(searches(), before + 1000) << "a recent track searched again";
+    lookUp(first);
+    EXPECT_EQ(searches(), before + 1001) << "an old answer still kept";
+}
+
 TEST_F(Site, GivesTheCandidatesWhenNoneIsTheSong) {
     const struct {
         const char* title;
