@@ -114,8 +114,11 @@ private:
     size_t end_ = body_.size();
 };
 
+bool isSynchronised(std::string_view id) { return id == "SYLT" || id == "SLT"; }
+
 std::optional<std::string> framesRefusal(FrameWalk& walk) {
     uint64_t text = 0;
+    uint64_t synchronised = 0;
     while (const auto frame = walk.next()) {
         const std::string name = "an ID3v2 " + std::string(frame->id) + " frame";
         if (isObject(frame->id)) {
@@ -125,6 +128,9 @@ std::optional<std::string> framesRefusal(FrameWalk& walk) {
         if (frame->size > TagBound::frameLimit) return name + " holds more than " + kib(TagBound::frameLimit);
         text += frame->size;
         if (text > TagBound::textLimit) return "the ID3v2 text frames hold more than " + kib(TagBound::textLimit);
+        synchronised += isSynchronised(frame->id) ? frame->size : 0;
+        if (synchronised > TagBound::synchronisedLimit)
+            return "the ID3v2 SYLT frames hold more than " + kib(TagBound::synchronisedLimit);
     }
     return std::nullopt;
 }

@@ -24,6 +24,9 @@ public:
     // A lyrics text has at most 1 MiB; in UTF-16, with a time per entry, at most twice that.
     static constexpr uint64_t frameLimit = 2 << 20;
     static constexpr uint64_t textLimit = 4 << 20;  // every frame but pictures and objects
+    // Synchronised lyrics cost TagLib some 200 bytes an entry: five bytes make one of them and an
+    // LRC line of eleven, so more than 1 MiB of them never makes lyrics within the limit anyway.
+    static constexpr uint64_t synchronisedLimit = 1 << 20;
 
     // Why the stream's tags are not to be read, or none when they may be.
     static std::optional<std::string> refusal(TagLib::IOStream& stream);

@@ -131,7 +131,10 @@ TEST_F(TagBomb, RefusesTagsThatUnpackBeyondTheBound) {
     } cases[] = {
         {"inflates to 64 MiB", [] { return tag(uslt(timedText()) + compressedUslt(64 * MiB)); }, "USLT frame holds more"},
         {"two million entries", [] { return tag(sylt(2'000'000)); }, "SYLT frame holds more"},
-        {"many frames", [] { return tag(sylt(300'000) + sylt(300'000) + sylt(300'000) + sylt(300'000)); },
+        {"many synchronised frames", [] { return tag(sylt(150'000) + sylt(150'000) + sylt(150'000)); },
+         "SYLT frames hold more"},
+        {"many text frames", [] { return tag(uslt(std::string(1536 * 1024, 'x')) + uslt(std::string(1536 * 1024, 'y')) +
+                                              uslt(std::string(1536 * 1024, 'z'))); },
          "text frames hold more"},
     };
     for (const auto& c : cases) {
