@@ -58,34 +58,72 @@ CLI::App* FindCommand::define(CLI::App& program) {
             },
             ""));
     command->add_option("ARTIST", artist_, "The song's artist")->required();
+    command->add_option("--album", album_, "The song's album (LRCLIB matches it when given)");
+    command->add_option("--duration", duration_, "The song's length in seconds (LRCLIB matches it within 2 s)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.0, 86400.0));
+    command->add_option("--source", source_, "Ask only this finder: lrclib or mercury (default: lrclib, then mercury)")
+        ->check(CLI::IsMember({"lrclib", "mercury"}));
     return command;
 }
 
-int FindCommand::run() {
+namespace {
+
+// The bundle of a source's finder, and how its site is named in messages.
+struct Finder {
+    std::string source, bundle, site, setting;
+};
+
+const Finder kFinders[] = {{"lrclib", "LRCLIB", "LRCLIB", "LrclibURLBase"},
+                           {"mercury", "Mercury", "the lyrics site", "MercuryURLBase"}};
+
+const Finder& finderOf(const std::string& source) { return source == "lrclib" ? kFinders[0] : kFinders[1]; }
+
+}  // namespace
+
+bool FindCommand::searched(const std::string& source, const std::shared_ptr<TRVSong>& song,
+                           FinderLookup::Answer& result) const {
+    const Finder& finder = finderOf(source);
     std::string error;
-    auto lookup = FinderLookup::open("Mercury", error);
-    if (!lookup) {
-        std::cerr << "quillo find: " << error << '\n';
-        return 1;
-    }
-    const auto song = TRVSong::songWithTitle(title_, artist_, std::nullopt);
-    const auto result = FinderWait::answer(*lookup, song, std::chrono::seconds(timeout_));
+    auto lookup = FinderLookup::open(finder.bundle, error);
+    if (!lookup) return std::cerr << "quillo find: " << error << '\n', false;
+    result = FinderWait::answer(*lookup, song, std::chrono::seconds(timeout_));
     switch (result.status) {
         case LookupStatus::notStarted:
-            std::cerr << "quillo find: the search could not be started (is MercuryURLBase an http or https address?)\n";
-            return 1;
+            std::cerr << "quillo find: the search could not be started (is " << finder.setting
+                      << " an http or https address?)\n";
+            return false;
         case LookupStatus::timedOut:
-            std::cerr << "quillo find: no answer from the lyrics site within " << timeout_ << " s\n";
-            return 1;
+            std::cerr << "quillo find: no answer from " << finder.site << " within " << timeout_ << " s\n";
+            return false;
         case LookupStatus::unreachable:
-            std::cerr << "quillo find: the lyrics site could not be reached: "
+            std::cerr << "quillo find: " << finder.site << " could not be reached: "
                       << TerminalText::shown(result.failure.value_or("")) << '\n';
-            return 1;
-        case LookupStatus::answered: break;
+            return false;
+        case LookupStatus::answered: return true;
     }
+    return false;
+}
+
+int FindCommand::run() {
+    const auto song = TRVSong::songWithTitle(title_, artist_, album_.empty() ? std::nullopt : std::optional(album_));
+    song->setDuration(duration_);
+    const std::vector<std::string> sources =
+        source_.empty() ? std::vector<std::string>{"lrclib", "mercury"} : std::vector<std::string>{source_};
+    std::optional<FinderLookup::Answer> answered;
+    std::string answeredBy;
+    for (const std::string& source : sources) {
+        FinderLookup::Answer result;
+        if (!searched(source, song, result)) continue;
+        answered = std::move(result);
+        answeredBy = source;
+        if (answered->lyricsText) break;
+    }
+    if (!answered) return 1;
+    const auto& result = *answered;
     Greetings::start();
     if (json_) {
-        JsonOutput::print(FindReport::json(result), std::cout);
+        JsonOutput::print(FindReport::json(result, answeredBy), std::cout);
     } else {
         FindReport::printText(result, title_, artist_, std::cout);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "plugins/FinderLookup.h"
 
 #include <string>
 
@@ -10,8 +11,9 @@ class Option;
 
 namespace quillo::cli {
 
-// `quillo find [--json] [--timeout SECONDS] [--save [FILE] [--pick N]] TITLE ARTIST`: searches the
-// lyrics site with the Mercury plug-in and prints the lyrics found for the song (with any greeting
+// `quillo find [--json] [--timeout SECONDS] [--album AL] [--duration S] [--source lrclib|mercury]
+// [--save [FILE] [--pick N]] TITLE ARTIST`: searches LRCLIB, then the lyrics site (Mercury), until
+// one finds lyrics (or the one --source names), and prints the lyrics found for the song (with any greeting
 // lines due) and every candidate; progress goes to standard error. --save keeps the lyrics found
 // (or candidate N) in FILE or the lyrics cache. Exit 0 when the plug-in answered (found or not)
 // and what --save asked was saved, 1 when the search could not start, the plug-in could not be
@@ -22,8 +24,14 @@ public:
     int run() override;
 
 private:
+    // One finder's search; false when it could not answer (the reason told on standard error).
+    bool searched(const std::string& finder, const std::shared_ptr<TRVSong>& song, FinderLookup::Answer& result) const;
+
     std::string title_;
     std::string artist_;
+    std::string album_;
+    double duration_ = 0;
+    std::string source_;  // "lrclib" or "mercury"; empty: both, in that order
     unsigned timeout_ = 60;
     bool json_ = false;
     CLI::Option* saveOption_ = nullptr;

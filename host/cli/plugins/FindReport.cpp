@@ -3,6 +3,7 @@
 #include "cli/LyricsDisplay.h"
 #include "cli/plugins/PageText.h"
 #include "lyrics/Greetings.h"
+#include "lyrics/LrcText.h"
 #include "lyrics/StateReason.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
@@ -48,7 +49,7 @@ void FindReport::printText(const FinderLookup::Answer& result, const std::string
     printCandidates(result.candidates, out);
 }
 
-nlohmann::ordered_json FindReport::json(const FinderLookup::Answer& result) {
+nlohmann::ordered_json FindReport::json(const FinderLookup::Answer& result, const std::string& source) {
     auto candidates = nlohmann::ordered_json::array();
     for (const auto& song : result.candidates) {
         const auto lyrics = song->lyrics();
@@ -62,7 +63,13 @@ nlohmann::ordered_json FindReport::json(const FinderLookup::Answer& result) {
                               {"stateReason", StateReason::of(lyrics->state())},
                               {"lines", LyricsDisplay::json(lyrics->allTuples())}});
     }
-    return {{"found", result.lyricsText ? nlohmann::ordered_json(*result.lyricsText) : nullptr},
+    // The open database says "instrumental" with an empty text; plain lyrics do not parse.
+    const bool instrumental = result.lyricsText && result.lyricsText->empty();
+    const bool timed = result.lyricsText && lyrics::LrcText::timed(*result.lyricsText, lyrics::LrcText::Origin::download);
+    return {{"source", source},
+            {"found", result.lyricsText ? nlohmann::ordered_json(*result.lyricsText) : nullptr},
+            {"timed", timed},
+            {"instrumental", instrumental},
             {"candidates", candidates}};
 }
 

@@ -19,7 +19,8 @@ public:
 
     // {"found": text or null, "candidates": [{"name", "artist", "url", "state", "stateKey",
     // "stateReason", "lines"}]}, the lines being each candidate's `tuples` field.
-    static nlohmann::ordered_json json(const FinderLookup::Answer& result);
+    // source: the finder that answered ("lrclib", "mercury").
+    static nlohmann::ordered_json json(const FinderLookup::Answer& result, const std::string& source);
 };
 
 }  // namespace quillo::cli

@@ -24,7 +24,7 @@ class FindCommand : public SharedSiteTest {
 protected:
     static std::string base() { return site().lyricsBase(); }
     QuilloProgram find(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find"});
+        arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find", "--source", "mercury"});
         return QuilloProgram::run(arguments);
     }
 };
@@ -70,7 +70,9 @@ TEST_F(FindCommand, JsonHoldsTheFoundTextAndEveryCandidatesLines) {
 
     const QuilloProgram absent = find({"--json", "无人知晓的歌", "佚名"});
     ASSERT_EQ(absent.exitCode, 0) << absent.err;
-    EXPECT_EQ(nlohmann::json::parse(absent.out), nlohmann::json({{"found", nullptr}, {"candidates", nlohmann::json::array()}}));
+    EXPECT_EQ(nlohmann::json::parse(absent.out),
+              nlohmann::json({{"source", "mercury"}, {"found", nullptr}, {"timed", false}, {"instrumental", false},
+                              {"candidates", nlohmann::json::array()}}));
 }
 
 TEST_F(FindCommand, ExitCodes) {
@@ -106,7 +108,7 @@ TEST_F(FindCommand, GivesUpAtTheDeadline) {
     silent.start();
 
     const QuilloProgram run = QuilloProgram::run(
-        {"--set", "MercuryURLBase=" + silent.urlOnHost("www.qianqian.localhost", ""), "find", "--timeout", "1", "x", "y"});
+        {"--set", "MercuryURLBase=" + silent.urlOnHost("www.qianqian.localhost", ""), "find", "--source", "mercury", "--timeout", "1", "x", "y"});
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("no answer from the lyrics site within 1 s"));
@@ -127,7 +129,7 @@ TEST_F(FindCommand, TheSecondDocumentShownOnTheBirthdayHasTheGreeting) {
     const std::filesystem::path state = ::testing::TempDir() + "find-birthday-state-" + std::to_string(::getpid());
     const std::vector<std::string> environment = {"QUILLO_DEFAULTS=" + defaults.string(), "QUILLO_TODAY=2025-05-20",
                                                   "XDG_STATE_HOME=" + state.string()};
-    const std::vector<std::string> arguments = {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find", "--json",
+    const std::vector<std::string> arguments = {"--set", "MercuryURLBase=" + base(), "--lang", "en", "find", "--source", "mercury", "--json",
                                                 "晚风", "林远舟"};
     // Each document shown is one candidate's lines, in page order.
     const auto greeted = [](const QuilloProgram& run) {
@@ -184,3 +186,46 @@ TEST_F(FindCommand, DemoRunsTheLyricsRoadAndKeepsTheSiteSettingsOfTheFile) {
 }
 
 }  // namespace
+
+// Without --source, LRCLIB (the sample site's stand-in) is asked first and the lyrics site when it
+// finds nothing; --json names the finder that answered and what its text is.
+class FindBothFinders : public SharedSiteTest {
+protected:
+    static nlohmann::json found(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + site().lyricsBase(), "--set",
+                                             "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find", "--json"});
+        const QuilloProgram run = QuilloProgram::run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.exitCode == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+    }
+};
+
+TEST_F(FindBothFinders, AsksLrclibThenTheLyricsSite) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* source;
+        bool found, timed, instrumental;
+        const char* firstUrl;  // after the base, "" for none
+    } cases[] = {
+        {{"--album", "Night Lines", "--duration", "215", "Northbound Train", "Ada Stone"}, "lrclib", true, true, false,
+         "/api/get/1"},
+        {{"Paper Letters", "June Hale"}, "lrclib", true, false, false, "/api/get/3"},
+        {{"Interlude for Strings", "Ada Stone"}, "lrclib", true, false, true, "/api/get/2"},
+        {{"一万次日落", "陈默"}, "mercury", true, true, false, "/asp/lrc.asp?id=109"},
+        {{"无人知晓的歌", "佚名"}, "mercury", false, false, false, ""},
+        {{"--source", "lrclib", "一万次日落", "陈默"}, "lrclib", false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const nlohmann::json answer = found(c.arguments);
+        EXPECT_EQ(answer.value("source", ""), c.source);
+        EXPECT_EQ(answer.contains("found") && !answer["found"].is_null(), c.found);
+        EXPECT_EQ(answer.value("timed", !c.timed), c.timed);
+        EXPECT_EQ(answer.value("instrumental", !c.instrumental), c.instrumental);
+        const auto& candidates = answer.value("candidates", nlohmann::json::array());
+        if (*c.firstUrl == '\0') continue;
+        ASSERT_FALSE(candidates.empty());
+        const std::string base = c.source == std::string("lrclib") ? site().lrclibBase() : site().lyricsBase();
+        EXPECT_EQ(candidates[0].value("url", ""), base + c.firstUrl);
+    }
+}

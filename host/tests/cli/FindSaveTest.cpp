@@ -39,7 +39,7 @@ protected:
     }
 
     QuilloProgram find(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + site().lyricsBase(), "--lang", "en", "find"});
+        arguments.insert(arguments.begin(), {"--set", "MercuryURLBase=" + site().lyricsBase(), "--lang", "en", "find", "--source", "mercury"});
         return QuilloProgram::run(arguments, {"XDG_CACHE_HOME=" + (folder / "cache").string()});
     }
 

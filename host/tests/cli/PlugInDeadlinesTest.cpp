@@ -77,7 +77,7 @@ TEST(PlugInDeadlines, EveryCommandEndsAtItsTimeoutWithAMessage) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {{"find", "--timeout", "2", "Evening Wind", "Lin"}, 1, "no answer from the lyrics site within 2 s"},
+        {{"find", "--source", "mercury", "--timeout", "2", "Evening Wind", "Lin"}, 1, "no answer from the lyrics site within 2 s"},
         {{"url", "--timeout", "2", sites.base() + "/yueku/m/1.html"}, 1, "no answer from the chart site within 2 s"},
         {{"charts", "--timeout", "3"}, 1, "the artworks took longer than 3 s"},
     };

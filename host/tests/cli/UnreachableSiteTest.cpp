@@ -33,16 +33,16 @@ TEST_F(UnreachableSite, IsToldApartFromNothingFound) {
     const std::string downloadClosed(sample_site::search::kDownloadClosed);
     const std::string downloadMissing(sample_site::search::kDownloadMissing);
     const Case cases[] = {
-        {"closed port", {"--set", "MercuryURLBase=" + closedLyrics, "find", "晚风", "林远舟"}, 1,
+        {"closed port", {"--set", "MercuryURLBase=" + closedLyrics, "find", "--source", "mercury", "晚风", "林远舟"}, 1,
          {"quillo find: the lyrics site could not be reached: ", "Couldn't connect"}, "No lyrics found"},
-        {"closed port, JSON", {"--set", "MercuryURLBase=" + closedLyrics, "find", "--json", "晚风", "林远舟"}, 1,
+        {"closed port, JSON", {"--set", "MercuryURLBase=" + closedLyrics, "find", "--source", "mercury", "--json", "晚风", "林远舟"}, 1,
          {"quillo find: the lyrics site could not be reached: "}, ""},
-        {"search transfer fails", {"--set", "MercuryURLBase=" + lyrics, "find", failed, "x"}, 1,
+        {"search transfer fails", {"--set", "MercuryURLBase=" + lyrics, "find", "--source", "mercury", failed, "x"}, 1,
          {"quillo find: the lyrics site could not be reached: "}, ""},
-        {"nothing found", {"--set", "MercuryURLBase=" + lyrics, "find", "无人知晓的歌", "佚名"}, 0, {}, "could not be reached"},
-        {"candidate download fails", {"--set", "MercuryURLBase=" + lyrics, "find", downloadClosed, "x"}, 0,
+        {"nothing found", {"--set", "MercuryURLBase=" + lyrics, "find", "--source", "mercury", "无人知晓的歌", "佚名"}, 0, {}, "could not be reached"},
+        {"candidate download fails", {"--set", "MercuryURLBase=" + lyrics, "find", "--source", "mercury", downloadClosed, "x"}, 0,
          {"downloading candidate 1: " + lyrics, "candidate download failed: " + lyrics}, "could not be reached"},
-        {"candidate answers 404", {"--set", "MercuryURLBase=" + lyrics, "find", downloadMissing, "x"}, 0,
+        {"candidate answers 404", {"--set", "MercuryURLBase=" + lyrics, "find", "--source", "mercury", downloadMissing, "x"}, 0,
          {"downloading candidate 1: "}, "failed"},
         {"url, closed port", {"url", closedChart + "/yueku/m/118001.html"}, 1,
          {"quillo url: the chart site could not be reached: "}, "no playable address"},
