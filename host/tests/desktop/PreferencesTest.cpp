@@ -146,10 +146,13 @@ TEST_F(PreferencesTest, TheStyleAndKeepingTheStripAboveChangeTheWindowAndTheSett
     gtk_drop_down_set_selected(GTK_DROP_DOWN(preferences().control("style")), 2);
     EXPECT_EQ(window().options().style, &LyricsStyle::dark);
     const auto dark = shot(GTK_WIDGET(preferences().window()), "preferences-dark.png");
-    shot(window().content(), "window-dark.png");
-    ASSERT_TRUE(light && dark);
-    EXPECT_GT(light->rgba()[0], 200);  // the dialog's own background follows the style
+    const auto windowDark = shot(window().content(), "window-dark.png");
+    ASSERT_TRUE(light && dark && windowDark);
+    // The dialog's and the header's own background follow the style, in a screenshot too.
+    EXPECT_GT(light->rgba()[0], 200);
     EXPECT_LT(dark->rgba()[0], 80);
+    EXPECT_LT(windowDark->rgba()[0], 80);
+    EXPECT_EQ(windowDark->rgba()[3], 255);
     gtk_drop_down_set_selected(GTK_DROP_DOWN(preferences().control("style")), 0);
     EXPECT_EQ(window().options().style, nullptr);
     gboolean preferDark = TRUE;

@@ -83,7 +83,9 @@ TEST_F(WindowApplicationTest, ALaterStartRaisesTheWindowOrHandsItItsFileAndNewWi
                                                                              std::vector<std::string>{"First - Quillo"}; }));
             const QuilloProgram later = runAgain(c.later);
             EXPECT_EQ(later.exitCode, 0) << later.err;
-            EXPECT_EQ(later.out + later.err, "");
+            // Nothing said (the leak checker's own summary aside).
+            EXPECT_EQ(later.out, "");
+            for (const char* said : {"quillo", "WARNING", "CRITICAL"}) EXPECT_EQ(later.err.find(said), std::string::npos) << later.err;
             EXPECT_TRUE(display.waitUntil(pid, [&](const Windows& w) { return testing::X11Windows::titles(w) == c.titles; }))
                 << c.later.back() << ": " << testing::X11Windows::titles(display.of(pid)).size() << " windows";
             for (const auto& window : display.of(pid)) EXPECT_EQ(window.instance, applicationId);
