@@ -1,5 +1,6 @@
 #include "cli/demo/DemoCommand.h"
 
+#include "LrclibSettingTable.h"
 #include "MercurySettingTable.h"
 #include "TFVistaSettingTable.h"
 #include "cli/CommandPlaces.h"
@@ -74,7 +75,8 @@ std::optional<std::filesystem::path> newArtworkFolder(std::string& error) {
 CLI::App* DemoCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("demo", CommandPlaces::summary("demo"));
     command->footer(HelpText::commandFooter(
-        "Mercury looks up three songs (found, only a similar one, absent); Vista reads the four\n"
+        "Mercury looks up three songs (found, only a similar one, absent); LRCLIB four (synced lyrics\n"
+        "found by a variant of the title, plain lyrics, an instrumental, absent); Vista reads the four\n"
         "region charts with the artists' photos, saved as PNG into a new folder in the temporary\n"
         "directory that it names, and looks up three songs' playable addresses. The site settings\n"
         "point at the sample site for this run only; the settings file keeps its own.",
@@ -99,18 +101,20 @@ int DemoCommand::run() {
     if (window_) return runWindow();
     Greetings::start();
     const bool lyrics = lyricsRoad();
+    const bool database = lrclibRoad();
     auto vista = opened<RecommenderLookup>("Vista");
     const bool charts = vista && chartRoad(*vista);
     const bool urls = vista && urlRoad(*vista, site);
     vista.reset();
     // The walk's thread runs the plug-in's code: the program ends after it.
     RecommenderLookup::waitForWalks(std::chrono::steady_clock::now() + kChartLimit);
-    return lyrics && charts && urls ? 0 : 1;
+    return lyrics && database && charts && urls ? 0 : 1;
 }
 
 void DemoCommand::useSite(const sample_site::SampleSite& site) {
     auto& defaults = platform::UserDefaults::standard();
     defaults.set(std::string(mercury::settings::urlBase.key), site.lyricsBase());
+    defaults.set(std::string(lrclib::settings::urlBase.key), site.lrclibBase());
     defaults.remove(std::string(mercury::settings::vendorNames.key));  // derived from the base, so the sample site's names are replaced
     defaults.set(std::string(vista::settings::webBase.key), site.chartBase());
     defaults.set(std::string(vista::settings::imageBase.key), site.imageBase());
@@ -141,6 +145,34 @@ bool DemoCommand::lyricsRoad() {
     bool complete = true;
     for (const Song& song : songs) {
         heading(std::string("Mercury: ") + song.title + " - " + song.artist + " (" + song.what + ")");
+        const auto result =
+            FinderWait::answer(*lookup, TRVSong::songWithTitle(song.title, song.artist, std::nullopt), kLookupLimit);
+        if (!answered(result.status)) {
+            complete = false;
+            continue;
+        }
+        FindReport::printText(result, song.title, song.artist, std::cout);
+    }
+    return complete;
+}
+
+bool DemoCommand::lrclibRoad() {
+    auto lookup = opened<FinderLookup>("LRCLIB");
+    if (!lookup) return false;
+    struct Song {
+        const char* title;
+        const char* artist;
+        const char* what;
+    };
+    const Song songs[] = {
+        {"River Road (Live)", "Mara Lin", "synced lyrics, found as \"River Road\""},
+        {"Paper Letters", "June Hale", "plain lyrics only"},
+        {"Interlude for Strings", "Ada Stone", "an instrumental: the found text is empty"},
+        {"Unsung Song", "June Hale", "a record nobody has given lyrics for"},
+    };
+    bool complete = true;
+    for (const Song& song : songs) {
+        heading(std::string("LRCLIB: ") + song.title + " - " + song.artist + " (" + song.what + ")");
         const auto result =
             FinderWait::answer(*lookup, TRVSong::songWithTitle(song.title, song.artist, std::nullopt), kLookupLimit);
         if (!answered(result.status)) {

@@ -29,6 +29,8 @@ private:
     int runWindow() const;
     // Mercury: a song that is found, one with only a similar song, one that is absent.
     static bool lyricsRoad();
+    // LRCLIB's lookups of the database's stand-in: synced, plain, instrumental and absent.
+    static bool lrclibRoad();
     // Vista: the four region charts, then every chart song's artist photo, saved into a new
     // folder that the demo names.
     static bool chartRoad(RecommenderLookup& lookup);

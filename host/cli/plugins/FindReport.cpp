@@ -8,6 +8,8 @@
 #include "terminal/TerminalText.h"
 #include "trv/TRVLyrics.h"
 
+#include <algorithm>
+
 namespace quillo::cli {
 namespace {
 
@@ -16,9 +18,23 @@ void printFound(const std::optional<std::string>& lyricsText, const std::string&
         out << "No lyrics found for " << song << ".\n";
         return;
     }
+    if (lyricsText->empty()) {
+        out << "Lyrics for " << song << ": instrumental, no words.\n";
+        return;
+    }
     const auto lyrics = TRVLyrics::lyrics();
     lyrics->setAbsoluteString(*lyricsText);
-    lyrics->parse();
+    if (!lyrics->parse()) {
+        // Plain lyrics (LRCLIB): the text whole, each line made safe for the terminal.
+        out << "Lyrics for " << song << ", without timing:\n";
+        size_t start = 0;
+        while (start < lyricsText->size()) {
+            const size_t end = std::min(lyricsText->find('\n', start), lyricsText->size());
+            out << TerminalText::shown(lyricsText->substr(start, end - start)) << '\n';
+            start = end + 1;
+        }
+        return;
+    }
     Greetings::bless(*lyrics);  // the one document the text shows
     out << "Lyrics for " << song << ":\n";
     LyricsDisplay::printTimed(lyrics->allTuples(), out);

@@ -229,3 +229,19 @@ TEST_F(FindBothFinders, AsksLrclibThenTheLyricsSite) {
         EXPECT_EQ(candidates[0].value("url", ""), base + c.firstUrl);
     }
 }
+
+TEST_F(FindBothFinders, PrintsPlainLyricsWholeAndAnInstrumentalAsSuch) {
+    const std::vector<std::string> settings = {"--set", "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find",
+                                               "--source", "lrclib"};
+    const auto run = [&](const char* title, const char* artist) {
+        std::vector<std::string> arguments = settings;
+        arguments.insert(arguments.end(), {title, artist});
+        return QuilloProgram::run(arguments);
+    };
+    const QuilloProgram plain = run("Paper Letters", "June Hale");
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_THAT(plain.out, HasSubstr("without timing:\nI wrote you paper letters\nFolded in the rain\n"));
+    const QuilloProgram instrumental = run("Interlude for Strings", "Ada Stone");
+    EXPECT_EQ(instrumental.exitCode, 0) << instrumental.err;
+    EXPECT_THAT(instrumental.out, HasSubstr("Interlude for Strings - Ada Stone: instrumental, no words."));
+}
