@@ -47,7 +47,8 @@ void LyricsArea::show(std::shared_ptr<LyricsWithWordTimes> lyrics) {
 
 void LyricsArea::reloadFonts() {
     painter_ = std::make_unique<LyricsPainter>(gtk_widget_get_pango_context(area_), LyricsFonts::fromSettings());
-    // The layout measures the lines in the fonts of the settings each frame: drawn again, at once.
+    // Measured again in the fonts of the settings, and drawn again, at once.
+    if (lyrics_) layout_ = std::make_unique<LyricsLayout>(*lyrics_, mode_);
     gtk_widget_queue_draw(area_);
     updateTicking();
 }
@@ -149,7 +150,7 @@ void LyricsArea::paint(cairo_t* cr, int width, int height) {
         painter_->paintState(cr, *style_, state_.value_or(""), w, h);
     } else {
         const LyricsLayout::Frame frame = layout_->frameAt(seconds, w, h);
-        painter_->paintFrame(cr, *style_, *lyrics_, frame, seconds, {w, layout_->rowPitch()});
+        painter_->paintFrame(cr, *style_, *lyrics_, frame, seconds, {w, layout_->rowPitch(), layout_->tallestLine()});
     }
     if (drawnObserver_) drawnObserver_(drawnData_, seconds);
 }

@@ -18,14 +18,16 @@ double eased(double t) { return 1.0 - (1.0 - t) * (1.0 - t) * (1.0 - t); }
 
 }  // namespace
 
+// highestLine is twice the tallest line: the two rows of the compact view.
+LyricsLayout::LyricsLayout(const LyricsWithWordTimes& lyrics, Mode mode)
+    : lyrics_(lyrics), mode_(mode), tallest_(lyrics.lyrics().highestLine() / 2.0f) {}
+
 float LyricsLayout::rowPitch() const {
-    // highestLine is twice the tallest line: the two rows of the compact view.
-    const float tallest = lyrics_.lyrics().highestLine() / 2.0f;
-    return std::max(tallest, 1.0f) * rowSpacing * TRV_LYRICS_TUPLE_SCALING;
+    return std::max(tallest_, 1.0f) * rowSpacing * TRV_LYRICS_TUPLE_SCALING;
 }
 
 float LyricsLayout::compactHeight() const {
-    return lyrics_.lyrics().highestLine() * TRV_LYRICS_TUPLE_SCALING + 2.0f * margin;
+    return 2.0f * tallest_ * TRV_LYRICS_TUPLE_SCALING + 2.0f * margin;
 }
 
 LyricsLayout::Frame LyricsLayout::frameAt(double seconds, float width, float height) const {
@@ -88,7 +90,7 @@ LyricsLayout::Frame LyricsLayout::fullFrame(double seconds, float width, float h
 LyricsLayout::Frame LyricsLayout::compactFrame(double seconds, float width) const {
     Frame frame;
     frame.current = lyrics_.lineBegunAt(seconds);
-    const float row = lyrics_.lyrics().highestLine() / 2.0f * TRV_LYRICS_TUPLE_SCALING;
+    const float row = tallest_ * TRV_LYRICS_TUPLE_SCALING;
     if (frame.current) {
         // Lines begun together take both rows: the first of them above, the current below.
         const uint32_t together = lyrics_.firstTogetherWith(*frame.current);

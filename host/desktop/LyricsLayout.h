@@ -39,10 +39,14 @@ public:
     // A new current line moves into place over this time.
     static constexpr double moveSeconds = 0.35;
 
-    LyricsLayout(const LyricsWithWordTimes& lyrics, Mode mode) : lyrics_(lyrics), mode_(mode) {}
+    // Measures the document's tallest line once: the lines and the fonts stay those of this
+    // layout, which is made again when either changes.
+    LyricsLayout(const LyricsWithWordTimes& lyrics, Mode mode);
 
     Frame frameAt(double seconds, float width, float height) const;
 
+    // The height of the tallest line the document holds, unscaled.
+    float tallestLine() const { return tallest_; }
     // The height of one row: the tallest line the document holds, with a gap.
     float rowPitch() const;
     // The view height that compact mode needs for its two rows.
@@ -61,6 +65,7 @@ private:
 
     const LyricsWithWordTimes& lyrics_;
     Mode mode_;
+    float tallest_;
 };
 
 }  // namespace quillo::desktop

@@ -53,7 +53,7 @@ void LyricsPainter::paintFrame(cairo_t* cr, const LyricsStyle& style, const Lyri
         // A pause (a blank line) has no band: nothing is sung.
         if (line.role != LyricsLayout::Role::current || !tuple || tuple->isBlank()) continue;
         setColour(cr, style.band);
-        const double lineHeight = lyrics.lyrics().highestLine() / 2.0 * line.scale;
+        const double lineHeight = band.tallestLine * line.scale;
         const double inset = LyricsLayout::margin / 2.0;
         roundedBand(cr, inset, line.top - (band.height - lineHeight) / 2.0, band.width - 2.0 * inset, band.height);
     }

@@ -26,10 +26,12 @@ public:
     const LyricsFonts& fonts() const { return fonts_; }
 
     void paintBackground(cairo_t* cr, const LyricsStyle& style, float width, float height) const;
-    // The current line's band: the view's width and a row's height.
+    // The current line's band: the view's width and a row's height, around a line as tall as
+    // the document's tallest (unscaled).
     struct Band {
         float width;
         float height;
+        float tallestLine;
     };
     void paintFrame(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                     const LyricsLayout::Frame& frame, double seconds, const Band& band) const;
