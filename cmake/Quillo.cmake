@@ -15,6 +15,11 @@ function(quillo_part_rpath target)
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endfunction()
 
+# Tests talk to servers on loopback only: a request to any other host goes to a proxy on a
+# closed loopback port and fails there at once, never reaching a resolver or the internet (loopback
+# names are never proxied).
+set(QUILLO_TEST_OFFLINE "ALL_PROXY=http://127.0.0.1:9;NO_PROXY=localhost,.localhost,127.0.0.1,::1")
+
 # quillo_tests(PREFIX [DIR dir] LIBS lib...): one test program per DIR/*Test.cpp of the calling
 # module (DIR is tests unless given), each registered with CTest. Files in DIR/support/ are
 # linked into all of them, as the library PREFIX_test_support (PREFIX_ROOM_test_support for a
@@ -50,7 +55,7 @@ function(quillo_tests prefix)
     set_tests_properties(${target} PROPERTIES
       LABELS ${prefix}
       TIMEOUT 300
-      ENVIRONMENT "QUILLO_DEFAULTS=${CMAKE_BINARY_DIR}/test-home/defaults.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-home/state;QUILLO_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILLO_BUILD_DIR=${CMAKE_BINARY_DIR};QUILLO_PLUGIN_DIR=${QUILLO_PLUGIN_DIR}")
+      ENVIRONMENT "${QUILLO_TEST_OFFLINE};QUILLO_DEFAULTS=${CMAKE_BINARY_DIR}/test-home/defaults.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-home/state;QUILLO_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILLO_BUILD_DIR=${CMAKE_BINARY_DIR};QUILLO_PLUGIN_DIR=${QUILLO_PLUGIN_DIR}")
   endforeach()
 endfunction()
 
