@@ -20,12 +20,26 @@ const LyricsStyle* LyricsStyle::named(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// A theme chosen dark by name: GTK_THEME=Adwaita:dark (which wins over the settings, as in GTK),
+// or a theme named like Adwaita-dark.
+bool themeIsDark(GtkSettings* settings) {
+    if (const char* forced = g_getenv("GTK_THEME")) return g_str_has_suffix(forced, ":dark");
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-theme-name", &name, nullptr);
+    const bool dark = name && g_str_has_suffix(name, "-dark");
+    g_free(name);
+    return dark;
+}
+
+}  // namespace
+
 const LyricsStyle& LyricsStyle::ofDesktop() {
     gboolean preferDark = FALSE;
-    if (GtkSettings* settings = gtk_settings_get_default()) {
-        g_object_get(settings, "gtk-application-prefer-dark-theme", &preferDark, nullptr);
-    }
-    return preferDark ? dark : light;
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings) g_object_get(settings, "gtk-application-prefer-dark-theme", &preferDark, nullptr);
+    return preferDark || (settings && themeIsDark(settings)) ? dark : light;
 }
 
 }  // namespace quillo::desktop

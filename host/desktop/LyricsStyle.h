@@ -12,7 +12,7 @@ struct LyricsStyle {
 
     // "light" or "dark"; none for another name.
     static const LyricsStyle* named(std::string_view name);
-    // The desktop's preference (GTK's dark-theme setting).
+    // The desktop's preference: GTK's dark-theme setting, or a theme chosen in its dark variant.
     static const LyricsStyle& ofDesktop();
     static const LyricsStyle light;
     static const LyricsStyle dark;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,30 @@ namespace quillo::desktop {
 namespace {
 
 const std::string sample = testing::sampleLrc().string();
+
+// The relative luminance of a pixel, as contrast ratios are worked out.
+double luminance(const platform::Image& image, uint32_t x, uint32_t y) {
+    const uint8_t* at = image.rgba().data() + (static_cast<size_t>(y) * image.width() + x) * 4;
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int channel = 0; channel < 3; ++channel) {
+        const double c = at[channel] / 255.0;
+        sum += weights[channel] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The strongest contrast of the header's title against the header's own background.
+double headerContrast(const platform::Image& image) {
+    const double background = luminance(image, 2, 2);
+    double best = 1;
+    for (uint32_t y = 0; y < 36; ++y) {
+        for (uint32_t x = 0; x < image.width() / 3; ++x) best = std::max(best, contrast(background, luminance(image, x, y)));
+    }
+    return best;
+}
 
 TEST(WindowCommand, ScreenshotsOfTheFileAndOfTheDemoHaveTheSizeAskedFor) {
     struct Case {
@@ -35,6 +61,32 @@ TEST(WindowCommand, ScreenshotsOfTheFileAndOfTheDemoHaveTheSizeAskedFor) {
         ASSERT_TRUE(image) << c.arguments[0];
         EXPECT_EQ(image->width(), c.width);
         EXPECT_EQ(image->height(), c.height);
+    }
+}
+
+TEST(WindowCommand, TheWholeWindowFollowsTheStyleAndTheThemesDarkVariant) {
+    struct Case {
+        std::vector<std::string> style;
+        std::vector<std::string> environment;
+        bool dark;
+    };
+    const Case cases[] = {
+        {{"--style", "light"}, {}, false},
+        {{"--style", "dark"}, {}, true},
+        {{}, {"GTK_THEME=Adwaita:dark"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dark ? "dark" : "light");
+        const auto png = testing::scratchFolder() / "styled.png";
+        std::vector<std::string> arguments = {"window", "--file", sample, "--size", "640x400", "--screenshot", png.string()};
+        arguments.insert(arguments.end(), c.style.begin(), c.style.end());
+        const QuilloProgram program = QuilloProgram::run(arguments, c.environment);
+        ASSERT_EQ(program.exitCode, 0) << program.err;
+        const auto image = testing::readPng(png);
+        ASSERT_TRUE(image);
+        EXPECT_GE(headerContrast(*image), 7.0);
+        EXPECT_EQ(luminance(*image, 2, 2) < 0.2, c.dark);
+        EXPECT_EQ(luminance(*image, image->width() - 4, image->height() - 4) < 0.2, c.dark);
     }
 }
 
