@@ -19,12 +19,13 @@ PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
                  if (progressed_) progressed_();
              }}),
       keeper_{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())},
-      tracker_(*model_, chain_, keeper_) {
+      tracker_(*model_, chain_, keeper_), handOver_(std::make_shared<MprisHandOver>(*model_)) {
     tracker_.setLookupListener([this] {
         if (changed_) changed_();
     });
     model_->setListener([this](const player::PlayerChanges& changes) {
         tracker_.noticed(changes);
+        handOver_->noticed();
         if (told_ || !changed_) return;
         told_ = true;
         platform::RunLoop::current()->post([this, alive = alive_.watch()] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/LyricsClock.h"
+#include "desktop/PlayerHandOver.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
@@ -31,6 +32,8 @@ public:
     void setProgressListener(std::function<void()> progressed) { progressed_ = std::move(progressed); }
 
     player::PlayerModel& model() { return *model_; }
+    // Where chart songs go to be played: the followed player, watched until it plays them.
+    std::shared_ptr<MprisHandOver> handOver() { return handOver_; }
     follow::TrackFollower& tracker() { return tracker_; }
     // The lyrics' clock now: the player's position with the nudges, running at its rate while it plays.
     LyricsClock clock() const;
@@ -44,6 +47,7 @@ private:
     lyrics::LyricsChain chain_;
     lyrics::LyricsKeeper keeper_;
     follow::TrackFollower tracker_;
+    std::shared_ptr<MprisHandOver> handOver_;
     std::function<void()> changed_;
     std::function<void()> progressed_;
     bool told_ = false;  // a call of changed_ is posted

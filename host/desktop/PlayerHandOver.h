@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace quillo::desktop {
 // OpenUri).
 class PlayerHandOver {
 public:
-    // Told once, on the window's thread: none when the player took the address, else why not,
+    // Told once, on the window's thread: none when the player plays the address, else why not,
     // in words for the user.
     using Done = std::function<void(const std::optional<std::string>& refused)>;
 
@@ -28,15 +29,32 @@ public:
     void openUri(const std::string&, Done done) override { done("no player"); }
 };
 
-// The player that the model follows, when there is one.
+// The player that the model follows, when there is one. Its taking the address is not
+// enough: the song counts as handed over once the player plays that address, which it is
+// given a few seconds to do.
 class MprisHandOver : public PlayerHandOver {
 public:
-    // The model must outlive this object.
+    // The model must outlive this object; noticed() is called after each change of the model.
     explicit MprisHandOver(player::PlayerModel& model) : model_(model) {}
+    ~MprisHandOver() override;
+    MprisHandOver(const MprisHandOver&) = delete;
+    MprisHandOver& operator=(const MprisHandOver&) = delete;
+
     void openUri(const std::string& uri, Done done) override;
+    void noticed();
+
+    static constexpr unsigned startSeconds = 4;
 
 private:
+    void taken(const std::string& uri, Done done);
+    void finish(const std::optional<std::string>& refused);
+    static int late(void* self);
+
     player::PlayerModel& model_;
+    std::string waitingFor_;  // the address asked for, until the player plays it or is late
+    Done done_;
+    unsigned timeoutId_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the model's late answer
 };
 
 }  // namespace quillo::desktop

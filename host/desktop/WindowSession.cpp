@@ -120,7 +120,7 @@ void WindowSession::connectPlayer() {
         if (following()) showState(tr("No player: {}", {error}), "", tr("no player"));
         return;
     }
-    if (charts_) charts_->setPlayer(std::make_shared<MprisHandOver>(follower_->model()));
+    if (charts_) charts_->setPlayer(follower_->handOver());
     if (!following()) return;
     follower_->setListener([this] { refreshFollowed(); });
     follower_->setProgressListener([this] {

@@ -161,20 +161,54 @@ TEST_F(FollowWindowTest, ThePlayersControlCharactersReachNeitherTheHeaderNorTheW
         << xTitle(session.window().window());
 }
 
-TEST_F(FollowWindowTest, AnActivatedChartSongIsHandedToThePlayer) {
+// What became of the song, once the player has had its say; "Handing ..." until then.
+std::string handOver(WindowSession& session) {
+    ChartPanel& panel = *session.chartPanel();
+    EXPECT_TRUE(testing::runUntil([&] { return panel.settled(); }));
+    panel.activate(0);
+    std::string message;
+    EXPECT_TRUE(testing::runUntil([&] {
+        message = session.window().message();
+        return message.rfind("Playing", 0) == 0 || message.rfind("Cannot", 0) == 0;
+    }));
+    return message;
+}
+
+TEST_F(FollowWindowTest, AChartSongIsPlayingOnlyOnceThePlayerPlaysItsAddress) {
+    struct Case {
+        const char* openUri;  // how the scripted player answers
+        std::string said;     // how the message begins
+        std::string reason;   // and what it says after the address
+    };
+    const std::string playing = "Playing 晚风 (" + site().chartBase();
+    const Case cases[] = {
+        {"play", playing, ""},
+        {"refuse", "Cannot play 晚风 (", "scripted could not open it: cannot open"},
+        {"accept", "Cannot play 晚风 (", "did not start it within 4 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openUri);
+        auto player = player::testing::ScriptedPlayer::start(
+            "scripted", player::testing::playerState("Playing", 0, player::testing::metadata("晚风", "林远舟", 60000000)));
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(player->send({{"openUri", c.openUri}}));
+        WindowSession session(following(true));
+        ASSERT_TRUE(session.open());
+        const std::string message = handOver(session);
+        EXPECT_EQ(message.rfind(c.said, 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
+// The site has no sound behind its addresses: mpv takes the address and cannot play it.
+TEST_F(FollowWindowTest, AChartSongThatMpvCannotPlayIsNotSaidToPlay) {
     auto mpv = playing("晚风", "林远舟");
     ASSERT_TRUE(mpv);
     WindowSession session(following(true));
     ASSERT_TRUE(session.open());
-    ChartPanel& panel = *session.chartPanel();
-    ASSERT_TRUE(testing::runUntil([&] { return panel.settled() && session.window().lyricsArea().lyrics(); }));
-    panel.activate(0);
-    ASSERT_TRUE(testing::runUntil([&] {
-        const std::string message = session.window().message();
-        return message.rfind("Playing", 0) == 0 || message.rfind("Cannot", 0) == 0;
-    }));
-    const std::string message = session.window().message();
-    EXPECT_EQ(message.rfind("Playing 晚风 (" + site().chartBase(), 0), 0u) << message;
+    ASSERT_TRUE(testing::runUntil([&] { return session.window().headerTitle() == "晚风"; })) << session.window().headerTitle();
+    const std::string message = handOver(session);
+    EXPECT_EQ(message.rfind("Cannot play 晚风 (" + site().chartBase(), 0), 0u) << message;
 }
 
 }  // namespace

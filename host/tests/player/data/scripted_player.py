@@ -13,7 +13,8 @@ JSON command a line from standard input and prints "ok" after each:
       stores the properties; with "emit", sends PropertiesChanged with them
   {"invalidate": ["Metadata"]}   sends PropertiesChanged naming them as invalidated only
   {"seeked": 1500000}            moves Position there (microseconds) and sends Seeked
-  {"openUri": "accept" | "refuse"}  how to answer OpenUri from now on
+  {"openUri": "accept" | "refuse" | "play"}  how to answer OpenUri from now on ("play": take it
+      and announce it playing, as xesam:url of the Metadata)
   {"failGetAll": 2}              answers the next 2 GetAll calls with an error
   {"alsoName": "NAME2"}          owns org.mpris.MediaPlayer2.NAME2 too, on the same connection
   {"release": true}              gives the name up (the player leaves the bus)
@@ -98,6 +99,11 @@ class ScriptedPlayer(dbus.service.Object):
     def OpenUri(self, uri):
         if self.open_uri == "refuse":
             raise dbus.exceptions.DBusException("cannot open " + uri, name="org.mpris.MediaPlayer2.Error.Refused")
+        if self.open_uri == "play":
+            changed = {"Metadata": dbus.Dictionary({"xesam:url": dbus.String(uri)}, signature="sv"),
+                       "PlaybackStatus": dbus.String("Playing")}
+            self.properties.update(changed)
+            self.PropertiesChanged(PLAYER, dbus.Dictionary(changed, signature="sv"), dbus.Array([], signature="s"))
 
 
 def run(command, player, name, loop):
