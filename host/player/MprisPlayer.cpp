@@ -21,7 +21,7 @@ PlayerChanges MprisPlayer::apply(const PlayerProperties& properties, Clock::time
         changes.playback = true;
     }
     if (properties.position && order >= positionSince_) {
-        clock_.read(*properties.position, at);
+        clock_.correct(*properties.position, at);
         changes.position = true;
     }
     known_ = true;

@@ -10,6 +10,13 @@ void PlayerClock::read(double seconds, Clock::time_point at) {
     at_ = at;
 }
 
+void PlayerClock::correct(double seconds, Clock::time_point at) {
+    constexpr double smallCorrection = 0.25;
+    const double running = positionAt(at);
+    const bool slightlyBehind = playing_ && seconds < running && running - seconds <= smallCorrection;
+    read(slightlyBehind ? running : seconds, at);
+}
+
 void PlayerClock::setPlaying(bool playing, Clock::time_point at) {
     read(positionAt(at), at);
     playing_ = playing;

@@ -13,6 +13,9 @@ public:
 
     // A position the player reported, in seconds, true at `at`. Not a number counts as 0.
     void read(double seconds, Clock::time_point at);
+    // A reading of a clock that runs already (a re-read): one up to a quarter of a second behind
+    // the running position is the delay of the answer and moves nothing back.
+    void correct(double seconds, Clock::time_point at);
     // Playing moves the position on from `at`; pausing or stopping holds it where it is then.
     void setPlaying(bool playing, Clock::time_point at);
     // The speed from `at` on; only a finite rate above 0 is taken (pausing is not a rate).

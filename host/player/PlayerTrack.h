@@ -21,8 +21,12 @@ struct PlayerTrack {
     std::string artistText() const;
     // Whether `other` is the same track, perhaps with other details (a later xesam:asText, a
     // length found out): the same track id, address, title and artists. A stream whose title
-    // changes plays another song; some players reuse a track id for a new file.
+    // changes plays another song; some players reuse a track id for a new file. A title that was
+    // only the file's name (mpv-mpris tells a new file so, its tags a moment later) may change.
     bool isSameTrackAs(const PlayerTrack& other) const;
+
+    // Whether the title is only the address's file name and no artist is told: the tags not read yet.
+    bool hasFileNameForTitle() const;
 
     bool operator==(const PlayerTrack&) const = default;
 };

@@ -14,7 +14,7 @@ using Clock = PlayerClock::Clock;
 const Clock::time_point t0 = Clock::time_point() + 1000s;
 
 struct Step {
-    enum Kind { read, play, pause, rate, length } kind;
+    enum Kind { read, correct, play, pause, rate, length } kind;
     Clock::duration at;  // after t0
     double value = 0;    // seconds, rate or length (a length of 0: unknown)
 };
@@ -29,6 +29,7 @@ struct ClockCase {
 void run(PlayerClock& clock, const Step& step) {
     switch (step.kind) {
     case Step::read: clock.read(step.value, t0 + step.at); break;
+    case Step::correct: clock.correct(step.value, t0 + step.at); break;
     case Step::play: clock.setPlaying(true, t0 + step.at); break;
     case Step::pause: clock.setPlaying(false, t0 + step.at); break;
     case Step::rate: clock.setRate(step.value, t0 + step.at); break;
@@ -56,6 +57,11 @@ const ClockCase cases[] = {
     {"an unknown length bounds nothing",  {{Step::length, 0s, 0}, {Step::play, 0s}, {Step::read, 0s, 28}}, 10s, 38},
     {"never before the start",            {{Step::read, 0s, -4}},                                     0s,    0},
     {"not a number reads as the start",   {{Step::read, 0s, nan}},                                    0s,    0},
+    // A re-read a little behind the running clock is the time the asking took: kept ahead.
+    {"a re-read just behind is no step back", {{Step::play, 0s}, {Step::read, 0s, 2}, {Step::correct, 10ms, 1.992}}, 10ms, 2.01},
+    {"a re-read ahead is taken",          {{Step::play, 0s}, {Step::read, 0s, 2}, {Step::correct, 10ms, 2.1}}, 10ms, 2.1},
+    {"a re-read far behind is taken",     {{Step::play, 0s}, {Step::read, 0s, 2}, {Step::correct, 0s, 1.7}}, 0s, 1.7},
+    {"a re-read while paused is taken",   {{Step::read, 0s, 2}, {Step::correct, 0s, 1.9}},            0s,    1.9},
     {"a time before the reading moves nothing", {{Step::play, 0s}, {Step::read, 5s, 20}},            1s,    20},
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace quillo::player::testing {
 namespace {
@@ -87,6 +88,22 @@ TEST_F(PlayerModelMpvTest, TheNextTrackIsAnotherTrackFromItsStart) {
     EXPECT_TRUE(std::any_of(notices_.begin(), notices_.end(), [](const auto& each) { return each.track; }));
     EXPECT_EQ(followed().track().url, fileUri(*second_));
     EXPECT_TRUE(runUntil([&] { return positionNear(0.0); }));
+}
+
+// Started as users do, idle on a playlist with the plug-in loaded twice (as it is from the
+// system's scripts and from --script): every signal comes twice, under two names of one
+// connection, and a new file is told by its name before its tags.
+TEST_F(PlayerModelMpvTest, APlaylistsNextTrackIsCaughtWhicheverNameIsDriven) {
+    const auto list = audio_.folder() / "list.m3u";
+    std::ofstream(list) << first_->string() << '\n' << second_->string() << '\n';
+    auto player = mpv({std::string("--script=") + MpvPlayer::mprisScript, "--idle=yes", "--pause",
+                       "--playlist=" + list.string()});
+    ASSERT_TRUE(connectQuickly());
+    ASSERT_TRUE(runUntil([&] { return model_->player() && followed().track().title == "First Song"; }));
+    for (const char* step : {"play", "pause", "play", "next"}) ASSERT_TRUE(playerctl(player->instanceName(), {step}));
+    ASSERT_TRUE(runUntil([&] { return followed().track().title == "Second Song"; }));
+    EXPECT_EQ(followed().track().url, fileUri(*second_));
+    EXPECT_EQ(followed().status(), PlaybackStatus::playing);
 }
 
 TEST_F(PlayerModelMpvTest, ARateIsHonoured) {

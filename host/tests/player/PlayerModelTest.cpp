@@ -104,6 +104,34 @@ TEST_F(PlayerModelTest, AnotherTrackStartsAtZeroAndLateLyricsAreTheSameTrack) {
     EXPECT_EQ(model_->position(), 0.0);
 }
 
+// mpv-mpris tells a new file by its name alone, sends every signal twice, and its tags a moment
+// later: that is one track from where the player said it is, not another one from 0.
+TEST_F(PlayerModelTest, AFileNamedFirstAndTaggedLaterIsOneTrack) {
+    auto player = start("scripted", playerState("Paused", "One"));
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(follows("scripted"));
+    const auto file = [](const json& title, json artists) {
+        return typed("a{sv}", {{"mpris:trackid", typed("o", "/1")}, {"xesam:title", title},
+                               {"xesam:artist", typed("as", std::move(artists))},
+                               {"xesam:url", typed("s", "file:///music/Salt%20%26%20Sugar.mp3")}});
+    };
+    notices_.clear();
+    for (int twice = 0; twice < 2; ++twice)
+        ASSERT_TRUE(player->set({{"Metadata", file(typed("s", "Salt & Sugar.mp3"), json::array())}}));
+    ASSERT_TRUE(runUntil([&] { return followed().track().title == "Salt & Sugar.mp3"; }));
+    EXPECT_TRUE(sawNotice(&PlayerChanges::track));
+    ASSERT_TRUE(player->seeked(2000000));
+    ASSERT_TRUE(runUntil([&] { return model_->position() == 2.0; }));
+
+    notices_.clear();
+    for (int twice = 0; twice < 2; ++twice)
+        ASSERT_TRUE(player->set({{"Metadata", file(typed("s", "Salt & Sugar"), json::array({"Mira Vale"}))}}));
+    ASSERT_TRUE(runUntil([&] { return followed().track().title == "Salt & Sugar"; }));
+    EXPECT_TRUE(sawNotice(&PlayerChanges::metadata));
+    EXPECT_FALSE(sawNotice(&PlayerChanges::track));
+    EXPECT_EQ(model_->position(), 2.0);
+}
+
 TEST_F(PlayerModelTest, InvalidatedPropertiesAreReadAgain) {
     auto player = start("scripted", playerState("Paused", "One"));
     ASSERT_TRUE(connect());
