@@ -15,6 +15,13 @@
 #include <sstream>
 
 namespace quillo::follow {
+namespace {
+
+bool isSameTrack(const lyrics::TrackInfo& a, const lyrics::TrackInfo& b) {
+    return a.trackId == b.trackId && a.url == b.url && a.title == b.title && a.artists == b.artists;
+}
+
+}  // namespace
 
 TrackFollower::TrackFollower(player::PlayerModel& model, lyrics::LyricsChain& chain, lyrics::LyricsKeeper& keeper)
     : model_(model), chain_(chain), keeper_(keeper) {}
@@ -33,8 +40,7 @@ void TrackFollower::catchUp() {
     const player::MprisPlayer* followed = model_.player();
     lyrics::TrackInfo next = followed ? trackInfoOf(followed->track()) : lyrics::TrackInfo{};
     Before before;
-    before.sameTrack = followed && next.trackId == track_.trackId && next.url == track_.url &&
-                       next.title == track_.title && next.artists == track_.artists;
+    before.sameTrack = followed && isSameTrack(next, track_);
     before.offset = offset();
     before.origin = found() ? found()->source + found()->origin : "";
     track_ = std::move(next);
@@ -121,6 +127,12 @@ double TrackFollower::offset() const {
 bool TrackFollower::saveOffset(std::string& message) {
     if (!lookup_.found) {
         message = tr("no lyrics to save");
+        return false;
+    }
+    // The lyrics shown are of the track they were found for, which may no longer play.
+    const player::MprisPlayer* followed = model_.player();
+    if (lookupDue_ || !followed || !isSameTrack(trackInfoOf(followed->track()), track_)) {
+        message = tr("not saved: the track changed");
         return false;
     }
     std::string error;

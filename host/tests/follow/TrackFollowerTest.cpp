@@ -61,5 +61,41 @@ TEST(TrackFollower, ANudgeStaysWithItsTrack) {
     EXPECT_TRUE(followed("[ti:Second]", -0.5)) << "another track starts from its own offset: " << follower.offset();
 }
 
+// A save is for the track that plays: once another track began under the lyrics shown, it is
+// refused until that track's lyrics are there, and then it is theirs.
+TEST(TrackFollower, ASaveNeverGoesToATrackThatEnded) {
+    std::string error;
+    auto bus = PrivateSessionBus::start(error);
+    ASSERT_TRUE(bus) << error;
+    SampleAudio folder;
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, trackSaying("First", "/1", "")));
+    ASSERT_TRUE(player);
+    auto loop = platform::RunLoop::current();
+    auto model = PlayerModel::connect(loop, {"scripted"}, error);
+    ASSERT_TRUE(model) << error;
+    lyrics::LyricsChain chain({"player"}, {});
+    lyrics::LyricsKeeper keeper{lyrics::LyricsCache(folder.folder() / "cache")};
+    follow::TrackFollower follower(*model, chain, keeper);
+    model->setListener([&](const PlayerChanges& changes) { follower.noticed(changes); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto until = [&](const std::function<bool()>& done) {
+        while (!done() && loop->runUntil([&] { return follower.hasNews(); }, deadline)) {}
+        return done();
+    };
+    ASSERT_TRUE(until([&] { follower.catchUp(); return follower.found() && follower.track().title == "First"; }));
+    follower.nudge(0.3);
+
+    ASSERT_TRUE(player->set({{"Metadata", trackSaying("Second", "/2", "")}}));
+    ASSERT_TRUE(until([&] { return model->player() && model->player()->track().title == "Second"; }));
+    std::string message;
+    EXPECT_FALSE(follower.saveOffset(message)) << message;
+    EXPECT_NE(message.find("track changed"), std::string::npos) << message;
+
+    ASSERT_TRUE(until([&] { follower.catchUp(); return follower.found() && follower.track().title == "Second"; }));
+    follower.nudge(0.2);
+    EXPECT_TRUE(follower.saveOffset(message)) << message;
+    EXPECT_EQ(message, "offset saved in the cache");
+}
+
 }  // namespace
 }  // namespace quillo::player::testing
