@@ -102,8 +102,11 @@ private:
         const bool encrypted = version_ == 3 ? flags & 0x40 : flags & 0x04;
         if (!compressed || encrypted || rest.size() <= header + 4) return held;
         const bool unsynchronisedFrame = version_ == 4 && (unsynchronisedTag_ || (flags & 0x02));
-        if (unsynchronisedFrame)
-            return inflatedSize(unsynchronised(rest.substr(header, held)).substr(4), TagBound::tagCeiling);
+        if (unsynchronisedFrame) {
+            const std::string plain = unsynchronised(rest.substr(header, held));
+            // Undone, the frame may be too short to hold even its data length: TagLib gives nothing.
+            return plain.size() <= 4 ? 0 : inflatedSize(std::string_view(plain).substr(4), TagBound::tagCeiling);
+        }
         return inflatedSize(rest.substr(header + 4), TagBound::tagCeiling);
     }
 
