@@ -53,12 +53,6 @@ double LyricsLayout::rowsStillToGo(double seconds, std::optional<uint32_t> curre
     return 1.0 - eased(since / moveSeconds);
 }
 
-uint32_t LyricsLayout::firstBefore(uint32_t current, uint32_t rows) const {
-    const uint32_t pause = lyrics_.lyrics().indexBeforeLongestInterval();
-    const uint32_t section = current > pause && pause > 0 ? pause + 1 : 0;
-    return std::max(current > rows ? current - rows : 0, section);
-}
-
 LyricsLayout::Frame LyricsLayout::fullFrame(double seconds, float width, float height) const {
     Frame frame;
     frame.current = lyrics_.lineBegunAt(seconds);
@@ -72,7 +66,9 @@ LyricsLayout::Frame LyricsLayout::fullFrame(double seconds, float width, float h
         const auto rowsAbove = static_cast<uint32_t>(std::max(0.0f, std::floor((focus - margin) / pitch)));
         // The lines begun with the current one (an original above its translation) are current too.
         const uint32_t together = lyrics_.firstTogetherWith(*frame.current);
-        for (uint32_t index = firstBefore(*frame.current, rowsAbove); index < *frame.current; ++index) {
+        // The rows above are filled from the lines before, a long pause among them or not.
+        const uint32_t firstBefore = *frame.current > rowsAbove ? *frame.current - rowsAbove : 0;
+        for (uint32_t index = firstBefore; index < *frame.current; ++index) {
             const float top = focus + shift - static_cast<float>(*frame.current - index) * pitch;
             frame.lines.push_back(index >= together ? placed(index, Role::current, top, width, TRV_LYRICS_TUPLE_SCALING)
                                                     : placed(index, Role::before, top, width, 1.0f));

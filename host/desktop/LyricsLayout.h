@@ -58,9 +58,6 @@ private:
     // How far the view's column has still to move up at the position, in rows: 1 when the
     // current line has just begun (one row below its place), 0 once it is in place.
     double rowsStillToGo(double seconds, std::optional<uint32_t> current) const;
-    // The first line shown above the current one: the lines before the longest pause are left
-    // out once it is over, and no more than `rows` lines.
-    uint32_t firstBefore(uint32_t current, uint32_t rows) const;
     Placed placed(uint32_t index, Role role, float top, float width, float largest) const;
 
     const LyricsWithWordTimes& lyrics_;

@@ -91,7 +91,9 @@ TEST(LyricsLayout, TheFullViewIsAColumnAroundTheCurrentLineFillingTheHeight) {
     }
 }
 
-TEST(LyricsLayout, AfterTheLongestPauseTheLinesBeforeItAreNoLongerShown) {
+// The rows above the current line hold the lines before it, after the longest pause too:
+// the upper half is never left empty while there are lines to show in it.
+TEST(LyricsLayout, TheRowsAboveHoldTheLinesBeforeAfterTheLongestPauseToo) {
     const auto lyrics = shown(song);
     ASSERT_EQ(lyrics->lyrics().indexBeforeLongestInterval(), 4u);
     const LyricsLayout layout(*lyrics, LyricsLayout::Mode::full);
@@ -99,7 +101,7 @@ TEST(LyricsLayout, AfterTheLongestPauseTheLinesBeforeItAreNoLongerShown) {
         uint32_t current;
         uint32_t firstShown;
     };
-    const Case cases[] = {{2, 0}, {4, 0}, {5, 5}, {7, 5}};
+    const Case cases[] = {{2, 0}, {4, 0}, {5, 0}, {7, 0}};
     for (const Case& c : cases) {
         const auto frame = layout.frameAt(startOf(*lyrics, c.current) + 1.0, 1000, 1400);
         ASSERT_FALSE(frame.lines.empty());
