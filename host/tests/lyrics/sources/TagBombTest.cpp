@@ -21,6 +21,14 @@ using testing::HasSubstr;
 
 constexpr size_t MiB = 1 << 20;
 
+// ThreadSanitizer's shadow memory grows with every byte the process touches, so its peaks are
+// not the reader's; the refusals are checked all the same.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool peaksAreTheReaders = false;
+#else
+constexpr bool peaksAreTheReaders = true;
+#endif
+
 std::string synchsafe(size_t n) {
     return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F), static_cast<char>((n >> 7) & 0x7F),
             static_cast<char>(n & 0x7F)};
@@ -142,7 +150,7 @@ TEST_F(TagBomb, RefusesTagsThatUnpackBeyondTheBound) {
         resetPeak();
         const size_t before = peakResident();
         EXPECT_FALSE(lookUp(audio).has_value()) << c.name;
-        EXPECT_LT(peakResident() - before, 32 * MiB) << c.name;
+        if (peaksAreTheReaders) EXPECT_LT(peakResident() - before, 32 * MiB) << c.name;
         EXPECT_THAT(lookup.notes, ElementsAre(AllOf(HasSubstr("skipped the tags of " + audio.string()), HasSubstr(c.note))))
             << c.name;
     }
