@@ -44,7 +44,9 @@ protected:
     }
 
     std::optional<MpvPlayer> playing(const std::string& title, const std::string& artist) {
-        const auto file = audio_.make("song.ogg", {title, artist, ""}, 120.0);
+        // As long as the song the sites know: LRCLIB passes over timed lyrics that run past a
+        // track's end, and whether mpv has told the length before the first lookup is a race.
+        const auto file = audio_.make("song.ogg", {title, artist, ""}, 205.0);
         if (!file) return std::nullopt;
         return MpvPlayer::start({file->string()});
     }
