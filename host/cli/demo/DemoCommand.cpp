@@ -130,49 +130,28 @@ int DemoCommand::runWindow() const {
 }
 
 bool DemoCommand::lyricsRoad() {
-    auto lookup = opened<FinderLookup>("Mercury");
-    if (!lookup) return false;
-    struct Song {
-        const char* title;
-        const char* artist;
-        const char* what;
-    };
-    const Song songs[] = {
+    return finderRoad("Mercury", {
         {"晚风", "林远舟", "the song itself and three similar versions"},
         {"旧城", "陈默", "only a similar song"},
         {"无人知晓的歌", "佚名", "a song the site does not have"},
-    };
-    bool complete = true;
-    for (const Song& song : songs) {
-        heading(std::string("Mercury: ") + song.title + " - " + song.artist + " (" + song.what + ")");
-        const auto result =
-            FinderWait::answer(*lookup, TRVSong::songWithTitle(song.title, song.artist, std::nullopt), kLookupLimit);
-        if (!answered(result.status)) {
-            complete = false;
-            continue;
-        }
-        FindReport::printText(result, song.title, song.artist, std::cout);
-    }
-    return complete;
+    });
 }
 
 bool DemoCommand::lrclibRoad() {
-    auto lookup = opened<FinderLookup>("LRCLIB");
-    if (!lookup) return false;
-    struct Song {
-        const char* title;
-        const char* artist;
-        const char* what;
-    };
-    const Song songs[] = {
+    return finderRoad("LRCLIB", {
         {"River Road (Live)", "Mara Lin", "synced lyrics, found as \"River Road\""},
         {"Paper Letters", "June Hale", "plain lyrics only"},
         {"Interlude for Strings", "Ada Stone", "an instrumental: the found text is empty"},
         {"Unsung Song", "June Hale", "a record nobody has given lyrics for"},
-    };
+    });
+}
+
+bool DemoCommand::finderRoad(const char* bundle, std::initializer_list<DemoSong> songs) {
+    auto lookup = opened<FinderLookup>(bundle);
+    if (!lookup) return false;
     bool complete = true;
-    for (const Song& song : songs) {
-        heading(std::string("LRCLIB: ") + song.title + " - " + song.artist + " (" + song.what + ")");
+    for (const DemoSong& song : songs) {
+        heading(std::string(bundle) + ": " + song.title + " - " + song.artist + " (" + song.what + ")");
         const auto result =
             FinderWait::answer(*lookup, TRVSong::songWithTitle(song.title, song.artist, std::nullopt), kLookupLimit);
         if (!answered(result.status)) {

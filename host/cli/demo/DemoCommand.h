@@ -3,6 +3,8 @@
 #include "cli/Command.h"
 #include "cli/window/WindowCommand.h"
 
+#include <initializer_list>
+
 namespace sample_site {
 class SampleSite;
 }
@@ -31,6 +33,14 @@ private:
     static bool lyricsRoad();
     // LRCLIB's lookups of the database's stand-in: synced, plain, instrumental and absent.
     static bool lrclibRoad();
+    // A song a finder is asked for in the demo, and what the sample site makes of it.
+    struct DemoSong {
+        const char* title;
+        const char* artist;
+        const char* what;
+    };
+    // Each song looked up through the finder bundle and printed as `quillo find` prints it.
+    static bool finderRoad(const char* bundle, std::initializer_list<DemoSong> songs);
     // Vista: the four region charts, then every chart song's artist photo, saved into a new
     // folder that the demo names.
     static bool chartRoad(RecommenderLookup& lookup);
