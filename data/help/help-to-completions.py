@@ -146,35 +146,35 @@ ZSH_ACTIONS = {
 
 
 def said(text):
-    """An option's help, short and safe inside a zsh spec's brackets and single quotes."""
+    """An option's help, short and safe inside the brackets and single quotes of a zsh _arguments entry."""
     text = re.split(r"[;(]", text)[0].strip().rstrip(":,")
     return text.replace("'", "'\\''").replace("[", "\\[").replace("]", "\\]")
 
 
-def zsh_spec(option, keys):
+def zsh_argument(option, keys):
     names = option.names
     exclusive = "(" + " ".join(names) + ")" if len(names) > 1 else ""
     head = "{" + ",".join(names) + "}" if len(names) > 1 else names[0]
-    spec = "[" + said(option.text) + "]"
+    described = "[" + said(option.text) + "]"
     if option.value and option.value.startswith("["):
         head += "=-" if len(names) == 1 else ""
-        spec += ":" + option.value.strip("[]") + ":_files"
+        described += ":" + option.value.strip("[]") + ":_files"
     elif option.value:
         how, values = kind(option, keys)
-        spec += ":" + option.value.replace(":", "") + ":" + ZSH_ACTIONS[how].format(" ".join(values))
+        described += ":" + option.value.replace(":", "") + ":" + ZSH_ACTIONS[how].format(" ".join(values))
     if len(names) > 1:
-        return "'" + exclusive + "'" + head + "'" + spec + "'"
-    return "'" + head + spec + "'"
+        return "'" + exclusive + "'" + head + "'" + described + "'"
+    return "'" + head + described + "'"
 
 
 def zsh(main, commands, globals_, keys):
-    global_specs = "\n".join("    " + zsh_spec(o, keys) for o in globals_)
+    global_arguments = "\n".join("    " + zsh_argument(o, keys) for o in globals_)
     listed = "\n".join("    '{}:{}'".format(n, said(s)) for n, s in main.commands)
     per_command = []
     for name, h in commands.items():
-        specs = [zsh_spec(o, keys) for o in h.options]
-        specs += ["'*:FILE:_files'" for left, _ in h.positionals if left.split()[0] == "FILE"]
-        per_command.append("        {}) _arguments -s $global {} ;;".format(name, " ".join(specs)))
+        arguments = [zsh_argument(o, keys) for o in h.options]
+        arguments += ["'*:FILE:_files'" for left, _ in h.positionals if left.split()[0] == "FILE"]
+        per_command.append("        {}) _arguments -s $global {} ;;".format(name, " ".join(arguments)))
     cases = "\n".join(per_command)
     return f"""#compdef quillo
 # zsh completion for quillo, written from its help by help-to-completions.py
@@ -189,7 +189,7 @@ _quillo() {{
   local curcontext=$curcontext state line
   local -a global commands
   global=(
-{global_specs}
+{global_arguments}
   )
   commands=(
 {listed}
