@@ -11,10 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <optional>
-
 namespace quillo::player::testing {
 namespace {
 
@@ -29,76 +25,68 @@ json trackSaying(const std::string& title, const std::string& trackId, const std
     return track;
 }
 
-// A scripted player on a private bus, followed through its own lyrics only.
-class TrackFollower : public ::testing::Test {
-protected:
-    // Starts the player with the track and follows it; the reason in `error` when it cannot.
-    bool follow(const std::string& status, const json& track, std::string& error) {
-        bus_ = PrivateSessionBus::start(error);
-        if (!bus_) return false;
-        auto started = ScriptedPlayer::start("scripted", playerState(status, 0, track));
-        if (!started) {
-            error = "the scripted player did not start";
-            return false;
-        }
-        player_.emplace(std::move(*started));
-        model_ = PlayerModel::connect(loop_, {"scripted"}, error);
-        if (!model_) return false;
-        follower_.emplace(*model_, chain_, keeper_);
-        model_->setListener([this](const PlayerChanges& changes) { follower_->noticed(changes); });
-        return true;
-    }
-    // Whether `done` holds within 10 s of the follower's news.
-    bool until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!done() && loop_->runUntil([&] { return follower_->hasNews(); }, deadline)) {}
-        return done();
-    }
-
-    std::unique_ptr<PrivateSessionBus> bus_;
-    SampleAudio folder_;
-    std::optional<ScriptedPlayer> player_;
-    std::shared_ptr<platform::RunLoop> loop_ = platform::RunLoop::current();
-    std::unique_ptr<PlayerModel> model_;
-    lyrics::LyricsChain chain_{{"player"}, {}};
-    lyrics::LyricsKeeper keeper_{lyrics::LyricsCache(folder_.folder() / "cache")};
-    std::optional<follow::TrackFollower> follower_;
-};
-
 // A nudge belongs to the track it was made on: the same track told again keeps it, another
 // track starts from its own lyrics' offset.
-TEST_F(TrackFollower, ANudgeStaysWithItsTrack) {
+TEST(TrackFollower, ANudgeStaysWithItsTrack) {
     std::string error;
-    ASSERT_TRUE(follow("Paused", trackSaying("First", "/1", "[offset:250]"), error)) << error;
-    auto& follower = *follower_;
+    auto bus = PrivateSessionBus::start(error);
+    ASSERT_TRUE(bus) << error;
+    SampleAudio folder;
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 0, trackSaying("First", "/1", "[offset:250]")));
+    ASSERT_TRUE(player);
+    auto loop = platform::RunLoop::current();
+    auto model = PlayerModel::connect(loop, {"scripted"}, error);
+    ASSERT_TRUE(model) << error;
+    lyrics::LyricsChain chain({"player"}, {});
+    lyrics::LyricsKeeper keeper{lyrics::LyricsCache(folder.folder() / "cache")};
+    follow::TrackFollower follower(*model, chain, keeper);
+    model->setListener([&](const PlayerChanges& changes) { follower.noticed(changes); });
     // Until the follower has lyrics that hold the text, with the offset.
     const auto followed = [&](const std::string& text, double offset) {
-        return until([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto done = [&] {
             follower.catchUp();
             const auto& found = follower.found();
             return found && found->text.text.find(text) != std::string::npos &&
                    std::abs(follower.offset() - offset) < 1e-9;
-        });
+        };
+        while (!done() && loop->runUntil([&] { return follower.hasNews(); }, deadline)) {}
+        return done();
     };
     ASSERT_TRUE(followed("[ti:First]", 0.25));
     follower.nudge(0.1);
-    ASSERT_TRUE(player_->set({{"Metadata", trackSaying("First", "/1", "[offset:250]\n[re:again]")}}));
+    ASSERT_TRUE(player->set({{"Metadata", trackSaying("First", "/1", "[offset:250]\n[re:again]")}}));
     EXPECT_TRUE(followed("[re:again]", 0.35)) << "the same track keeps its nudge: " << follower.offset();
-    ASSERT_TRUE(player_->set({{"Metadata", trackSaying("Second", "/2", "[offset:-500]")}}));
+    ASSERT_TRUE(player->set({{"Metadata", trackSaying("Second", "/2", "[offset:-500]")}}));
     EXPECT_TRUE(followed("[ti:Second]", -0.5)) << "another track starts from its own offset: " << follower.offset();
 }
 
 // A save is for the track that plays: once another track began under the lyrics shown, it is
 // refused until that track's lyrics are there, and then it is theirs.
-TEST_F(TrackFollower, ASaveNeverGoesToATrackThatEnded) {
+TEST(TrackFollower, ASaveNeverGoesToATrackThatEnded) {
     std::string error;
-    ASSERT_TRUE(follow("Playing", trackSaying("First", "/1", ""), error)) << error;
-    auto& follower = *follower_;
+    auto bus = PrivateSessionBus::start(error);
+    ASSERT_TRUE(bus) << error;
+    SampleAudio folder;
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, trackSaying("First", "/1", "")));
+    ASSERT_TRUE(player);
+    auto loop = platform::RunLoop::current();
+    auto model = PlayerModel::connect(loop, {"scripted"}, error);
+    ASSERT_TRUE(model) << error;
+    lyrics::LyricsChain chain({"player"}, {});
+    lyrics::LyricsKeeper keeper{lyrics::LyricsCache(folder.folder() / "cache")};
+    follow::TrackFollower follower(*model, chain, keeper);
+    model->setListener([&](const PlayerChanges& changes) { follower.noticed(changes); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto until = [&](const std::function<bool()>& done) {
+        while (!done() && loop->runUntil([&] { return follower.hasNews(); }, deadline)) {}
+        return done();
+    };
     ASSERT_TRUE(until([&] { follower.catchUp(); return follower.found() && follower.track().title == "First"; }));
     follower.nudge(0.3);
 
-    ASSERT_TRUE(player_->set({{"Metadata", trackSaying("Second", "/2", "")}}));
-    ASSERT_TRUE(until([&] { return model_->player() && model_->player()->track().title == "Second"; }));
+    ASSERT_TRUE(player->set({{"Metadata", trackSaying("Second", "/2", "")}}));
+    ASSERT_TRUE(until([&] { return model->player() && model->player()->track().title == "Second"; }));
     std::string message;
     EXPECT_FALSE(follower.saveOffset(message)) << message;
     EXPECT_NE(message.find("track changed"), std::string::npos) << message;
