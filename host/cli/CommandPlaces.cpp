@@ -17,6 +17,7 @@ constexpr CommandPlaces::Place places[] = {
      "quillo-demo"},
     {"window", "Show the lyrics in a desktop window (GTK)", "quillo-window"},
     {"publish", "Share LRC lyrics with LRCLIB, the open lyrics database", "quillo-plugins"},
+    {"fetch", "Find and keep lyrics for every track of a music folder, as .lrc files beside them", "quillo-fetch"},
 };
 
 }  // namespace

@@ -61,10 +61,14 @@ bool LyricsCache::write(const TrackInfo& track, const std::string& text, std::st
     return writeFile(*file, text, error);
 }
 
-std::optional<std::filesystem::path> LyricsCache::missFileFor(const TrackInfo& track, const std::string& source) const {
+std::optional<std::filesystem::path> LyricsCache::markFileFor(const TrackInfo& track, const std::string& extension) const {
     auto file = fileFor(track);
-    if (file) file->replace_extension("." + source + ".miss");
+    if (file) file->replace_extension(extension);
     return file;
+}
+
+std::optional<std::filesystem::path> LyricsCache::missFileFor(const TrackInfo& track, const std::string& source) const {
+    return markFileFor(track, "." + source + ".miss");
 }
 
 bool LyricsCache::rememberMiss(const TrackInfo& track, const std::string& source, std::string& error) const {
@@ -76,13 +80,28 @@ bool LyricsCache::rememberMiss(const TrackInfo& track, const std::string& source
     return writeFile(*file, "", error);
 }
 
-bool LyricsCache::hasRecentMiss(const TrackInfo& track, const std::string& source) const {
+bool LyricsCache::hasRecentMiss(const TrackInfo& track, const std::string& source, std::chrono::hours within) const {
     const auto file = missFileFor(track, source);
     struct stat info {};
     if (!file || ::lstat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
     const auto now = std::chrono::system_clock::now();
-    return written <= now + std::chrono::minutes(1) && now - written < missKept;
+    return written <= now + std::chrono::minutes(1) && now - written < within;
+}
+
+bool LyricsCache::rememberInstrumental(const TrackInfo& track, std::string& error) const {
+    const auto file = markFileFor(track, ".instrumental");
+    if (!file) {
+        error = "no place in the lyrics cache for the track";
+        return false;
+    }
+    return writeFile(*file, "", error);
+}
+
+bool LyricsCache::knowsInstrumental(const TrackInfo& track) const {
+    const auto file = markFileFor(track, ".instrumental");
+    struct stat info {};
+    return file && ::lstat(file->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool LyricsCache::writeFile(const std::filesystem::path& file, const std::string& text, std::string& error) const {

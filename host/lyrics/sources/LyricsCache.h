@@ -36,11 +36,19 @@ public:
     // Notes that the finder source (its name, "lrclib") found nothing for the track: an empty
     // file beside the track's lyrics file, named after the source ("ARTIST - TITLE.lrclib.miss").
     bool rememberMiss(const TrackInfo& track, const std::string& source, std::string& error) const;
-    // Whether the source found nothing for the track less than missKept ago.
-    bool hasRecentMiss(const TrackInfo& track, const std::string& source) const;
+    // Whether the source found nothing for the track less than `within` ago.
+    bool hasRecentMiss(const TrackInfo& track, const std::string& source,
+                       std::chrono::hours within = missKept) const;
+
+    // Notes that a finder said the track has no words ("ARTIST - TITLE.instrumental", empty),
+    // so that it is not looked up again.
+    bool rememberInstrumental(const TrackInfo& track, std::string& error) const;
+    // Whether that was noted.
+    bool knowsInstrumental(const TrackInfo& track) const;
 
 private:
     std::optional<std::filesystem::path> missFileFor(const TrackInfo& track, const std::string& source) const;
+    std::optional<std::filesystem::path> markFileFor(const TrackInfo& track, const std::string& extension) const;
     bool writeFile(const std::filesystem::path& file, const std::string& text, std::string& error) const;
 
     std::filesystem::path directory_;

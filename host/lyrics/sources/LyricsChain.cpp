@@ -22,8 +22,10 @@ struct StandardSource {
 };
 
 std::unique_ptr<LyricsSource> finder(const Settings& s, std::string name, std::string bundle) {
-    return std::make_unique<SiteSource>(std::move(name), std::move(bundle), LyricsCache(s.cacheDirectory), s.siteTimeout,
-                                        s.siteProgress);
+    auto source = std::make_unique<SiteSource>(std::move(name), std::move(bundle), LyricsCache(s.cacheDirectory),
+                                               s.siteTimeout, s.siteProgress);
+    if (s.askAfterMiss) source->askAfterMiss();
+    return source;
 }
 
 // The sources in the order they are asked: the track's own lyrics before any found elsewhere,

@@ -29,6 +29,8 @@ public:
         std::chrono::seconds siteTimeout{30};  // for one search of the lyrics site
         // Told each line of the lyrics site search's progress, while it waits; none: standard error.
         std::function<void(const std::string& line)> siteProgress = nullptr;
+        // The finders are asked also for a track they missed lately (a user's retry).
+        bool askAfterMiss = false;
     };
 
     // Every source's name, in the order they are asked: player, file, tags, cache, lrclib, mercury.

@@ -62,7 +62,7 @@ void SiteSource::lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer ans
     }
     const auto known = kept_.find(trackKey(track));
     if (known != kept_.end()) return answer(told(known->second, lookup));
-    if (cache_.hasRecentMiss(track, name_)) return answer(std::nullopt);
+    if (!askAfterMiss_ && cache_.hasRecentMiss(track, name_)) return answer(std::nullopt);
     lookup.site = LyricsLookup::SiteAnswer::noAnswer;
     if (!opened(lookup)) return answer(std::nullopt);
     FinderLookup::Listener listener{progress_, [this, track, &lookup, answer](FinderLookup::Answer found) {

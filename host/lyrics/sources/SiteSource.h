@@ -31,6 +31,9 @@ public:
     SiteSource(std::string name, std::string bundle, LyricsCache cache, std::chrono::seconds timeout,
                Progress progress = nullptr);
 
+    // From now on a track missed lately is searched all the same (the miss is noted anew).
+    void askAfterMiss() { askAfterMiss_ = true; }
+
     std::string_view name() const override { return name_; }
     void lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer answer) override;
     void cancel() override;
@@ -56,6 +59,7 @@ private:
     LyricsCache cache_;
     std::chrono::seconds timeout_;
     Progress progress_;
+    bool askAfterMiss_ = false;
     std::unique_ptr<FinderLookup> finder_;
     std::map<std::string, Kept> kept_;  // by track (see trackKey)
     std::deque<std::string> keptOrder_;  // its keys, the oldest first

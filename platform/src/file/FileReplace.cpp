@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -103,7 +104,8 @@ public:
     // Takes over the old file's mode and owner (or 0644 when there was none), flushes the bytes
     // to disk and renames the new file over the old one, once it is sure that is still the one
     // read (given `asRead`).
-    std::optional<std::string> commit(const std::optional<struct stat>& old, const std::optional<FileIdentity>& asRead) {
+    std::optional<std::string> commit(const std::optional<struct stat>& old, const std::optional<FileIdentity>& asRead,
+                                      bool replacing = true) {
         if (::fchmod(file_, old ? (old->st_mode & 07777) : 0644) != 0) {
             return withReason("cannot set the permissions of " + shown(temporary_));
         }
@@ -113,7 +115,9 @@ public:
         if (asRead) {
             if (auto problem = changedSince(*asRead)) return problem;
         }
-        if (::renameat(folder_.descriptor(), temporary_.c_str(), folder_.descriptor(), name_.c_str()) != 0) {
+        const unsigned flags = replacing ? 0 : RENAME_NOREPLACE;
+        if (::renameat2(folder_.descriptor(), temporary_.c_str(), folder_.descriptor(), name_.c_str(), flags) != 0) {
+            if (errno == EEXIST) return shown(name_) + " is there already";
             return withReason("cannot rename " + shown(temporary_) + " to " + shown(name_));
         }
         committed_ = true;
@@ -172,14 +176,22 @@ std::optional<std::string> inspect(const std::string& path, const fs::path& targ
 }
 
 std::optional<std::string> writeInto(const fs::path& folderPath, const std::string& name, std::string_view bytes,
-                                     const std::optional<struct stat>& old, const std::optional<FileIdentity>& asRead) {
+                                     const std::optional<struct stat>& old, const std::optional<FileIdentity>& asRead,
+                                     bool replacing = true) {
     const SignalHold hold;  // outlives the hidden file
     const Folder folder(folderPath);
     if (!folder.isOpen()) return withReason("cannot open the folder " + folderPath.string());
     ReplacementFile replacement(folder, name);
     if (auto problem = replacement.create()) return problem;
     if (auto problem = replacement.write(bytes)) return problem;
-    return replacement.commit(old, asRead);
+    return replacement.commit(old, asRead, replacing);
+}
+
+std::optional<std::string> refusedName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return "cannot write \"" + name + "\": not a file name";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -206,10 +218,13 @@ std::optional<std::string> replaceFile(const std::string& path, std::string_view
 }
 
 std::optional<std::string> replaceFileIn(const fs::path& folder, const std::string& name, std::string_view bytes) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
-        return "cannot write \"" + name + "\": not a file name";
-    }
+    if (auto problem = refusedName(name)) return problem;
     return writeInto(folder, name, bytes, std::nullopt, std::nullopt);
+}
+
+std::optional<std::string> createFileIn(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    if (auto problem = refusedName(name)) return problem;
+    return writeInto(folder, name, bytes, std::nullopt, std::nullopt, false);
 }
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 #include "BlockingTransfer.h"
 
+#include "platform/net/HostPacing.h"
 #include "platform/net/LoadAbort.h"
 #include "platform/net/URLLoader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -39,13 +42,30 @@ std::optional<CURLcode> finished(CURLM* multi) {
     return std::nullopt;
 }
 
+// Why the transfer must end now, if it must.
+std::optional<CURLcode> ended() {
+    if (LoadAbort::watched() && LoadAbort::holds()) return CURLE_ABORTED_BY_CALLBACK;
+    // A deadline brought forward (a program that ends) ends the loads under way too.
+    const auto deadline = URLLoader::deadline();
+    if (deadline && std::chrono::steady_clock::now() >= *deadline) return CURLE_OPERATION_TIMEDOUT;
+    return std::nullopt;
+}
+
+// Waits for the start that the pacing gave, looking at the checks meanwhile.
+std::optional<CURLcode> waitUntil(std::chrono::steady_clock::time_point start) {
+    for (;;) {
+        if (auto code = ended()) return code;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= start) return std::nullopt;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(start - now, kAbortInterval));
+    }
+}
+
 CURLcode run(CURLM* multi) {
     for (;;) {
         const bool watched = LoadAbort::watched();
-        if (watched && LoadAbort::holds()) return CURLE_ABORTED_BY_CALLBACK;
-        // A deadline brought forward (a program that ends) ends the loads under way too.
+        if (auto code = ended()) return *code;
         const auto deadline = URLLoader::deadline();
-        if (deadline && std::chrono::steady_clock::now() >= *deadline) return CURLE_OPERATION_TIMEDOUT;
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
         if (const auto result = finished(multi)) return *result;
@@ -56,7 +76,8 @@ CURLcode run(CURLM* multi) {
 
 }  // namespace
 
-CURLcode BlockingTransfer::perform(CURL* handle) {
+CURLcode BlockingTransfer::perform(CURL* handle, const std::string& host) {
+    if (auto code = waitUntil(HostPacing::reserve(host))) return *code;
     CURLM* multi = threadMulti();
     if (!multi || curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
     const CURLcode result = run(multi);

@@ -3,6 +3,7 @@
 #include "CookieStore.h"
 #include "CurlGlobal.h"
 #include "SpareCurlHandle.h"
+#include "platform/net/HostPacing.h"
 #include "platform/net/URLLimits.h"
 
 #include <algorithm>
@@ -57,6 +58,15 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+constexpr long kOverloaded = 503;
+
+// A Retry-After of whole seconds, the form the sites send, holds the host off for every load.
+void holdOffFor(const std::string& host, const std::optional<std::string>& retryAfter) {
+    if (!retryAfter || retryAfter->empty() || retryAfter->size() > 6) return;
+    if (retryAfter->find_first_not_of("0123456789") != std::string::npos) return;
+    HostPacing::holdOff(host, std::stod(*retryAfter));
+}
+
 }  // namespace
 
 CurlEasy::CurlEasy(Sink& sink) : sink_(sink) {}
@@ -78,6 +88,7 @@ std::unique_ptr<CurlEasy> CurlEasy::make(const URLRequest& request, Sink& sink) 
 bool CurlEasy::configure(const URLRequest& request) {
     CURL* h = handle_;
     maximumBodySize_ = std::min(request.maximumBodySize, URLMaximumBodySize);
+    host_ = request.url.host();
     bool ok = curl_easy_setopt(h, CURLOPT_URL, request.url.absoluteString().c_str()) == CURLE_OK &&
               curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
               curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK;
@@ -165,6 +176,7 @@ void CurlEasy::headerLine(std::string_view line) {
     if (status >= 100 && status < 200) return;  // an interim answer; the real one follows
     response.statusCode = status;
     response.url = url ? url : "";
+    if (status == kOverloaded) holdOffFor(host_, response.header("Retry-After"));
     bodySize_ = 0;
     sink_.receiveResponse(std::move(response));
 }

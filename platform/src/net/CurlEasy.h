@@ -52,6 +52,7 @@ private:
     static size_t onBody(char* data, size_t size, size_t count, void* self);
 
     Sink& sink_;
+    std::string host_;  // the request's, which a 503's Retry-After holds off
     CURL* handle_ = nullptr;
     curl_slist* headers_ = nullptr;
     std::string body_;

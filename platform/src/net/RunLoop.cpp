@@ -3,6 +3,7 @@
 #include "CurlGlobal.h"
 #include "PollWait.h"
 #include "URLTransfer.h"
+#include "platform/net/HostPacing.h"
 
 #include <curl/curl.h>
 
@@ -38,6 +39,7 @@ RunLoop::RunLoop() {
 
 RunLoop::~RunLoop() {
     sources_.clear();
+    waiting_.clear();
     for (const auto& transfer : transfers_) curl_multi_remove_handle(multiOf(multi_), transfer->handle());
     transfers_.clear();
     curl_multi_cleanup(multiOf(multi_));
@@ -56,6 +58,7 @@ void RunLoop::wake() { curl_multi_wakeup(multiOf(multi_)); }
 bool RunLoop::runUntil(std::function<bool()> done, Clock::time_point deadline) {
     for (;;) {
         if (runPostedTasks(done)) return true;
+        startDueTransfers();
         performTransfers();
         deliverEvents();
         if (done()) return true;
@@ -69,12 +72,34 @@ void RunLoop::runFor(Clock::duration duration) {
 }
 
 bool RunLoop::add(std::shared_ptr<URLTransfer> transfer) {
-    if (curl_multi_add_handle(multiOf(multi_), transfer->handle()) != CURLM_OK) return false;
-    transfers_.push_back(std::move(transfer));
+    const auto at = HostPacing::reserve(transfer->url().host());
+    if (at <= Clock::now()) return start(transfer);
+    waiting_.emplace_back(at, std::move(transfer));
     return true;
 }
 
+bool RunLoop::start(const std::shared_ptr<URLTransfer>& transfer) {
+    if (curl_multi_add_handle(multiOf(multi_), transfer->handle()) != CURLM_OK) return false;
+    transfers_.push_back(transfer);
+    return true;
+}
+
+// A transfer that cannot join the multi handle when its time comes fails as a transfer does.
+void RunLoop::startDueTransfers() {
+    const auto now = Clock::now();
+    auto due = std::stable_partition(waiting_.begin(), waiting_.end(), [now](const auto& each) { return each.first > now; });
+    std::vector<std::shared_ptr<URLTransfer>> starting;
+    for (auto it = due; it != waiting_.end(); ++it) starting.push_back(std::move(it->second));
+    waiting_.erase(due, waiting_.end());
+    for (const auto& transfer : starting) {
+        if (start(transfer)) continue;
+        transfer->complete(CURLE_FAILED_INIT);
+        transfers_.push_back(transfer);
+    }
+}
+
 void RunLoop::remove(const URLTransfer& transfer) {
+    std::erase_if(waiting_, [&](const auto& each) { return each.second.get() == &transfer; });
     auto found = std::find_if(transfers_.begin(), transfers_.end(),
                               [&](const auto& each) { return each.get() == &transfer; });
     if (found == transfers_.end()) return;
@@ -151,6 +176,7 @@ void RunLoop::waitForActivity(Clock::time_point deadline) {
 }
 
 int RunLoop::waitTimeout(Clock::time_point deadline) const {
+    for (const auto& each : waiting_) deadline = std::min(deadline, each.first);
     int timeout = millisecondsUntil(deadline);
     long curlTimeout = -1;
     curl_multi_timeout(multiOf(multi_), &curlTimeout);

@@ -96,7 +96,7 @@ std::optional<BodyCollector> load(const URLRequest& asked) {
     BodyCollector collector;
     auto easy = CurlEasy::make(*request, collector);
     if (!easy) return std::nullopt;
-    const CURLcode code = BlockingTransfer::perform(easy->handle());
+    const CURLcode code = BlockingTransfer::perform(easy->handle(), request->url.host());
     if (code != CURLE_OK) {
         notifyLoadOutcome({request->url, true, failure(*easy, code)});
         return std::nullopt;

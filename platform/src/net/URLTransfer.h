@@ -22,6 +22,7 @@ public:
     static std::shared_ptr<URLTransfer> make(const URLRequest& request, URLConnectionDelegate& delegate);
 
     CURL* handle() const { return easy_->handle(); }
+    const URL& url() const { return url_; }
     void setConnection(URLConnection& connection) { connection_ = &connection; }
 
     // libcurl has ended the transfer with this code: the last event is queued.

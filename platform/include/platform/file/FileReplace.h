@@ -34,6 +34,11 @@ std::optional<std::string> replaceFile(const std::string& path, std::string_view
 std::optional<std::string> replaceFileIn(const std::filesystem::path& folder, const std::string& name,
                                          std::string_view bytes);
 
+// The same, but only as a new name: when anything has that name already (also one that came
+// while the bytes were written), nothing is replaced and the reason says it is there already.
+std::optional<std::string> createFileIn(const std::filesystem::path& folder, const std::string& name,
+                                        std::string_view bytes);
+
 // The file a write to the path replaces: the path, or the file its chain of symbolic links
 // ends at (which may be missing yet).
 std::filesystem::path writeTarget(const std::string& path);

@@ -49,11 +49,14 @@ private:
     friend class URLConnection;
     RunLoop();
 
-    // A transfer to drive; its easy handle joins this loop's multi handle. False when refused.
+    // A transfer to drive; its easy handle joins this loop's multi handle, once HostPacing lets
+    // it start. False when refused.
     bool add(std::shared_ptr<URLTransfer> transfer);
     // Forgets a transfer and takes its handle out of the multi handle; no event follows.
     void remove(const URLTransfer& transfer);
 
+    bool start(const std::shared_ptr<URLTransfer>& transfer);
+    void startDueTransfers();
     bool runPostedTasks(const std::function<bool()>& done);  // true once done() holds
     void performTransfers();
     void deliverEvents();
@@ -66,6 +69,8 @@ private:
     std::mutex tasksMutex_;
     std::deque<std::function<void()>> tasks_;
     std::vector<std::shared_ptr<URLTransfer>> transfers_;
+    // Those that wait for their start (HostPacing), with its time.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::shared_ptr<URLTransfer>>> waiting_;
     std::vector<std::shared_ptr<PollSource>> sources_;
 };
 

@@ -27,7 +27,7 @@ ScratchFolder::~ScratchFolder() {
 
 bool TrackFiles::makeAudio(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> codecs = {
-        {".mp3", "libmp3lame"}, {".flac", "flac"}, {".ogg", "libvorbis"}, {".m4a", "aac"}, {".wv", "wavpack"}};
+        {".mp3", "libmp3lame"}, {".flac", "flac"}, {".ogg", "libvorbis"}, {".m4a", "aac"}, {".wv", "wavpack"}, {".opus", "libopus"}};
     const auto codec = codecs.find(file.extension().string());
     if (codec == codecs.end()) return false;
     std::vector<std::string> arguments = {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi",

@@ -23,7 +23,7 @@ private:
 class TrackFiles {
 public:
     // Makes one second of a sine tone with ffmpeg, in the format its extension names (.mp3,
-    // .flac, .ogg, .m4a, .wv); false when ffmpeg fails.
+    // .flac, .ogg, .m4a, .wv, .opus); false when ffmpeg fails.
     static bool makeAudio(const std::filesystem::path& file);
 
     // The file:// URL of the path, every byte outside RFC 3986's unreserved set and "/" escaped.

@@ -1,0 +1,179 @@
+#include "cli/fetch/FetchCommand.h"
+
+#include "LrclibSettingTable.h"
+#include "MercurySettingTable.h"
+#include "cli/CommandPlaces.h"
+#include "cli/HelpText.h"
+#include "cli/fetch/FetchProgress.h"
+#include "cli/fetch/FetchRows.h"
+#include "cli/fetch/StopSignals.h"
+#include "fetch/FetchRun.h"
+#include "fetch/FetchTally.h"
+#include "fetch/LibraryWalk.h"
+#include "lyrics/sources/LyricsCache.h"
+#include "lyrics/sources/LyricsChain.h"
+#include "platform/net/HostPacing.h"
+#include "platform/net/RunLoop.h"
+#include "platform/settings/PlatformSettings.h"
+#include "terminal/TerminalSession.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+namespace quillo::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRequestsPerSecond = 4;
+
+// The sources a run may ask: the local ones are what --skip looks at.
+const std::vector<std::string> kLookedUp = {"cache", "lrclib", "mercury"};
+
+fetch::FetchOptions::Skip skipNamed(const std::string& name) {
+    if (name == "any") return fetch::FetchOptions::Skip::any;
+    if (name == "none") return fetch::FetchOptions::Skip::none;
+    return fetch::FetchOptions::Skip::synced;
+}
+
+// How many audio files the folders hold, for the progress line: a walk without reading a file.
+size_t audioFilesIn(const fetch::FetchOptions& options) {
+    fetch::LibraryWalk walk(options.folders, {options.followLinks});
+    size_t count = 0;
+    while (auto entry = walk.next()) count += entry->problem.empty();
+    return count;
+}
+
+// Where the rows and the summary go: a progress line on a terminal, else lines or JSON rows.
+class FetchOutput {
+public:
+    FetchOutput(const fetch::FetchOptions& options, bool json)
+        : json_(json), progress_(!json && TerminalSession::isAvailable() ? std::make_unique<FetchProgress>(audioFilesIn(options)) : nullptr) {}
+
+    void row(const fetch::TrackOutcome& row) {
+        tally_.add(row);
+        if (json_) {
+            std::cout << FetchRows::json(row) << '\n';
+        } else if (!progress_) {
+            std::cout << FetchRows::line(row) << '\n';
+        } else if (row.result == fetch::TrackOutcome::Result::failed) {
+            progress_->above(FetchRows::line(row));
+        }
+    }
+    void show(const std::filesystem::path& current) {
+        if (progress_) progress_->update(tally_, current);
+    }
+    Clock::time_point nextDue() const { return progress_ ? progress_->nextDue() : Clock::time_point::max(); }
+    void summary(int signal) {
+        if (progress_) progress_->clear();
+        std::ostream& out = json_ ? std::cerr : std::cout;
+        if (signal != 0) out << "quillo fetch: stopped by " << (signal == SIGINT ? "Ctrl-C" : "SIGTERM") << "; the next run goes on\n";
+        out << tally_.summary() << '\n';
+        out.flush();
+    }
+    const fetch::FetchTally& tally() const { return tally_; }
+
+private:
+    bool json_;
+    fetch::FetchTally tally_;
+    std::unique_ptr<FetchProgress> progress_;
+};
+
+}  // namespace
+
+CLI::App* FetchCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("fetch", CommandPlaces::summary("fetch"));
+    command->footer(HelpText::commandFooter(
+        "Walks each DIR (hidden folders skipped, links to folders followed only with --follow-links) and\n"
+        "takes every audio file TagLib reads (mp3, m4a, flac, ogg, opus, wav, aiff, wma, ape, wv): its\n"
+        "title, artist, album and length from its tags, or, lacking title or artist, from its name\n"
+        "(\"ARTIST - TITLE.ext\", or \"NN TITLE.ext\" inside ARTIST/ALBUM/), which its row says. A track\n"
+        "that has synced lyrics already (an .lrc file, LRC text in its tags) is skipped, as is one the\n"
+        "finders missed within 7 days (--retry asks again); the others are looked up in the lyrics cache,\n"
+        "then LRCLIB, then the lyrics site (--source names some of them), a compilation's without its\n"
+        "album. Synced lyrics are kept as STEM.lrc beside the track (UTF-8, a new file renamed into place;\n"
+        "an existing file is replaced only with --overwrite), plain ones as STEM.txt with --plain; an\n"
+        "instrumental track is noted in the lyrics cache only. A terminal shows a progress line; else each\n"
+        "track is a line (with --json an object: file, title, artist, album, duration, namedFromFile,\n"
+        "result of saved, skipped, missed, instrumental or failed, source, written, reason); a summary\n"
+        "ends the run. Ctrl-C stops taking tracks, lets the writes under way end and prints the summary;\n"
+        "the next run goes on where it stopped. At most 4 requests a second go to one site, and a site that\n"
+        "answers 503 with Retry-After is asked nothing more, by any lookup, until that time.\n"
+        "  quillo fetch ~/Music\n"
+        "  quillo fetch --into ~/lyrics --plain --json /srv/music > rows.json",
+        {{"0", "every track was handled (lyrics found or not)"},
+         {"1", "some track failed: unreadable, its lyrics not writable, or the sites not reached"},
+         {"2", "a usage error"},
+         {"130", "stopped by Ctrl-C (143: by SIGTERM)"}},
+        {lrclib::settings::urlBase, mercury::settings::urlBase, platform::settings::languages}));
+    command->add_option("DIR", folders_, "The music folders (or audio files) to walk")->required()->type_name("DIR");
+    command->add_flag("--follow-links", options_.followLinks, "Follow symbolic links to folders");
+    command->add_option("--skip", skip_, "synced or any or none: which lyrics a track has that skip it (default synced)")
+        ->type_name("WHAT")
+        ->check(CLI::IsMember({"synced", "any", "none"}));
+    command->add_flag("--retry", options_.retry, "Look up again the tracks the finders missed in the last 7 days");
+    command->add_option("--source", sources_, "Ask only these sources, in this order: cache,lrclib,mercury")->type_name("LIST");
+    command->add_option("--jobs", options_.jobs, "Lookups under way at once (default 2)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 8));
+    command->add_flag("--overwrite", options_.overwrite, "Replace lyrics files that are there already");
+    command->add_flag("--plain", options_.plain, "Keep plain lyrics (without timing) as STEM.txt");
+    command->add_option("--into", into_, "Write the files into the same tree of folders below DIR instead")->type_name("DIR");
+    command->add_flag("--dry-run", options_.dryRun, "Look up, but write nothing into the library");
+    command->add_flag("--json", json_, "Print one JSON object a track, on a line of its own");
+    command->add_flag("--unpaced-loopback", unpacedLoopback_,
+                      "Ask sites on this machine (a stand-in on loopback) without waiting between requests");
+    return command;
+}
+
+bool FetchCommand::takeSources() {
+    if (sources_.empty()) return true;
+    std::string error;
+    auto names = lyrics::LyricsChain::parseSourceNames(sources_, error);
+    if (names && std::any_of(names->begin(), names->end(), [](const std::string& name) {
+            return std::find(kLookedUp.begin(), kLookedUp.end(), name) == kLookedUp.end();
+        })) {
+        error = "fetch asks only cache, lrclib and mercury (--skip tells what a track has already)";
+        names.reset();
+    }
+    if (!names) {
+        std::cerr << "quillo fetch: --source: " << error << '\n' << HelpText::hint("fetch") << '\n';
+        return false;
+    }
+    options_.sources = *names;
+    return true;
+}
+
+int FetchCommand::run() {
+    if (!takeSources()) return 2;
+    options_.skip = skipNamed(skip_);
+    options_.folders.assign(folders_.begin(), folders_.end());
+    if (!into_.empty()) options_.into = std::filesystem::absolute(into_);
+    lyrics::LyricsChain::Settings settings;
+    settings.siteProgress = [](const std::string&) {};  // the rows tell what came of it
+    settings.askAfterMiss = options_.retry;
+    platform::HostPacing::set({kRequestsPerSecond, !unpacedLoopback_});
+    auto loop = platform::RunLoop::current();
+    auto stop = std::make_shared<StopSignals>();
+    loop->addSource(stop);
+    FetchOutput output(options_, json_);
+    fetch::FetchRun run(options_, settings, [&output](const fetch::TrackOutcome& row) { output.row(row); });
+    while (!run.isOver() && StopSignals::received() == 0) {
+        run.step();
+        output.show(run.current());
+        if (run.isOver()) break;
+        loop->runUntil([&] { return run.hasWork() || StopSignals::received() != 0; }, output.nextDue());
+    }
+    run.stop();
+    loop->removeSource(*stop);
+    const int signal = StopSignals::received();
+    output.summary(signal);
+    if (signal != 0) return 128 + signal;
+    return output.tally().failed() > 0 ? 1 : 0;
+}
+
+}  // namespace quillo::cli
