@@ -35,6 +35,11 @@ def kind(option, keys):
     return choices(option)
 
 
+def positional_kind(help_):
+    """What the command's positionals are: "FILE", "DIR" or "" for neither."""
+    return next((left.split()[0] for left, _ in help_.positionals if left.split()[0] in ("FILE", "DIR")), "")
+
+
 def model(program):
     main, commands = quillohelp.program_help(program)
     keys = [k for line in main.block("Settings").lines if line.startswith("  ") and line[2] != " "
@@ -74,8 +79,8 @@ def bash(main, commands, globals_, keys):
     takes_value = "|".join(n for o in globals_ if o.value for n in o.names)
     options = "\n".join('        {}) options="{}" ;;'.format(name, " ".join(n for o in h.options for n in o.names))
                         for name, h in commands.items())
-    positional = "\n".join("        {}) _filedir ;;".format(name) for name, h in commands.items()
-                           if any(left.split()[0] == "FILE" for left, _ in h.positionals))
+    positional = "\n".join("        {}) {} ;;".format(name, BASH_ACTIONS["dirs" if positional_kind(h) == "DIR" else "files"])
+                           for name, h in commands.items() if positional_kind(h))
     return f"""# bash completion for quillo, written from its help by help-to-completions.py
 
 _quillo_players()
@@ -173,7 +178,7 @@ def zsh(main, commands, globals_, keys):
     per_command = []
     for name, h in commands.items():
         arguments = [zsh_argument(o, keys) for o in h.options]
-        arguments += ["'*:FILE:_files'" for left, _ in h.positionals if left.split()[0] == "FILE"]
+        arguments += {"FILE": ["'*:FILE:_files'"], "DIR": ["'*:DIR:_files -/'"]}.get(positional_kind(h), [])
         per_command.append("        {}) _arguments -s $global {} ;;".format(name, " ".join(arguments)))
     cases = "\n".join(per_command)
     return f"""#compdef quillo
@@ -248,8 +253,11 @@ def fish(main, commands, globals_, keys):
     for name, h in commands.items():
         condition = "__fish_seen_subcommand_from " + name
         lines += [fish_line(condition, o, keys) for o in h.options if "--help" not in o.names]
-        if any(left.split()[0] == "FILE" for left, _ in h.positionals):
+        if positional_kind(h) == "FILE":
             lines.append("complete -c quillo -n {} -F".format(fish_quoted(condition)))
+        if positional_kind(h) == "DIR":
+            lines.append("complete -c quillo -n {} -a {}".format(fish_quoted(condition),
+                                                                 fish_quoted("(__fish_complete_directories)")))
     return "\n".join(lines) + "\n"
 
 

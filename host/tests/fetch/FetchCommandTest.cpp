@@ -10,8 +10,13 @@
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
+#include <thread>
 #include <set>
 #include <sstream>
 
@@ -74,6 +79,18 @@ std::map<std::string, nlohmann::json> rowsByFile(const std::string& out, const f
     return rows;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Looks at the condition every few milliseconds until it holds; false when it has not in 20 s.
+bool waitFor(const std::function<bool()>& holds) {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!holds()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 class FetchCommand : public SharedSiteTest {
 protected:
     void SetUp() override {
@@ -95,6 +112,21 @@ protected:
                                              "MercuryURLBase=" + site().lyricsBase(), "fetch"});
         options.environment.push_back("XDG_CACHE_HOME=" + (scratch_ / "cache").string());
         return QuilloProgram::run(arguments, options);
+    }
+    // Whether a request to the site whose path and query hold the text has come.
+    static bool requested(const std::string& text) {
+        const auto all = site().requests();
+        return std::any_of(all.begin(), all.end(), [&](const std::string& request) { return request.find(text) != std::string::npos; });
+    }
+    // A library of its own: the tracks, each with its title and artist.
+    fs::path smallLibrary(const std::vector<Track>& tracks) const {
+        const fs::path folder = scratch_ / "small";
+        fs::create_directories(folder);
+        for (const Track& track : tracks) {
+            EXPECT_TRUE(TrackFiles::makeAudio(folder / track.path)) << track.path;
+            tag(folder / track.path, track.tags);
+        }
+        return folder;
     }
     QuilloProgram fetchJson(std::vector<std::string> arguments = {}) const {
         arguments.insert(arguments.begin(), "--json");
@@ -230,6 +262,54 @@ TEST_F(FetchCommand, AFullDiskFailsOneTrackAndTheRunGoesOn) {
     EXPECT_THAT(rows.at("mix/sunset.flac")["reason"].get<std::string>(), HasSubstr("File too large"));
     EXPECT_EQ(rows.at("mix/borrowed.opus")["result"], "saved");
     for (const auto& [name, bytes] : filesBelow(library_)) EXPECT_NE(fs::path(name).filename().string()[0], '.') << name;
+}
+
+TEST_F(FetchCommand, AStoppedRunLeavesNoFileHalfDoneAndTheNextGoesOn) {
+    const fs::path folder = smallLibrary({
+        {"a.mp3", {{"TITLE", "fault-overloaded"}, {"ARTIST", "Ivy Marsh"}}},  // its site waits a second to answer
+        {"b.flac", {{"TITLE", "Lantern Song"}, {"ARTIST", "Ivy Marsh"}}},
+        {"c.ogg", {{"TITLE", "Borrowed Tune"}, {"ARTIST", "Ivy Marsh"}}},
+    });
+    const auto audioOnly = filesBelow(folder);
+    for (const auto& [signal, exitCode] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        site().resetCounts();
+        QuilloProgram::Options options;
+        options.whileRunning = [signal = signal](pid_t child) {
+            EXPECT_TRUE(waitFor([] { return requested("fault-overloaded"); }));
+            ::kill(child, signal);
+        };
+        const QuilloProgram stopped = fetch({"--jobs", "1", folder.string()}, options);
+        EXPECT_EQ(stopped.exitCode, exitCode) << stopped.err;
+        EXPECT_THAT(stopped.out, HasSubstr("quillo fetch: stopped by " + std::string(signal == SIGINT ? "Ctrl-C" : "SIGTERM")));
+        EXPECT_THAT(stopped.out, HasSubstr("0 tracks"));
+        EXPECT_EQ(filesBelow(folder), audioOnly) << "no lyrics file, whole or half, and no temporary file";
+    }
+    const QuilloProgram resumed = fetch({"--jobs", "1", folder.string()});
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
+    EXPECT_THAT(resumed.out, HasSubstr("3 tracks: 2 saved"));
+    EXPECT_THAT(parsedBack(folder / "b.lrc"), testing::StartsWith("[00:00.10] Light the lantern"));
+    EXPECT_THAT(parsedBack(folder / "c.lrc"), testing::StartsWith("[00:00.10] Borrowed a tune"));
+}
+
+TEST_F(FetchCommand, ASiteThatAsksToWaitIsAskedNothingMoreUntilThen) {
+    const fs::path folder = smallLibrary({
+        {"a.mp3", {{"TITLE", "fault-overloaded"}, {"ARTIST", "Ivy Marsh"}}},  // 503, Retry-After: 1
+        {"b.flac", {{"TITLE", "Lantern Song"}, {"ARTIST", "Ivy Marsh"}}},
+    });
+    Clock::time_point overloaded, next;
+    QuilloProgram::Options options;
+    options.whileRunning = [&](pid_t) {
+        EXPECT_TRUE(waitFor([] { return requested("fault-overloaded"); }));
+        overloaded = Clock::now();
+        EXPECT_TRUE(waitFor([] { return requested("Lantern"); }));
+        next = Clock::now();
+    };
+    paced_ = true;
+    const QuilloProgram run = fetch({"--jobs", "2", folder.string()}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Paced alone, the other track's request would go a quarter of a second after the first.
+    EXPECT_GE(next - overloaded, std::chrono::milliseconds(900)) << testing::PrintToString(site().requests());
+    EXPECT_TRUE(fs::exists(folder / "b.lrc")) << run.out;
 }
 
 }  // namespace

@@ -52,10 +52,11 @@ std::optional<CURLcode> ended() {
 }
 
 // Waits for the start that the pacing gave, looking at the checks meanwhile.
-std::optional<CURLcode> waitUntil(std::chrono::steady_clock::time_point start) {
+std::optional<CURLcode> waitUntil(std::chrono::steady_clock::time_point start, const std::string& host) {
     for (;;) {
         if (auto code = ended()) return code;
         const auto now = std::chrono::steady_clock::now();
+        if (now >= start && HostPacing::heldUntil(host) > start) start = HostPacing::reserve(host);
         if (now >= start) return std::nullopt;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(start - now, kAbortInterval));
     }
@@ -77,7 +78,7 @@ CURLcode run(CURLM* multi) {
 }  // namespace
 
 CURLcode BlockingTransfer::perform(CURL* handle, const std::string& host) {
-    if (auto code = waitUntil(HostPacing::reserve(host))) return *code;
+    if (auto code = waitUntil(HostPacing::reserve(host), host)) return *code;
     CURLM* multi = threadMulti();
     if (!multi || curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
     const CURLcode result = run(multi);

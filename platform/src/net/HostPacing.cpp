@@ -59,6 +59,12 @@ void HostPacing::holdOff(const std::string& host, double wait) {
     times.heldUntil = std::max(times.heldUntil, Clock::now() + seconds(std::min(wait, longest)));
 }
 
+HostPacing::Clock::time_point HostPacing::heldUntil(const std::string& host) {
+    std::lock_guard lock(pacing().mutex);
+    const auto found = pacing().hosts.find(host);
+    return found == pacing().hosts.end() ? Clock::time_point{} : found->second.heldUntil;
+}
+
 bool HostPacing::isLoopback(const std::string& host) {
     const auto endsWith = [&](std::string_view tail) {
         return host.size() >= tail.size() && host.compare(host.size() - tail.size(), tail.size(), tail) == 0;

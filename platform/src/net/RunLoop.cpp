@@ -87,6 +87,10 @@ bool RunLoop::start(const std::shared_ptr<URLTransfer>& transfer) {
 // A transfer that cannot join the multi handle when its time comes fails as a transfer does.
 void RunLoop::startDueTransfers() {
     const auto now = Clock::now();
+    // A hold that came after the start was taken puts the start after it, at the pace again.
+    for (auto& [at, transfer] : waiting_) {
+        if (at <= now && HostPacing::heldUntil(transfer->url().host()) > at) at = HostPacing::reserve(transfer->url().host());
+    }
     auto due = std::stable_partition(waiting_.begin(), waiting_.end(), [now](const auto& each) { return each.first > now; });
     std::vector<std::shared_ptr<URLTransfer>> starting;
     for (auto it = due; it != waiting_.end(); ++it) starting.push_back(std::move(it->second));

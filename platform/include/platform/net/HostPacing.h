@@ -31,6 +31,10 @@ public:
     // (while pacing is on).
     static void holdOff(const std::string& host, double seconds);
 
+    // Until when the host is held off; a time past when it is not. A request whose start was
+    // taken before the hold waits for it too.
+    static Clock::time_point heldUntil(const std::string& host);
+
     // Whether the host name or address is this machine's loopback.
     static bool isLoopback(const std::string& host);
 };
