@@ -40,11 +40,11 @@ fetch::FetchOptions::Skip skipNamed(const std::string& name) {
     return fetch::FetchOptions::Skip::synced;
 }
 
-// How many audio files the folders hold, for the progress line: a walk without reading a file.
-size_t audioFilesIn(const fetch::FetchOptions& options) {
+// How many rows the run will have, for the progress line: a walk without reading a file.
+size_t rowsIn(const fetch::FetchOptions& options) {
     fetch::LibraryWalk walk(options.folders, {options.followLinks});
     size_t count = 0;
-    while (auto entry = walk.next()) count += entry->problem.empty();
+    while (walk.next()) ++count;
     return count;
 }
 
@@ -52,7 +52,7 @@ size_t audioFilesIn(const fetch::FetchOptions& options) {
 class FetchOutput {
 public:
     FetchOutput(const fetch::FetchOptions& options, bool json)
-        : json_(json), progress_(!json && TerminalSession::isAvailable() ? std::make_unique<FetchProgress>(audioFilesIn(options)) : nullptr) {}
+        : json_(json), progress_(!json && TerminalSession::isAvailable() ? std::make_unique<FetchProgress>(rowsIn(options)) : nullptr) {}
 
     void row(const fetch::TrackOutcome& row) {
         tally_.add(row);

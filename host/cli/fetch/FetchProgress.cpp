@@ -23,7 +23,11 @@ std::string cut(const std::string& text, size_t columns) {
 std::string clock(std::chrono::seconds seconds) {
     char text[32];
     const long long s = seconds.count();
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    if (s < 3600) {
+        std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    }
     return text;
 }
 
@@ -51,12 +55,12 @@ void FetchProgress::clear() {
 std::string FetchProgress::text(const fetch::FetchTally& tally, const std::filesystem::path& current,
                                 Clock::time_point now) const {
     char counts[160];
-    std::snprintf(counts, sizeof counts, "synced %zu plain %zu instrumental %zu missed %zu skipped %zu failed %zu  %.1f/s",
+    std::snprintf(counts, sizeof counts, "synced %zu, plain %zu, instr. %zu, missed %zu, skipped %zu, failed %zu | %.1f/s",
                   tally.synced(), tally.plain(), tally.instrumental(), tally.missed(), tally.skipped(), tally.failed(),
                   tally.rate(now));
-    std::string line = std::to_string(tally.done()) + (total_ ? "/" + std::to_string(total_) : "") + "  " + counts;
-    if (const auto left = tally.timeLeft(total_, now); left && total_) line += "  " + clock(*left) + " left";
-    if (!current.empty()) line += "  " + TerminalText::shown(current.filename().string());
+    std::string line = std::to_string(tally.done()) + (total_ ? "/" + std::to_string(total_) : "") + " | " + counts;
+    if (const auto left = tally.timeLeft(total_, now); left && total_) line += ", " + clock(*left) + " left";
+    if (!current.empty()) line += " | " + TerminalText::shown(current.filename().string());
     return line;
 }
 
