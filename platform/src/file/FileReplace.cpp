@@ -1,8 +1,8 @@
 #include "platform/file/FileReplace.h"
 
+#include "platform/system/SignalHold.h"
+
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,24 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string withReason(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// Holds back, in this thread, every signal that ends a process when sent to it (Ctrl-C, kill,
-// a closed terminal), until destroyed; those a fault raises stay as they are.
-class SignalHold {
-public:
-    SignalHold() {
-        sigset_t held;
-        ::sigfillset(&held);
-        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) ::sigdelset(&held, fault);
-        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~SignalHold() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalHold(const SignalHold&) = delete;
-    SignalHold& operator=(const SignalHold&) = delete;
-
-private:
-    sigset_t previous_;
-};
 
 // An open folder: files are made and renamed in it by name, without following any link.
 class Folder {
@@ -57,16 +39,6 @@ private:
     int descriptor_;
 };
 
-// A hidden name beside `name` that no other file has yet (".NAME.XXXXXX", short enough for
-// any name).
-std::string temporaryName(const std::string& name) {
-    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::string suffix(6, ' ');
-    for (char& c : suffix) c = letters[random() % letters.size()];
-    return "." + name.substr(0, 200) + "." + suffix;
-}
-
 // A new file beside the one it replaces. Until commit() succeeds it is removed again, so the
 // old file is never touched by a failure.
 class ReplacementFile {
@@ -82,7 +54,7 @@ public:
     std::optional<std::string> create() {
         constexpr int attempts = 100;
         for (int attempt = 0; attempt < attempts && file_ < 0; ++attempt) {
-            const std::string name = temporaryName(name_);
+            const std::string name = hiddenNameBeside(name_);
             file_ = ::openat(folder_.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (file_ >= 0) temporary_ = name;
             if (file_ < 0 && errno != EEXIST) break;
@@ -195,6 +167,14 @@ std::optional<std::string> refusedName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string hiddenNameBeside(const std::string& name) {
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = letters[random() % letters.size()];
+    return "." + name.substr(0, 200) + "." + suffix;
+}
 
 fs::path writeTarget(const std::string& path) {
     constexpr int maxLinks = 40;  // as many as the system follows; a loop is left to the write to refuse

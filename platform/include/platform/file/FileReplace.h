@@ -39,6 +39,10 @@ std::optional<std::string> replaceFileIn(const std::filesystem::path& folder, co
 std::optional<std::string> createFileIn(const std::filesystem::path& folder, const std::string& name,
                                         std::string_view bytes);
 
+// A hidden name beside the file `name` that is new at each call (".NAME.XXXXXX", short enough
+// for any name): where its replacement is made before the rename.
+std::string hiddenNameBeside(const std::string& name);
+
 // The file a write to the path replaces: the path, or the file its chain of symbolic links
 // ends at (which may be missing yet).
 std::filesystem::path writeTarget(const std::string& path);
