@@ -151,6 +151,15 @@ TEST_F(LyricsEmbedderTest, ReplacesTheLyricsTheTagsHeld) {
     }
 }
 
+TEST_F(LyricsEmbedderTest, WritesTheFileALinkNamesAndKeepsTheLink) {
+    const fs::path file = track(formats[1]);
+    fs::create_symlink(file.filename(), folder_ / "link.flac");
+    const auto outcome = LyricsEmbedder::embed(folder_ / "link.flac", synced, true);
+    ASSERT_TRUE(outcome.written) << outcome.reason;
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.flac"));
+    EXPECT_EQ(lyricsTexts(file).at(formats[1].field), synced);
+}
+
 // A file-size limit (ulimit -f) that cuts the copy short, or lets it be made but not grow by
 // all its new tags: the file stays byte for byte as it was, and nothing is left beside it.
 TEST_F(LyricsEmbedderTest, LeavesTheFileAsItWasWhenTheCopyCannotBeMadeOrGrow) {
