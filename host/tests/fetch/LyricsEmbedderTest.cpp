@@ -118,7 +118,9 @@ TEST_F(LyricsEmbedderTest, WritesSyncedAndPlainLyricsKeepingTagsAudioModeAndTime
             EXPECT_EQ(texts.at(format.field), lyrics);
             const bool mp3 = format.field == std::string("ID3v2 USLT");
             EXPECT_EQ(texts.size(), mp3 && timed ? 2u : 1u);
-            if (mp3 && timed) EXPECT_EQ(texts.at("ID3v2 SYLT"), "[00:00.50]first line\n[00:01.20]\n[00:02.00]晚风轻拂\n");
+            if (mp3 && timed) {
+                EXPECT_EQ(texts.at("ID3v2 SYLT"), "[00:00.50]first line\n[00:01.20]\n[00:02.00]晚风轻拂\n");
+            }
             const auto after = LibraryTrack::read(file, folder_.path(), error);
             ASSERT_TRUE(after) << error;
             EXPECT_EQ(after->tagLyrics, timed ? LibraryTrack::TagLyrics::synced : LibraryTrack::TagLyrics::plain);
