@@ -15,6 +15,18 @@
 namespace quillo::fetch {
 namespace {
 
+// The file's descriptor as TagLib's stream, named by its path, so that TagLib takes the format
+// its extension names rather than trying each format on the bytes (a wrong extension still
+// falls back to that).
+class NamedStream : public TagLib::FileStream {
+public:
+    NamedStream(int descriptor, const std::filesystem::path& path) : FileStream(descriptor, true), name_(path.string()) {}
+    TagLib::FileName name() const override { return name_.c_str(); }
+
+private:
+    std::string name_;
+};
+
 std::string firstValue(const TagLib::PropertyMap& properties, const char* key) {
     const auto found = properties.find(key);
     if (found == properties.end() || found->second.isEmpty()) return {};
@@ -56,9 +68,10 @@ std::optional<LibraryTrack> LibraryTrack::read(const std::filesystem::path& file
         return std::nullopt;
     }
     // TagLib reads from the descriptor of the file checked, never from the path again.
-    TagLib::FileStream stream(::dup(opened.descriptor()), true);
+    NamedStream stream(::dup(opened.descriptor()), file);
     TagLib::FileRef tags(&stream, true, TagLib::AudioProperties::Fast);
-    if (tags.isNull() || !tags.audioProperties()) {
+    // By its name TagLib takes any bytes for MPEG, but finds no stream in them: no sample rate.
+    if (tags.isNull() || !tags.audioProperties() || tags.audioProperties()->sampleRate() <= 0) {
         error = "TagLib reads no audio in it";
         return std::nullopt;
     }

@@ -22,6 +22,14 @@ std::string lowerAscii(std::string text) {
 
 std::string reasonOf(int error) { return std::strerror(error); }
 
+// A regular file as the folder's listing tells it, which costs no look at the file itself; else
+// unknown (a link, a folder, a file system that does not tell).
+std::filesystem::file_type listedType(const std::filesystem::directory_entry& entry) {
+    std::error_code unknown;
+    const bool regular = !entry.is_symlink(unknown) && entry.is_regular_file(unknown);
+    return regular ? std::filesystem::file_type::regular : std::filesystem::file_type::unknown;
+}
+
 }  // namespace
 
 LibraryWalk::LibraryWalk(std::vector<std::filesystem::path> roots, Options options)
@@ -54,7 +62,7 @@ std::optional<LibraryWalk::Entry> LibraryWalk::next() {
             folders_.pop_back();
             continue;
         }
-        const std::string name = std::move(folder.names.back());
+        const Name name = std::move(folder.names.back());
         folder.names.pop_back();
         if (auto entry = look(folders_.back(), name)) return entry;
     }
@@ -69,18 +77,20 @@ std::optional<LibraryWalk::Entry> LibraryWalk::enter(const std::filesystem::path
     Folder folder{path, {}, status.st_dev, status.st_ino};
     std::error_code error;
     for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        folder.names.push_back(it->path().filename().string());
+        folder.names.push_back({it->path().filename().string(), listedType(*it)});
     }
     if (error) return Entry{path, "cannot read the folder: " + error.message()};
-    std::sort(folder.names.begin(), folder.names.end(), std::greater<>());
+    std::sort(folder.names.begin(), folder.names.end(), [](const Name& a, const Name& b) { return a.name > b.name; });
     folders_.push_back(std::move(folder));
     return std::nullopt;
 }
 
 // What one name in a folder gives: an audio file, a folder entered (nothing to tell yet), or a problem.
-std::optional<LibraryWalk::Entry> LibraryWalk::look(const Folder& folder, const std::string& name) {
-    if (name.empty() || name.front() == '.') return std::nullopt;
-    const std::filesystem::path path = folder.path / name;
+std::optional<LibraryWalk::Entry> LibraryWalk::look(const Folder& folder, const Name& name) {
+    if (name.name.empty() || name.name.front() == '.') return std::nullopt;
+    const std::filesystem::path path = folder.path / name.name;
+    // A regular file as the listing says needs no look of its own; whether it can be read is told later.
+    if (name.type == std::filesystem::file_type::regular) return isAudioFile(path) ? std::optional(Entry{path, {}}) : std::nullopt;
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) return Entry{path, reasonOf(errno)};
     struct stat status = link;

@@ -33,15 +33,19 @@ public:
     static bool isAudioFile(const std::filesystem::path& path);
 
 private:
+    struct Name {
+        std::string name;
+        std::filesystem::file_type type;  // regular when the folder's listing says so, else unknown
+    };
     struct Folder {
         std::filesystem::path path;
-        std::vector<std::string> names;  // what is left to look at, last first
+        std::vector<Name> names;  // what is left to look at, last first
         dev_t device = 0;
         ino_t inode = 0;
     };
 
     std::optional<Entry> enter(const std::filesystem::path& path);
-    std::optional<Entry> look(const Folder& folder, const std::string& name);
+    std::optional<Entry> look(const Folder& folder, const Name& name);
     bool isBeingWalked(dev_t device, ino_t inode) const;
 
     std::vector<std::filesystem::path> roots_;  // left to walk, last first
