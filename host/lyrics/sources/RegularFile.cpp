@@ -37,7 +37,7 @@ RegularFile RegularFile::open(const std::filesystem::path& path) {
         ::close(descriptor);
         return RegularFile(path, -1, false, path.string() + " is not a regular file");
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: reading a regular file never waits for a writer anyway.
     return RegularFile(path, descriptor, false, "");
 }
 
