@@ -3,6 +3,13 @@
 #include "player/PlayerName.h"
 
 namespace quillo::player {
+namespace {
+
+// mpv-mpris tells a new file's tags some milliseconds after its name; a file without tags
+// keeps its name for a title.
+constexpr auto tagsAwaited = std::chrono::seconds(1);
+
+}  // namespace
 
 MprisPlayer::MprisPlayer(std::string busName)
     : busName_(std::move(busName)), name_(playerNameOf(busName_).value_or(busName_)) {}
@@ -28,6 +35,12 @@ PlayerChanges MprisPlayer::apply(const PlayerProperties& properties, Clock::time
     return changes;
 }
 
+std::optional<MprisPlayer::Clock::time_point> MprisPlayer::tagsAwaitedUntil(Clock::time_point now) const {
+    const auto until = trackSince_ + tagsAwaited;
+    if (!track_.hasFileNameForTitle() || now >= until) return std::nullopt;
+    return until;
+}
+
 PlayerChanges MprisPlayer::seeked(double seconds, Clock::time_point at, uint64_t order) {
     clock_.read(seconds, at);
     positionSince_ = order;
@@ -43,6 +56,7 @@ PlayerChanges MprisPlayer::applyMetadata(const PlayerTrack& track, Clock::time_p
         changes.position = true;
         clock_.read(0, at);
         positionSince_ = order;
+        trackSince_ = at;
     } else if (track != track_) {
         changes.metadata = true;
     }

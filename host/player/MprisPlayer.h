@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quillo::player {
@@ -35,6 +36,9 @@ public:
     // Its position in seconds at `now`, moved on from the last reading while it plays.
     double positionAt(Clock::time_point now) const { return clock_.positionAt(now); }
     Clock::time_point positionReadAt() const { return clock_.readAt(); }
+    // While its track is told by its file name alone (mpv-mpris tells a new file so, and its tags
+    // a moment later): until when the tags may still come. None once they came or that moment passed.
+    std::optional<Clock::time_point> tagsAwaitedUntil(Clock::time_point now) const;
     // The `order` of the apply in which it last began to play; 0 when it never did.
     uint64_t playingSince() const { return playingSince_; }
 
@@ -57,6 +61,7 @@ private:
     PlayerClock clock_;
     uint64_t playingSince_ = 0;
     uint64_t positionSince_ = 0;  // the order of the last new track or seek
+    Clock::time_point trackSince_{};  // when the track began to be told
 };
 
 }  // namespace quillo::player

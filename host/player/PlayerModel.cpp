@@ -102,6 +102,15 @@ std::vector<const MprisPlayer*> PlayerModel::players() const {
     return players;
 }
 
+bool PlayerModel::hasHeardFromAll() const {
+    if (!connected_) return true;
+    const auto answered = [&](const auto& player) {
+        return player->isKnown() || std::any_of(retries_.begin(), retries_.end(),
+                                                [&](const ReadRetry& retry) { return retry.busName == player->busName(); });
+    };
+    return namesListed_ && std::all_of(players_.begin(), players_.end(), answered);
+}
+
 void PlayerModel::openUri(const std::string& uri, std::function<void(const OpenUriResult&)> done) {
     auto fail = [&](std::string message) {
         loop_->post([done, result = OpenUriResult{false, std::move(message)}] { done(result); });
@@ -116,6 +125,7 @@ void PlayerModel::openUri(const std::string& uri, std::function<void(const OpenU
 }
 
 void PlayerModel::onNames(sd_bus_message* reply) {
+    namesListed_ = true;
     if (sd_bus_message_is_method_error(reply, nullptr)) return;
     if (sd_bus_message_enter_container(reply, SD_BUS_TYPE_ARRAY, "s") <= 0) return;
     const char* name = nullptr;

@@ -60,6 +60,9 @@ public:
     double position(Clock::time_point now = Clock::now()) const;
     // False once the session bus went away; no player is followed then.
     bool isConnected() const { return connected_; }
+    // Whether every player on the bus has answered its first reading (or failed it), the bus
+    // having listed them: until then "no player" may only mean "not heard from yet".
+    bool hasHeardFromAll() const;
     // Every player on the bus, followed or not, in the order they appeared; those whose
     // properties have not come yet are not known (MprisPlayer::isKnown). Valid until the next notice.
     std::vector<const MprisPlayer*> players() const;
@@ -107,6 +110,7 @@ private:
     std::vector<ReadRetry> retries_;  // players whose GetAll failed, to be asked again
     const MprisPlayer* chosen_ = nullptr;
     bool connected_ = true;
+    bool namesListed_ = false;
     uint64_t order_ = 0;
     Clock::time_point positionAsked_{};
     PlayerChanges pending_;

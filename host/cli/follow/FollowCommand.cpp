@@ -4,7 +4,6 @@
 #include "MercurySettingTable.h"
 #include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
-#include "cli/JsonOutput.h"
 #include "follow/TrackFollower.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/sources/LyricsCache.h"
@@ -27,7 +26,6 @@
 #include "view/LyricsView.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +42,8 @@ using namespace std::chrono_literals;
 
 constexpr double nudgeSeconds = 0.1;
 constexpr auto messageShown = 3s;
+// How long the players already on the bus have to answer before anything is shown.
+constexpr auto firstAnswers = 2s;
 
 std::string repeated(std::string_view text, int times) {
     std::string all;
@@ -51,30 +51,18 @@ std::string repeated(std::string_view text, int times) {
     return all;
 }
 
-// When the shown line changes by the player's clock; nothing else moves the view unless the bus,
-// a key or a signal says so, so paused, stopped or without a player it sleeps.
-Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_point now) {
-    return follower.nextChange(now).value_or(Clock::time_point::max());
+// Until when a new track told by its file name alone is not shown: its tags are on their way.
+std::optional<Clock::time_point> tagsAwaited(const follow::TrackFollower& follower, Clock::time_point now) {
+    const player::MprisPlayer* player = follower.player();
+    return player ? player->tagsAwaitedUntil(now) : std::nullopt;
 }
 
-std::string lineJson(const follow::TrackFollower& follower, double position, const std::optional<LyricsView::Line>& shown) {
-    const auto& found = follower.found();
-    nlohmann::ordered_json words = nlohmann::ordered_json::array();
-    for (const auto& word : shown ? shown->words : std::vector<WordTiming::Sung>{}) {
-        words.push_back({{"text", TerminalText::shown(word.text)}, {"begin", JsonOutput::seconds(word.begin)},
-                         {"end", JsonOutput::seconds(word.end)}});
-    }
-    std::vector<std::string> lines;
-    for (const auto& each : shown ? shown->lines : std::vector<std::string>{}) lines.push_back(TerminalText::shown(each));
-    // What a bar shows of it: the players' and pages' texts without their controls.
-    nlohmann::ordered_json line = {{"title", TerminalText::shown(follower.track().title)},
-                                   {"artist", TerminalText::shown(follower.track().artist())},
-                                   {"source", found ? found->source : ""},
-                                   {"time", JsonOutput::seconds(position)},
-                                   {"text", shown ? TerminalText::shown(shown->text) : ""},
-                                   {"lines", std::move(lines)},
-                                   {"words", std::move(words)}};
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// When the shown line changes by the player's clock, or the tags awaited are due; nothing else
+// moves the view unless the bus, a key or a signal says so, so paused, stopped or without a
+// player it sleeps.
+Clock::time_point wakeUp(const follow::TrackFollower& follower, Clock::time_point now) {
+    const auto line = follower.nextChange(now).value_or(Clock::time_point::max());
+    return std::min(line, tagsAwaited(follower, now).value_or(Clock::time_point::max()));
 }
 
 // The status in the words of a status row; empty while timed lyrics are shown.
@@ -94,6 +82,17 @@ std::string statusText(const LyricsStatus& status) {
     if (status.why == Why::siteUnreachable) return tr("no lyrics: the lyrics site is unreachable");
     if (status.why == Why::siteSaid) return tr("no lyrics: {}", {status.detail});
     return status.detail.empty() ? tr("no lyrics found") : tr("no lyrics found for {}", {status.detail});
+}
+
+// A player that stopped shows no lyrics, whatever it still tells of its last track.
+bool isStopped(const follow::TrackFollower& follower) {
+    const player::MprisPlayer* player = follower.player();
+    return player && player->status() == player::PlaybackStatus::stopped;
+}
+
+// What shows in place of the lyrics: "stopped", or the status; empty while timed lyrics are shown.
+std::string stateText(const follow::TrackFollower& follower) {
+    return isStopped(follower) ? tr("stopped") : statusText(follower.status());
 }
 
 std::string signedSeconds(double seconds) {
@@ -125,12 +124,12 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
 // place, or the lines of lyrics without timing).
 std::vector<std::string> plainRows(const follow::TrackFollower& follower, const std::string& message) {
     std::vector<std::string> rows = {follower.player() ? header(follower, message) : message};
-    const LyricsStatus status = follower.status();
-    if (status.kind == LyricsStatus::Kind::plain) {
+    const LyricsStatus::Kind kind = follower.status().kind;
+    if (isStopped(follower) || (kind != LyricsStatus::Kind::plain && kind != LyricsStatus::Kind::timed)) {
+        rows.push_back(stateText(follower));
+    } else if (kind == LyricsStatus::Kind::plain) {
         const auto lines = follower.plainLines();
         rows.insert(rows.end(), lines.begin(), lines.end());
-    } else if (status.kind != LyricsStatus::Kind::timed) {
-        rows.push_back(statusText(status));
     } else {
         const auto line = follower.lineAt(follower.position(Clock::now()));
         rows.push_back(line ? line->text : "");
@@ -144,11 +143,11 @@ std::vector<std::string> plainRows(const follow::TrackFollower& follower, const 
 std::string screen(const follow::TrackFollower& follower, const std::string& message, float columnWidth) {
     const unsigned short columns = TerminalSession::columns();
     LyricsView::Frame frame;
-    const LyricsStatus status = follower.status();
-    if (status.kind == LyricsStatus::Kind::plain) {
+    const LyricsStatus::Kind kind = follower.status().kind;
+    if (isStopped(follower) || (kind != LyricsStatus::Kind::plain && kind != LyricsStatus::Kind::timed)) {
+        frame.next.push_back(stateText(follower));
+    } else if (kind == LyricsStatus::Kind::plain) {
         frame.next = follower.plainLines();  // as many as fit, without timing
-    } else if (status.kind != LyricsStatus::Kind::timed) {
-        frame.next.push_back(statusText(status));
     } else {
         frame = LyricsView(follower.shown()).frameAt(follower.position(Clock::now()), columns * columnWidth);
     }
@@ -249,16 +248,24 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
         "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
         "keeps the one shown in the cache), q quits, h or ? shows the keys. On a dumb terminal (TERM=dumb)\n"
-        "the header and each line are printed below one another as they change. --line prints the line\n"
-        "sung each time it changes\n"
-        "(an empty row while there is none; a word-timed line without its <mm:ss.xx> tags; lines that\n"
-        "begin together, as an original and its translation, joined by \" / \"), with --json as {\"title\",\n"
-        "\"artist\", \"source\", \"time\", \"text\", \"lines\", \"words\"}, time being the player's position in\n"
-        "seconds when it was printed, lines each line begun together and words the timed words of the\n"
-        "line ({\"text\", \"begin\", \"end\"}, in seconds on the lyrics' clock; none for a line without);\n"
-        "the status goes to standard error.\n"
+        "the header and each line are printed below one another as they change; a stopped player shows\n"
+        "\"stopped\". --line prints the line sung each time it changes (an empty row while there is none or\n"
+        "the player stopped; a word-timed line without its <mm:ss.xx> tags; lines that begin together, as\n"
+        "an original and its translation, joined by \" / \"). --json prints instead {\"title\", \"artist\",\n"
+        "\"source\", \"status\", \"time\", \"text\", \"lines\", \"words\"}: status playing, paused, stopped or\n"
+        "none (no player), time the player's position in seconds when it was printed, lines each line\n"
+        "begun together and words the timed words of the line ({\"text\", \"begin\", \"end\"}, in seconds\n"
+        "on the lyrics' clock; none for a line without). --json=waybar prints what waybar's custom module\n"
+        "reads (\"return-type\": \"json\"): {\"text\", \"tooltip\", \"class\", \"alt\"}, the tooltip the title,\n"
+        "artist and source, class and alt the status. --format FORMAT prints FORMAT with the fields\n"
+        "{title}, {artist}, {text} (the line), {source} and {status} put in, {{ and }} for braces, as\n"
+        "waybar writes its formats. A row is printed when a line begins or anything else it shows\n"
+        "changes, a new track's once its tags came (mpv-mpris tells its file name a moment before); the\n"
+        "status goes to standard error.\n"
         "For a status bar:\n"
-        "  quillo follow --line --player mpv",
+        "  quillo follow --line --player mpv\n"
+        "  quillo follow --line --format '{artist} - {title}: {text}'\n"
+        "  quillo follow --line --json=waybar    # waybar: \"return-type\": \"json\", \"escape\": true",
         {{"0", "quit with q"},
          {"1", "no session bus, or it went away"},
          {"2", "a usage error, or no terminal for the view (use --line)"},
@@ -272,8 +279,24 @@ CLI::App* FollowCommand::define(CLI::App& program) {
     command->add_flag("--no-find", noFind_, "Never search LRCLIB or the lyrics site");
     CLI::Option* line = command->add_flag(
         "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
-    command->add_flag("--json", json_, "With --line: print {\"title\", \"artist\", \"source\", \"time\", \"text\", \"lines\", \"words\"} a row")
-        ->needs(line);
+    json_ = command->add_option("--json", jsonShape_,
+                                            "line or waybar, with --line: print a JSON object a row, the line's own "
+                                            "(line, the default) or waybar's {\"text\", \"tooltip\", \"class\", \"alt\"}")
+                ->type_name("[SHAPE]")
+                ->expected(0, 1)
+                ->check(CLI::IsMember({"", "line", "waybar"}))
+                ->needs(line);
+    format_ = command->add_option("--format", formatPattern_, "With --line: print FORMAT a row, its fields " + LineFormat::fieldList() +
+                                                 " put in ({{ and }} for braces)")
+        ->type_name("FORMAT")
+        ->check(CLI::Validator(
+            [](const std::string& pattern) {
+                std::string error;
+                return LineFormat::parse(pattern, error) ? std::string() : error;
+            },
+            ""))
+        ->needs(line)
+        ->excludes(json_);
     return command;
 }
 
@@ -300,6 +323,9 @@ int FollowCommand::run() {
     lyrics::LyricsKeeper keeper{lyrics::LyricsCache(lyrics::LyricsCache::standardDirectory())};
     follow::TrackFollower follower(*model, chain, keeper);
     model->setListener([&](const player::PlayerChanges& changes) { follower.noticed(changes); });
+    // The players already on the bus are heard from before anything is shown: none is said to
+    // be missing for the moment their first answer takes.
+    loop->runUntil([&] { return model->hasHeardFromAll(); }, Clock::now() + firstAnswers);
     return line_ ? runLines(follower, *loop, progress) : runView(follower, *loop, progress);
 }
 
@@ -315,6 +341,13 @@ std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
     return names;
 }
 
+LinePrinter FollowCommand::linePrinter() const {
+    std::string error;
+    if (format_->count()) return LinePrinter(LinePrinter::Shape::format, LineFormat::parse(formatPattern_, error));
+    if (!json_->count()) return LinePrinter(LinePrinter::Shape::text);
+    return LinePrinter(jsonShape_ == "waybar" ? LinePrinter::Shape::waybar : LinePrinter::Shape::json);
+}
+
 int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const {
     progress = [](const std::string& line) { std::cerr << "quillo follow: " << line << std::endl; };
     follower.setLookupListener([&follower] {
@@ -322,26 +355,21 @@ int FollowCommand::runLines(follow::TrackFollower& follower, platform::RunLoop& 
     });
     // A signal ends a blocking download of the lyrics site at once, not when it runs out.
     const platform::LoadAbort stopped([] { return TerminalSession::stopSignal() != 0; });
-    std::optional<std::string> printed;
+    LinePrinter printer = linePrinter();
     std::string told;
     for (;;) {
         follower.catchUp();
-        if (statusText(follower.status()) != told) {
-            told = statusText(follower.status());
+        if (stateText(follower) != told) {
+            told = stateText(follower);
             if (!told.empty()) std::cerr << "quillo follow: " << told << std::endl;
         }
         if (!follower.isConnected()) return 1;
-        const double position = follower.position(Clock::now());
-        const auto line = follower.lineAt(position);
-        const std::string text = line ? line->text : "";
-        // The same line of the same track once, however often the clock is looked at.
-        const std::string shownLine = follower.track().trackId + '\n' + follower.track().title + '\n' +
-                                      (line ? std::to_string(line->time) : "") + '\n' + text;
-        if (shownLine != printed) {
-            std::cout << (json_ ? lineJson(follower, position, line) : TerminalText::shown(text)) << std::endl;
+        const auto now = Clock::now();
+        const auto row = tagsAwaited(follower, now) ? std::nullopt : printer.rowFor(LineState::of(follower, now));
+        if (row) {
+            std::cout << *row << std::endl;
             // Output gone (a full disk, a reader gone while SIGPIPE is ignored): the boundary says why.
             if (!std::cout) return 1;
-            printed = shownLine;
         }
         loop.runUntil([&] { return follower.hasNews(); }, wakeUp(follower, Clock::now()));
     }
@@ -372,7 +400,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         follower.catchUp();
         exitCode = obey(keyboard->takeKeys(), follower, message);
         if (Clock::now() >= message.until) message.text.clear();
-        view.draw(follower, message.text);
+        if (!tagsAwaited(follower, Clock::now())) view.draw(follower, message.text);
         if (!follower.isConnected()) exitCode = 1;
         if (keyboard->isClosed() && keysFromTerminal) exitCode = 0;  // the terminal is gone
         if (TerminalSession::stopSignal()) exitCode = 128 + TerminalSession::stopSignal();

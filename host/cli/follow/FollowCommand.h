@@ -1,12 +1,17 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/follow/LinePrinter.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class Option;
+}
 
 namespace platform {
 class RunLoop;
@@ -18,9 +23,9 @@ class TrackFollower;
 
 namespace quillo::cli {
 
-// `quillo follow [--player NAME] [--no-find] [--source LIST] [--line [--json]]`: follows the
+// `quillo follow [--player NAME] [--no-find] [--source LIST] [--line [--json[=SHAPE]|--format F]]`: follows the
 // MPRIS player that plays (or the one named) and shows the lyrics of its track in time, in the
-// terminal's lyrics view, or (--line) as one line of text per change for status bars. Keys of
+// terminal's lyrics view, or (--line) as one row per change for status bars. Keys of
 // the view: + and - move the offset by 0.1 s, s saves it, n and p step through the lyrics
 // site's candidates, q quits. Exit 0 after q, 1 without a
 // session bus or when it goes away, 2 on a usage error or without a terminal for the view,
@@ -36,13 +41,18 @@ private:
     using Progress = std::function<void(const std::string& line)>;
 
     int runLines(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const;
+    // The printer of --line's rows in the shape the options ask for.
+    LinePrinter linePrinter() const;
     int runView(follow::TrackFollower& follower, platform::RunLoop& loop, Progress& progress) const;
 
     std::string player_;
     std::string sources_;
     bool noFind_ = false;
     bool line_ = false;
-    bool json_ = false;
+    CLI::Option* json_ = nullptr;
+    std::string jsonShape_;  // with --json: "", "line" or "waybar"
+    CLI::Option* format_ = nullptr;
+    std::string formatPattern_;
 };
 
 }  // namespace quillo::cli
