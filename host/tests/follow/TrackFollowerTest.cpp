@@ -86,7 +86,8 @@ TEST(TrackFollower, ASaveNeverGoesToATrackThatEnded) {
     follower.nudge(0.3);
 
     ASSERT_TRUE(player->set({{"Metadata", trackSaying("Second", "/2", "")}}));
-    ASSERT_TRUE(until([&] { return model->player() && model->player()->track().title == "Second"; }));
+    // The model's news alone: the follower does not catch up, so its news would stay and end each run at once.
+    ASSERT_TRUE(loop->runUntil([&] { return model->player() && model->player()->track().title == "Second"; }, deadline));
     std::string message;
     EXPECT_FALSE(follower.saveOffset(message)) << message;
     EXPECT_NE(message.find("track changed"), std::string::npos) << message;

@@ -1,13 +1,17 @@
 #include "FollowLines.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace quillo::player::testing {
 
-std::optional<FollowLines> FollowLines::start(const std::vector<std::string>& options, std::filesystem::path errorFile) {
-    std::vector<std::string> arguments = {QUILLO_EXECUTABLE, "--no-greetings", "follow", "--line", "--json"};
+std::optional<FollowLines> FollowLines::start(const std::vector<std::string>& options, std::filesystem::path errorFile,
+                                              const std::vector<std::string>& shape) {
+    std::vector<std::string> arguments = {QUILLO_EXECUTABLE, "--no-greetings", "follow", "--line"};
+    arguments.insert(arguments.end(), shape.begin(), shape.end());
     arguments.insert(arguments.end(), options.begin(), options.end());
     auto child = ChildProcess::start(arguments, ChildProcess::Pipes::inputAndOutput, errorFile);
     if (!child) return std::nullopt;
@@ -15,8 +19,10 @@ std::optional<FollowLines> FollowLines::start(const std::vector<std::string>& op
 }
 
 std::optional<FollowLines::json> FollowLines::rowWhere(const std::function<bool(const json&)>& wanted,
-                                                       std::vector<json>* passed) {
-    while (auto line = process_.readLine()) {
+                                                       std::vector<json>* passed, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (auto line = process_.readLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())))) {
         json row = json::parse(*line);
         if (wanted(row)) return row;
         if (passed) passed->push_back(row);
