@@ -104,6 +104,28 @@ TEST_F(FollowCommandTest, PausedNothingChangesASeekJumpsTheNextTrackBringsItsLyr
     EXPECT_EQ((*row)["artist"], "Bo");
 }
 
+// `playerctl stop`: the mpv stopped is shown so, and stays followed while another player is only
+// paused, until that one plays.
+TEST_F(FollowCommandTest, AStoppedMpvIsShownStoppedAndFollowedUntilAnotherPlays) {
+    auto other = ScriptedPlayer::start("other", playerState("Paused", 0, metadata("Other Song", "Bo", 60000000)));
+    ASSERT_TRUE(other);
+    auto playing = mpv({"--idle=yes"});
+    auto follower = follow();
+    ASSERT_TRUE(follower->rowWithText("one"));
+    ASSERT_TRUE(playerctl("mpv", {"stop"}));
+    auto row = follower->rowWhere([](const json& row) { return row["status"] != "playing"; });
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["status"], "stopped");
+    EXPECT_EQ((*row)["text"], "");
+
+    ASSERT_TRUE(other->set({{"PlaybackStatus", typed("s", "Playing")}}));
+    std::vector<json> passed;
+    row = follower->rowOfTitle("Other Song", &passed);
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["status"], "playing");
+    for (const auto& each : passed) EXPECT_EQ(each["status"], "stopped") << each.dump();
+}
+
 // mpv names an untagged file by its file name: the track is looked up as the artist and title
 // that name holds, here found in the cache under them.
 TEST_F(FollowCommandTest, AnUntaggedFileIsLookedUpByTheNamesInItsFileName) {

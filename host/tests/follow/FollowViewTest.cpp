@@ -121,6 +121,19 @@ TEST_F(FollowViewTest, WordTimedLinesShowWithoutTagsAndANudgeStaysWithItsTrack) 
     EXPECT_EQ(follower->wait(), 0);
 }
 
+TEST_F(FollowViewTest, AStoppedPlayerIsShownStopped) {
+    auto song = audio_.make("song.ogg", {"Song", "Ann", "Rivers"}, 4);
+    ASSERT_TRUE(song);
+    std::ofstream(audio_.folder() / "song.lrc") << lrcSaying("first");
+    auto player = MpvPlayer::start({song->string()}, {"--idle=yes"});
+    auto follower = view();
+    ASSERT_TRUE(follower->readUntil("first"));
+    ASSERT_TRUE(playerctl("mpv", {"stop"}));
+    EXPECT_TRUE(drewAsStatusRow(*follower, "stopped"));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_EQ(follower->wait(), 0);
+}
+
 // The header ends with the key that tells the keys, and h or ? tells them; a dumb terminal
 // (TERM=dumb) gets no escape at all, only the rows below one another as they change.
 TEST_F(FollowViewTest, TheKeysAreToldAndADumbTerminalGetsNoEscapes) {
