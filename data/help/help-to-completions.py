@@ -163,10 +163,9 @@ def zsh_argument(option, keys):
     described = "[" + said(option.text) + "]"
     if option.value and option.value.startswith("["):
         head += "=-" if len(names) == 1 else ""
-        described += ":" + option.value.strip("[]") + ":_files"
-    elif option.value:
+    if option.value:
         how, values = kind(option, keys)
-        described += ":" + option.value.replace(":", "") + ":" + ZSH_ACTIONS[how].format(" ".join(values))
+        described += ":" + option.value.strip("[]").replace(":", "") + ":" + ZSH_ACTIONS[how].format(" ".join(values))
     if len(names) > 1:
         return "'" + exclusive + "'" + head + "'" + described + "'"
     return "'" + head + described + "'"
