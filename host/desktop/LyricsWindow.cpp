@@ -116,6 +116,9 @@ void LyricsWindow::handleOwnActions() {
             PreferencesDialog::Changes changes{[this] { fontsChanged(); }, [this](const LyricsStyle* style) { setStyle(style); },
                                                [this](bool above) {
                                                    if (options_.mode == LyricsLayout::Mode::compact) KeepAbove::set(window_, above);
+                                               },
+                                               [this] {
+                                                   if (sourcesChanged_) sourcesChanged_();
                                                }};
             preferences_ = std::make_unique<PreferencesDialog>(GTK_WINDOW(window_), options_.style, std::move(changes));
         }

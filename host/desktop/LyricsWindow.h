@@ -48,6 +48,8 @@ public:
         std::function<void(int step)> candidate;
     };
     void setKeys(Keys keys);
+    // Told when the preferences chose other lyrics sources or another order.
+    void setSourcesListener(std::function<void()> changed) { sourcesChanged_ = std::move(changed); }
     // The window's actions and their keys.
     WindowActions& actions() { return actions_; }
     // Handles a key as the window does; whether it was one of the window's.
@@ -94,6 +96,7 @@ private:
     bool closed_ = false;
     std::optional<std::pair<int, int>> closedSize_;
     std::unique_ptr<PreferencesDialog> preferences_;
+    std::function<void()> sourcesChanged_;
     GtkWindow* shortcuts_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "desktop/PlayerFollower.h"
 
+#include "lyrics/sources/SourceOrder.h"
 #include "platform/net/RunLoop.h"
 
 namespace quillo::desktop {
@@ -14,7 +15,7 @@ std::unique_ptr<PlayerFollower> PlayerFollower::connect(const std::string& playe
 
 PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
     : model_(std::move(model)),
-      chain_(lyrics::LyricsChain::sourceNames(), {.siteProgress = [this](const std::string& line) {
+      chain_(lyrics::SourceOrder::configured(), {.siteProgress = [this](const std::string& line) {
                  tracker_.progressed(line);
                  if (progressed_) progressed_();
              }}),
@@ -35,6 +36,8 @@ PlayerFollower::PlayerFollower(std::unique_ptr<player::PlayerModel> model)
         });
     });
 }
+
+void PlayerFollower::sourcesChanged() { chain_.choose(lyrics::SourceOrder::configured()); }
 
 LyricsClock PlayerFollower::clock() const {
     const player::MprisPlayer* followed = model_->player();

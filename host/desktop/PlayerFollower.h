@@ -37,6 +37,8 @@ public:
     follow::TrackFollower& tracker() { return tracker_; }
     // The lyrics' clock now: the player's position with the nudges, running at its rate while it plays.
     LyricsClock clock() const;
+    // Asks the lyrics sources of the settings, in their order, from the next track's lookup on.
+    void sourcesChanged();
     // The player's name, none when no player is followed.
     std::optional<std::string> playerName() const;
 

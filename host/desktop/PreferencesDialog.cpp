@@ -1,5 +1,6 @@
 #include "desktop/PreferencesDialog.h"
 
+#include "lyrics/sources/SourceOrder.h"
 #include "platform/settings/SettingCheck.h"
 #include "platform/settings/UserDefaults.h"
 #include "services/HostSettings.h"
@@ -50,6 +51,7 @@ PreferencesDialog::PreferencesDialog(GtkWindow* parent, const LyricsStyle* style
     addFont(settings::lyricsFont, N_("Lyrics font"));
     addFont(settings::lyricsIdeoFont, N_("Font for Chinese and Japanese"));
     addStyle(style);
+    addSources();
     addKeepAbove();
     for (const auto& table : settingTables()) {
         for (const platform::Setting& setting : table) {
@@ -77,7 +79,7 @@ GtkWidget* PreferencesDialog::control(std::string_view key) const {
 
 std::string PreferencesDialog::message() const { return gtk_label_get_text(GTK_LABEL(message_)); }
 
-void PreferencesDialog::addRow(const char* label, const char* key, GtkWidget* control) {
+GtkWidget* PreferencesDialog::addRow(const char* label, const char* key, GtkWidget* control) {
     GtkWidget* name = gtk_label_new(tr(label).c_str());
     gtk_label_set_xalign(GTK_LABEL(name), 0.0f);
     gtk_widget_set_hexpand(control, TRUE);
@@ -86,6 +88,7 @@ void PreferencesDialog::addRow(const char* label, const char* key, GtkWidget* co
     gtk_grid_attach(GTK_GRID(grid_), control, 1, rows_, 1, 1);
     ++rows_;
     controls_[key] = control;
+    return name;
 }
 
 void PreferencesDialog::addFont(const platform::Setting& setting, const char* label) {
@@ -120,6 +123,15 @@ void PreferencesDialog::addStyle(const LyricsStyle* style) {
         if (changes.style) changes.style(chosen);
     }), this);
     addRow(N_("Style"), styleKey, choice);
+}
+
+void PreferencesDialog::addSources() {
+    sources_ = std::make_unique<SourceList>(lyrics::SourceOrder::configured(), [this](const std::vector<std::string>& names) {
+        if (write(settings::lyricsSources, lyrics::SourceOrder::text(names)) && changes_.sources) changes_.sources();
+    });
+    GtkWidget* label =
+        addRow(N_("Lyrics sources, in the order asked"), std::string(settings::lyricsSources.key).c_str(), sources_->widget());
+    gtk_widget_set_valign(label, GTK_ALIGN_START);
 }
 
 void PreferencesDialog::addKeepAbove() {

@@ -122,6 +122,7 @@ void WindowSession::connectPlayer() {
     }
     if (charts_) charts_->setPlayer(follower_->handOver());
     if (!following()) return;
+    window_->setSourcesListener([this] { follower_->sourcesChanged(); });
     follower_->setListener([this] { refreshFollowed(); });
     follower_->setProgressListener([this] {
         const std::string progress = follower_->tracker().status().detail;

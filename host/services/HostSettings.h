@@ -2,8 +2,9 @@
 
 #include "platform/settings/Setting.h"
 
-// The settings the host reads: the lyrics fonts, the user's birthday, whether to greet, and the
-// greeting flags that earlier versions kept among the settings (now state: GreetingState).
+// The settings the host reads: the lyrics fonts, the lyrics sources, the user's birthday, whether
+// to greet, and the greeting flags that earlier versions kept among the settings (now state:
+// GreetingState).
 namespace quillo::settings {
 
 using platform::Setting;
@@ -13,12 +14,18 @@ inline constexpr Setting lyricsFont{"lyricsFont", SettingKind::text, "DejaVu San
                                     "the font the lines are measured in"};
 inline constexpr Setting lyricsIdeoFont{"lyricsIdeoFont", SettingKind::text, "WenQuanYi Micro Hei 24",
                                         "the font for Chinese and Japanese characters"};
-inline constexpr Setting keepCompactAbove{"keepCompactAbove", SettingKind::flag, "",
-                                          "false lets other windows cover the window's compact strip (default true)"};
+inline constexpr Setting lyricsSources{
+    "lyricsSources", SettingKind::text, "player,file,tags,cache,lrclib,mercury",
+    "the lyrics sources, asked in this order until one has the lyrics;\n"
+    "--source for one run"};
+inline constexpr Setting keepCompactAbove{
+    "keepCompactAbove", SettingKind::flag, "",
+    "false lets other windows cover the window's compact strip (default true)"};
 inline constexpr Setting birthday{"birthday", SettingKind::monthDay, "",
                                   "the user's birthday as \"MM-DD\", greeted in the lyrics (default none)"};
-inline constexpr Setting greetings{"greetings", SettingKind::flag, "",
-                                   "false turns the greeting lines off (default true; --no-greetings: for one run)"};
+inline constexpr Setting greetings{
+    "greetings", SettingKind::flag, "",
+    "false turns the greeting lines off (default true; --no-greetings: for one run)"};
 inline constexpr Setting birthdayBlessed{
     "senseBirthdayBlessed", SettingKind::flag, "",
     "whether that greeting is done with for today: state in $XDG_STATE_HOME/quillo/greetings.json, read "
@@ -26,8 +33,8 @@ inline constexpr Setting birthdayBlessed{
 inline constexpr Setting chineseNewYearBlessed{"senseChineseNewYearBlessed", SettingKind::flag, "", ""};
 inline constexpr Setting gregorianNewYearBlessed{"senseGregorianNewYearBlessed", SettingKind::flag, "", ""};
 
-inline constexpr Setting table[] = {lyricsFont,      lyricsIdeoFont,        keepCompactAbove,
-                                    birthday,        greetings,             birthdayBlessed,
-                                    chineseNewYearBlessed, gregorianNewYearBlessed};
+inline constexpr Setting table[] = {lyricsFont,      lyricsIdeoFont,        lyricsSources,
+                                    keepCompactAbove, birthday,             greetings,
+                                    birthdayBlessed, chineseNewYearBlessed, gregorianNewYearBlessed};
 
 }  // namespace quillo::settings

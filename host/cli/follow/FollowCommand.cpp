@@ -9,6 +9,7 @@
 #include "lyrics/sources/LyricsCache.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/LyricsKeeper.h"
+#include "lyrics/sources/SourceOrder.h"
 #include "platform/net/LoadAbort.h"
 #include "platform/net/RunLoop.h"
 #include "platform/settings/PlatformSettings.h"
@@ -270,11 +271,13 @@ CLI::App* FollowCommand::define(CLI::App& program) {
          {"1", "no session bus, or it went away"},
          {"2", "a usage error, or no terminal for the view (use --line)"},
          {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
-        {lrclib::settings::urlBase, mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday,
-         settings::greetings, platform::settings::languages}));
+        {lrclib::settings::urlBase, mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont,
+         settings::lyricsSources, settings::birthday, settings::greetings, platform::settings::languages}));
     command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
         ->type_name("NAME");
-    command->add_option("--source", sources_, "Ask only these sources, in this order: player,file,tags,cache,lrclib,mercury")
+    command->add_option("--source", sources_,
+                        "Ask these sources, in this order (default: the setting lyricsSources): "
+                        "player,file,tags,cache,lrclib,mercury")
         ->type_name("LIST");
     command->add_flag("--no-find", noFind_, "Never search LRCLIB or the lyrics site");
     CLI::Option* line = command->add_flag(
@@ -331,13 +334,13 @@ int FollowCommand::run() {
 
 std::optional<std::vector<std::string>> FollowCommand::sourceNames() const {
     std::string error;
-    auto names = sources_.empty() ? std::optional(lyrics::LyricsChain::sourceNames())
+    auto names = sources_.empty() ? std::optional(lyrics::SourceOrder::configured())
                                   : lyrics::LyricsChain::parseSourceNames(sources_, error);
     if (!names) {
         std::cerr << "quillo follow: --source: " << error << '\n';
         return std::nullopt;
     }
-    if (noFind_) std::erase_if(*names, [](const std::string& name) { return name == "lrclib" || name == "mercury"; });
+    if (noFind_) std::erase_if(*names, lyrics::SourceOrder::isFinder);
     return names;
 }
 

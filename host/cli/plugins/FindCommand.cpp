@@ -8,6 +8,7 @@
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"
+#include "lyrics/sources/SourceOrder.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
 #include "terminal/TerminalText.h"
@@ -35,8 +36,8 @@ CLI::App* FindCommand::define(CLI::App& program) {
          {"1", "the search could not start, the lyrics site could not be reached, the plug-in could not\n"
                "         be loaded, no answer came in time, or --save had nothing to save or could not write"},
          {"2", "a usage error"}},
-        {mercury::settings::urlBase, mercury::settings::vendorNames, settings::birthday, settings::greetings,
-         platform::settings::languages}));
+        {mercury::settings::urlBase, mercury::settings::vendorNames, settings::lyricsSources, settings::birthday,
+         settings::greetings, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
@@ -62,7 +63,9 @@ CLI::App* FindCommand::define(CLI::App& program) {
     command->add_option("--duration", duration_, "The song's length in seconds (LRCLIB matches it within 2 s)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.0, 86400.0));
-    command->add_option("--source", source_, "Ask only this finder: lrclib or mercury (default: lrclib, then mercury)")
+    command->add_option("--source", source_,
+                        "Ask only this finder: lrclib or mercury (default: those of the setting lyricsSources, in its "
+                        "order)")
         ->check(CLI::IsMember({"lrclib", "mercury"}));
     return command;
 }
@@ -78,6 +81,13 @@ const Finder kFinders[] = {{"lrclib", "LRCLIB", "LRCLIB", "LrclibURLBase"},
                            {"mercury", "Mercury", "the lyrics site", "MercuryURLBase"}};
 
 const Finder& finderOf(const std::string& source) { return source == "lrclib" ? kFinders[0] : kFinders[1]; }
+
+// The finders among the lyrics sources the settings choose, in their order.
+std::vector<std::string> finders() {
+    std::vector<std::string> names = lyrics::SourceOrder::configured();
+    std::erase_if(names, [](const std::string& name) { return !lyrics::SourceOrder::isFinder(name); });
+    return names;
+}
 
 }  // namespace
 
@@ -108,8 +118,12 @@ bool FindCommand::searched(const std::string& source, const std::shared_ptr<TRVS
 int FindCommand::run() {
     const auto song = TRVSong::songWithTitle(title_, artist_, album_.empty() ? std::nullopt : std::optional(album_));
     song->setDuration(duration_);
-    const std::vector<std::string> sources =
-        source_.empty() ? std::vector<std::string>{"lrclib", "mercury"} : std::vector<std::string>{source_};
+    const std::vector<std::string> sources = source_.empty() ? finders() : std::vector<std::string>{source_};
+    if (sources.empty()) {
+        std::cerr << "quillo find: the setting " << settings::lyricsSources.key
+                  << " names neither finder (lrclib, mercury); ask one with --source\n";
+        return 1;
+    }
     std::optional<FinderLookup::Answer> answered;
     std::string answeredBy;
     for (const std::string& source : sources) {

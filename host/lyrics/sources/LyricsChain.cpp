@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace quillo::lyrics {
 namespace {
@@ -79,17 +80,28 @@ std::optional<std::vector<std::string>> LyricsChain::parseSourceNames(std::strin
         at = end + 1;
     }
     std::vector<std::string> ordered;
-    for (const auto& name : sourceNames()) {
-        if (std::find(given.begin(), given.end(), name) != given.end()) ordered.push_back(name);
+    for (auto& name : given) {
+        if (std::find(ordered.begin(), ordered.end(), name) == ordered.end()) ordered.push_back(std::move(name));
     }
     return ordered;
 }
 
 LyricsChain::LyricsChain(const std::vector<std::string>& names, const Settings& settings)
-    : savedOffsets_(LyricsCache(settings.cacheDirectory)) {
-    for (const auto& source : standardSources()) {
-        if (std::find(names.begin(), names.end(), source.name) != names.end()) sources_.push_back(source.make(settings));
+    : settings_(settings), savedOffsets_(LyricsCache(settings.cacheDirectory)) {
+    useStandard(names);
+}
+
+void LyricsChain::useStandard(const std::vector<std::string>& names) {
+    sources_.clear();
+    for (const auto& name : names) {
+        const auto& sources = standardSources();
+        const auto source = std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return s.name == name; });
+        if (source != sources.end()) sources_.push_back(source->make(*settings_));
     }
+}
+
+void LyricsChain::choose(const std::vector<std::string>& names) {
+    if (settings_) chosen_ = names;
 }
 
 LyricsChain::LyricsChain(std::vector<std::unique_ptr<LyricsSource>> sources) : sources_(std::move(sources)) {}
@@ -110,6 +122,7 @@ struct LyricsChain::Pending {
 
 void LyricsChain::lookUp(const TrackInfo& track, Answer answer) {
     cancel();
+    if (chosen_) useStandard(*std::exchange(chosen_, std::nullopt));
     pending_ = std::make_shared<Pending>(Pending{track, {}, 0, std::move(answer)});
     askFrom(pending_);
 }

@@ -35,18 +35,21 @@ public:
 
     // Every source's name, in the order they are asked: player, file, tags, cache, lrclib, mercury.
     static std::vector<std::string> sourceNames();
-    // The names of a --source list ("file,cache") in the order they are asked ("site" is both
+    // The names of a --source list ("file,cache"), in its order, each once ("site" is both
     // finders, its name before they were two); none, with the reason in `error`, for an unknown
     // name or an empty list.
     static std::optional<std::vector<std::string>> parseSourceNames(std::string_view list, std::string& error);
 
-    // The standard sources whose names are given.
+    // The standard sources whose names are given, in the order given.
     LyricsChain(const std::vector<std::string>& names, const Settings& settings);
     // These sources, in this order.
     explicit LyricsChain(std::vector<std::unique_ptr<LyricsSource>> sources);
 
     // The names of the sources in use, in order.
     std::vector<std::string> names() const;
+    // The standard sources named, in that order, from the next lookup on (the one under way keeps
+    // its own); nothing for a chain of given sources.
+    void choose(const std::vector<std::string>& names);
 
     // Asks the sources for the track's lyrics, with the offset a user saved for them, first
     // cancelling the lookup under way. `answer` is told once: at once when a source at hand
@@ -62,6 +65,10 @@ private:
     void askFrom(std::shared_ptr<Pending> pending);
     void finish(std::shared_ptr<Pending> pending);
 
+    void useStandard(const std::vector<std::string>& names);
+
+    std::optional<Settings> settings_;  // what standard sources are made with; none for given sources
+    std::optional<std::vector<std::string>> chosen_;  // the sources of the next lookup
     std::vector<std::unique_ptr<LyricsSource>> sources_;
     std::shared_ptr<Pending> pending_;  // the lookup under way
     // Where offsets saved for lyrics without a file of their own are kept; none for a chain of

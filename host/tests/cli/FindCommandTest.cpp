@@ -230,6 +230,30 @@ TEST_F(FindBothFinders, AsksLrclibThenTheLyricsSite) {
     }
 }
 
+TEST_F(FindBothFinders, AsksTheFindersOfTheSettingInItsOrder) {
+    const struct {
+        const char* sources;
+        int exitCode;
+        const char* source;  // the finder that answered, none when it failed
+        const char* said;    // on standard error
+    } cases[] = {
+        {"lrclib,mercury",       0, "lrclib",  ""},
+        {"cache,mercury,lrclib", 0, "mercury", ""},
+        {"mercury",              0, "mercury", ""},
+        {"mercury,nowhere",      0, "lrclib",  "unknown lyrics source \"nowhere\""},
+        {"player,file,cache",    1, nullptr,   "names neither finder (lrclib, mercury); ask one with --source"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sources);
+        const QuilloProgram run = QuilloProgram::run(
+            {"--set", "MercuryURLBase=" + site().lyricsBase(), "--set", "LrclibURLBase=" + site().lrclibBase(), "--set",
+             std::string("lyricsSources=") + c.sources, "--lang", "en", "find", "--json", "晚风", "林远舟"});
+        ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.said));
+        if (c.source) EXPECT_EQ(nlohmann::json::parse(run.out).value("source", ""), c.source);
+    }
+}
+
 TEST_F(FindBothFinders, PrintsPlainLyricsWholeAndAnInstrumentalAsSuch) {
     const std::vector<std::string> settings = {"--set", "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find",
                                                "--source", "lrclib"};

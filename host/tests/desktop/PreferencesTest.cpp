@@ -14,6 +14,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace quillo::desktop {
 namespace {
@@ -161,6 +164,90 @@ TEST_F(PreferencesTest, TheStyleAndKeepingTheStripAboveChangeTheWindowAndTheSett
 
     gtk_switch_set_active(GTK_SWITCH(preferences().control("keepCompactAbove")), FALSE);
     EXPECT_EQ(file().at("keepCompactAbove"), false);
+}
+
+// A row of the list of lyrics sources, its switch and its two buttons (earlier, later).
+struct SourceRow {
+    GtkWidget* row;
+    GtkSwitch* toggle;
+    GtkWidget* earlier;
+    GtkWidget* later;
+};
+
+std::vector<SourceRow> sourceRows(GtkWidget* list) {
+    std::vector<SourceRow> rows;
+    for (GtkWidget* row = gtk_widget_get_first_child(list); row; row = gtk_widget_get_next_sibling(row)) {
+        GtkWidget* toggle = gtk_widget_get_first_child(gtk_list_box_row_get_child(GTK_LIST_BOX_ROW(row)));
+        GtkWidget* earlier = gtk_widget_get_next_sibling(gtk_widget_get_next_sibling(toggle));
+        rows.push_back({row, GTK_SWITCH(toggle), earlier, gtk_widget_get_next_sibling(earlier)});
+    }
+    return rows;
+}
+
+SourceRow sourceRow(GtkWidget* list, const std::string& name) {
+    for (const SourceRow& row : sourceRows(list)) {
+        if (gtk_widget_get_name(row.row) == name) return row;
+    }
+    ADD_FAILURE() << "no row " << name;
+    return {};
+}
+
+std::string shownOrder(GtkWidget* list) {
+    std::string order;
+    for (const SourceRow& row : sourceRows(list)) {
+        order += std::string(order.empty() ? "" : " ") + (gtk_switch_get_active(row.toggle) ? "" : "-") +
+                 gtk_widget_get_name(row.row);
+    }
+    return order;
+}
+
+TEST_F(PreferencesTest, TheLyricsSourcesSwitchedAndMovedAreWrittenInOrderAndAskedSoByFind) {
+    GtkWidget* list = preferences().control("lyricsSources");
+    ASSERT_TRUE(GTK_IS_LIST_BOX(list));
+    EXPECT_EQ(shownOrder(list), "player file tags cache lrclib mercury");
+    const struct {
+        const char* source;
+        std::function<void(const SourceRow& row)> act;
+        const char* shown;
+        const char* stored;
+    } steps[] = {
+        {"mercury", [](const SourceRow& r) { g_signal_emit_by_name(r.earlier, "clicked"); },
+         "player file tags cache mercury lrclib", "player,file,tags,cache,mercury,lrclib"},
+        {"player", [](const SourceRow& r) { gtk_switch_set_active(r.toggle, FALSE); },
+         "-player file tags cache mercury lrclib", "file,tags,cache,mercury,lrclib"},
+        {"file", [](const SourceRow& r) { g_signal_emit_by_name(r.later, "clicked"); },
+         "-player tags file cache mercury lrclib", "tags,file,cache,mercury,lrclib"},
+        {"player", [](const SourceRow& r) { g_signal_emit_by_name(r.later, "clicked"); },
+         "tags -player file cache mercury lrclib", "tags,file,cache,mercury,lrclib"},
+        {"player", [](const SourceRow& r) { gtk_switch_set_active(r.toggle, TRUE); },
+         "tags player file cache mercury lrclib", "tags,player,file,cache,mercury,lrclib"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        step.act(sourceRow(list, step.source));
+        EXPECT_EQ(shownOrder(list), step.shown);
+        EXPECT_EQ(file().value("lyricsSources", ""), step.stored);
+        EXPECT_EQ(file().at("someoneElsesKey"), json({{"kept", {1, 2}}}));
+    }
+    // The ends cannot move further; the one source left asked cannot be switched off.
+    EXPECT_FALSE(gtk_widget_get_sensitive(sourceRows(list).front().earlier));
+    EXPECT_FALSE(gtk_widget_get_sensitive(sourceRows(list).back().later));
+    for (const char* name : {"tags", "player", "file", "cache", "lrclib"}) {
+        gtk_switch_set_active(sourceRow(list, name).toggle, FALSE);
+    }
+    EXPECT_EQ(file().value("lyricsSources", ""), "mercury");
+    EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(sourceRow(list, "mercury").toggle)));
+    gtk_switch_set_active(sourceRow(list, "lrclib").toggle, TRUE);
+
+    // find asks the finders in the order chosen: here neither answers, and each says so in turn.
+    const QuilloProgram find = QuilloProgram::run(
+        {"--lang", "en", "--set", "MercuryURLBase=http://127.0.0.1:1", "--set", "LrclibURLBase=http://127.0.0.1:1", "find",
+         "晚风", "林远舟"},
+        {"QUILLO_DEFAULTS=" + settings_.string()});
+    EXPECT_EQ(find.exitCode, 1);
+    const size_t site = find.err.find("the lyrics site could not be reached");
+    ASSERT_NE(site, std::string::npos) << find.err;
+    EXPECT_GT(find.err.find("LRCLIB could not be reached"), site) << find.err;
 }
 
 TEST_F(PreferencesTest, TheShortcutsWindowListsTheKeys) {

@@ -30,17 +30,18 @@ std::string shortLrcSaying(const std::string& first) {
     return "[00:01.00]" + first + "\n[00:02.00]two\n[00:03.00]three\n[00:04.00]four\n[00:05.00]five\n";
 }
 
-TEST(LyricsSourceNames, ASelectionIsAskedInTheStandardOrder) {
+TEST(LyricsSourceNames, ASelectionKeepsItsOwnOrder) {
     const struct {
         const char* list;
         std::vector<std::string> names;  // empty: refused
     } cases[] = {
         {"player,file,tags,cache,lrclib,mercury", {"player", "file", "tags", "cache", "lrclib", "mercury"}},
-        {"mercury,cache,tags,file,player,lrclib", {"player", "file", "tags", "cache", "lrclib", "mercury"}},
-        {"cache,file",                  {"file", "cache"}},
+        {"mercury,cache,tags,file,player,lrclib", {"mercury", "cache", "tags", "file", "player", "lrclib"}},
+        {"cache,file",                  {"cache", "file"}},
         {"mercury",                     {"mercury"}},
         {"site",                        {"lrclib", "mercury"}},
-        {"mercury,site",                {"lrclib", "mercury"}},
+        {"mercury,site",                {"mercury", "lrclib"}},
+        {"cache,file,cache",            {"cache", "file"}},
         {"file,file",                   {"file"}},
         {"",                            {}},
         {"file,",                       {}},
@@ -126,17 +127,42 @@ TEST_F(Chain, TheFirstSourceWithLyricsGivesThem) {
     }
 }
 
-TEST_F(Chain, OnlyTheSelectedSourcesAreAsked) {
+TEST_F(Chain, OnlyTheSelectedSourcesAreAskedInTheirOrder) {
     track.asText = lrcSaying("from the player");
     TrackFiles::write(folder / "evening.lrc", lrcSaying("from beside the file"));
     std::string error;
     ASSERT_TRUE(LyricsCache(cacheDirectory).write(track, lrcSaying("from the cache"), error)) << error;
 
-    auto chain = chainOf({"cache", "tags"});
-    EXPECT_THAT(chain.names(), ElementsAre("tags", "cache"));
+    const struct {
+        std::vector<std::string> names;
+        const char* answers;
+    } cases[] = {
+        {{"cache", "tags"},          "cache"},
+        {{"tags", "cache", "file"},  "cache"},
+        {{"file", "cache"},          "file"},
+        {{"cache", "file", "player"}, "cache"},
+    };
+    for (const auto& c : cases) {
+        auto chain = chainOf(c.names);
+        EXPECT_EQ(chain.names(), c.names);
+        const auto lookup = lookedUp(chain, track);
+        ASSERT_TRUE(lookup.found.has_value());
+        EXPECT_EQ(lookup.found->source, c.answers);
+    }
+}
+
+TEST_F(Chain, SourcesChosenAnewAnswerFromTheNextLookup) {
+    TrackFiles::write(folder / "evening.lrc", lrcSaying("from beside the file"));
+    std::string error;
+    ASSERT_TRUE(LyricsCache(cacheDirectory).write(track, lrcSaying("from the cache"), error)) << error;
+    auto chain = chainOf({"file", "cache"});
+    EXPECT_EQ(lookedUp(chain, track).found->source, "file");
+
+    chain.choose({"cache", "file"});
     const auto lookup = lookedUp(chain, track);
     ASSERT_TRUE(lookup.found.has_value());
     EXPECT_EQ(lookup.found->source, "cache");
+    EXPECT_THAT(chain.names(), ElementsAre("cache", "file"));
 }
 
 TEST_F(Chain, ABinaryLrcBesideTheFileIsSkippedAndTheTagsAsked) {
