@@ -1,5 +1,7 @@
 #include "cli/CommandPlaces.h"
 
+#include "services/Translation.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -7,17 +9,17 @@ namespace quillo::cli {
 namespace {
 
 constexpr CommandPlaces::Place places[] = {
-    {"lrc", "Parse LRC lyrics files and print their timed lines", ""},
-    {"plugins", "List the plug-in bundles found, in the user's language", "quillo-plugins"},
-    {"find", "Find LRC lyrics for a song on the lyrics site (Mercury)", "quillo-plugins"},
-    {"follow", "Show the lyrics of what the music player plays, in time", "quillo-follow"},
-    {"charts", "Read the top-song charts of four regions (Vista)", "quillo-plugins"},
-    {"url", "Find the playable address of a chart song (Vista)", "quillo-plugins"},
-    {"demo", "Run the plug-ins against the offline sample site, started in this process on a free loopback port",
+    {"lrc", N_("Parse LRC lyrics files and print their timed lines"), ""},
+    {"plugins", N_("List the plug-in bundles found, in the user's language"), "quillo-plugins"},
+    {"find", N_("Find LRC lyrics for a song on the lyrics site (Mercury)"), "quillo-plugins"},
+    {"follow", N_("Show the lyrics of what the music player plays, in time"), "quillo-follow"},
+    {"charts", N_("Read the top-song charts of four regions (Vista)"), "quillo-plugins"},
+    {"url", N_("Find the playable address of a chart song (Vista)"), "quillo-plugins"},
+    {"demo", N_("Run the plug-ins against the offline sample site, started in this process on a free loopback port"),
      "quillo-demo"},
-    {"window", "Show the lyrics in a desktop window (GTK)", "quillo-window"},
-    {"publish", "Share LRC lyrics with LRCLIB, the open lyrics database", "quillo-plugins"},
-    {"fetch", "Find and keep lyrics for every track of a music folder, as .lrc files beside them", "quillo-fetch"},
+    {"window", N_("Show the lyrics in a desktop window (GTK)"), "quillo-window"},
+    {"publish", N_("Share LRC lyrics with LRCLIB, the open lyrics database"), "quillo-plugins"},
+    {"fetch", N_("Find and keep lyrics for every track of a music folder, as .lrc files beside them"), "quillo-fetch"},
 };
 
 }  // namespace

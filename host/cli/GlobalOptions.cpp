@@ -1,6 +1,7 @@
 #include "cli/GlobalOptions.h"
 
 #include "lyrics/Greetings.h"
+#include "platform/settings/PlatformSettings.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/settings/SettingCheck.h"
 #include "plugins/loader/PlugInLoader.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <utility>
 #include <iostream>
 
 namespace quillo::cli {
@@ -23,10 +25,18 @@ nlohmann::json settingValue(const std::string& text) {
     return value.is_discarded() ? nlohmann::json(text) : value;
 }
 
+// KEY=VALUE as the key and its value.
+std::pair<std::string, nlohmann::json> keyAndValue(const std::string& setting) {
+    const auto equals = setting.find('=');
+    return {setting.substr(0, equals), settingValue(setting.substr(equals + 1))};
+}
+
 // Asked without opening it: opening a FIFO would wait for its writer.
 std::string readableFile(const std::string& path) {
     return ::access(path.c_str(), R_OK) == 0 ? std::string() : "cannot read '" + path + "'";
 }
+
+const std::string languagesKey(platform::settings::languages.key);
 
 }  // namespace
 
@@ -54,9 +64,7 @@ bool GlobalOptions::apply() const {
     auto& defaults = platform::UserDefaults::standard();
     if (!defaultsFile_.empty()) defaults.loadFile(defaultsFile_);
     for (const std::string& setting : settings_) {
-        const auto equals = setting.find('=');
-        const std::string key = setting.substr(0, equals);
-        nlohmann::json value = settingValue(setting.substr(equals + 1));
+        auto [key, value] = keyAndValue(setting);
         const platform::Setting* known = findSetting(key);
         if (known == nullptr) std::cerr << "quillo: --set: " << unknownSettingProblem(key) << '\n';
         if (const auto problem = known ? platform::settingProblem(*known, value) : std::nullopt) {
@@ -65,10 +73,20 @@ bool GlobalOptions::apply() const {
         }
         defaults.set(key, std::move(value));
     }
-    if (!language_.empty()) defaults.set("AppleLanguages", nlohmann::json::array({language_}));
+    if (!language_.empty()) defaults.set(languagesKey, nlohmann::json::array({language_}));
     if (!plugInDirectory_.empty()) PlugInLoader::useDirectory(plugInDirectory_);
     Greetings::setEnabled(!noGreetings_);
     return true;
+}
+
+void GlobalOptions::applyLanguage() const {
+    auto& defaults = platform::UserDefaults::standard();
+    if (!defaultsFile_.empty()) defaults.loadFile(defaultsFile_);
+    for (const std::string& setting : settings_) {
+        auto [key, value] = keyAndValue(setting);
+        if (key == languagesKey) defaults.set(key, std::move(value));
+    }
+    if (!language_.empty()) defaults.set(languagesKey, nlohmann::json::array({language_}));
 }
 
 }  // namespace quillo::cli

@@ -22,6 +22,9 @@ public:
     // greetings. A --set of a known setting with a value it cannot have is a usage error: false,
     // the reason on standard error; one of an unknown key is warned of and kept.
     bool apply() const;
+    // Puts only what chooses the language into the defaults (the file, a --set of AppleLanguages,
+    // --lang), unchecked: for the help, which a usage error elsewhere does not hold back.
+    void applyLanguage() const;
 
 private:
     std::string defaultsFile_;

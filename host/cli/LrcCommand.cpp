@@ -11,6 +11,7 @@
 #include "lyrics/LrcText.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
+#include "services/Translation.h"
 #include "terminal/TerminalLyricsView.h"
 #include "view/LyricsWithWordTimes.h"
 #include "terminal/TerminalSession.h"
@@ -116,12 +117,12 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         "  quillo lrc --offset -0.5 --rectify song.lrc\n"
         "  quillo lrc --play --from 60 song.lrc\n"
         "  quillo lrc - < song.lrc",
-        {{"0", "every text was accepted (with --check: and nothing of it was lost)"},
-         {"1", "a text was refused (\"FILE: not read as lyrics: REASON\" on standard error); with\n"
-               "         --check: an item was dropped, text after the parse's end, or a text refused"},
-         {"2", "a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
-               "         --play without a terminal"},
-         {"128+N", "--play was stopped by signal N (130 for Ctrl-C)"}},
+        {{"0", N_("every text was accepted (with --check: and nothing of it was lost)")},
+         {"1", N_("a text was refused (\"FILE: not read as lyrics: REASON\" on standard error); with\n"
+                  "         --check: an item was dropped, text after the parse's end, or a text refused")},
+         {"2", N_("a usage error, a FILE that cannot be read (then nothing is shown) or rewritten, or\n"
+                  "         --play without a terminal")},
+         {"128+N", N_("--play was stopped by signal N (130 for Ctrl-C)")}},
         {settings::lyricsFont, settings::lyricsIdeoFont, settings::birthday, settings::greetings,
          platform::settings::languages}));
     offsetOption_ = command->add_option("--offset", offset_, "Move every line by SECONDS instead of the file's offset tag; a positive offset "
@@ -156,11 +157,11 @@ CLI::App* LrcCommand::define(CLI::App& program) {
         ->type_name("SECONDS")
         ->check(CLI::Validator(finiteSeconds, ""))
         ->needs(play);
-    command->add_option("FILE", paths_,
-                        "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS; regular files of at most " +
-                            std::to_string(TextFile::maxBytes >> 20) + " MiB), each its own document; - reads "
-                            "standard input")
-        ->required();
+    // Made with the bound on a file's size, which no catalog holds: told in English.
+    const std::string files = "The LRC files (UTF-8, UTF-16, GB18030, Big5 or Shift_JIS; regular files of at most " +
+                              std::to_string(TextFile::maxBytes >> 20) +
+                              " MiB), each its own document; - reads standard input";
+    command->add_option("FILE", paths_, files)->required();
     return command;
 }
 

@@ -5,9 +5,11 @@
 #include "cli/CommandProgram.h"
 #include "cli/CommandWord.h"
 #include "cli/GlobalOptions.h"
+#include "cli/HelpFormatter.h"
 #include "cli/HelpText.h"
 #include "cli/LrcCommand.h"
 #include "platform/part/SharedPart.h"
+#include "services/Translation.h"
 #include "settings/ProgramSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -51,8 +53,8 @@ std::vector<std::string> argumentsOf(const CLI::App& program, int argc, char** a
 }
 
 int runProgram(int argc, char** argv, MakeCommand* make) {
-    CLI::App program{"quillo: the command-line host of the Mercury and Vista plug-ins", "quillo"};
-    program.set_version_flag("--version", "quillo " QUILLO_VERSION);
+    CLI::App program{N_("quillo: the command-line host of the Mercury and Vista plug-ins"), "quillo"};
+    HelpFormatter::use(program);
     program.require_subcommand(1, 1);
     GlobalOptions globalOptions;
     globalOptions.add(program);
@@ -74,6 +76,8 @@ int runProgram(int argc, char** argv, MakeCommand* make) {
     try {
         program.parse(arguments);
     } catch (const CLI::ParseError& error) {
+        // The help speaks the language the options and the settings file choose.
+        if (error.get_exit_code() == 0) globalOptions.applyLanguage();
         const int code = program.exit(error);
         return code == 0 ? 0 : 2;
     }

@@ -164,7 +164,7 @@ void PreferencesDialog::addSite(const platform::Setting& setting) {
         static_cast<PreferencesDialog*>(self)->siteEdited(entry);
     }), this);
     gtk_widget_add_controller(entry, focus);
-    addRow(labelOf(setting.help).c_str(), std::string(setting.key).c_str(), entry);
+    addRow(labelOf(tr(setting.help)).c_str(), std::string(setting.key).c_str(), entry);
 }
 
 void PreferencesDialog::siteEdited(GtkEntry* entry) {

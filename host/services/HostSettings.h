@@ -9,27 +9,28 @@ namespace quillo::settings {
 
 using platform::Setting;
 using platform::SettingKind;
+using platform::N_;
 
 inline constexpr Setting lyricsFont{"lyricsFont", SettingKind::text, "DejaVu Sans 24",
-                                    "the font the lines are measured in"};
+                                    N_("the font the lines are measured in")};
 inline constexpr Setting lyricsIdeoFont{"lyricsIdeoFont", SettingKind::text, "WenQuanYi Micro Hei 24",
-                                        "the font for Chinese and Japanese characters"};
+                                        N_("the font for Chinese and Japanese characters")};
 inline constexpr Setting lyricsSources{
     "lyricsSources", SettingKind::text, "player,file,tags,cache,lrclib,mercury",
-    "the lyrics sources, asked in this order until one has the lyrics;\n"
-    "--source for one run"};
+    N_("the lyrics sources, asked in this order until one has the lyrics;\n"
+       "--source for one run")};
 inline constexpr Setting keepCompactAbove{
     "keepCompactAbove", SettingKind::flag, "",
-    "false lets other windows cover the window's compact strip (default true)"};
+    N_("false lets other windows cover the window's compact strip (default true)")};
 inline constexpr Setting birthday{"birthday", SettingKind::monthDay, "",
-                                  "the user's birthday as \"MM-DD\", greeted in the lyrics (default none)"};
+                                  N_("the user's birthday as \"MM-DD\", greeted in the lyrics (default none)")};
 inline constexpr Setting greetings{
     "greetings", SettingKind::flag, "",
-    "false turns the greeting lines off (default true; --no-greetings: for one run)"};
+    N_("false turns the greeting lines off (default true; --no-greetings: for one run)")};
 inline constexpr Setting birthdayBlessed{
     "senseBirthdayBlessed", SettingKind::flag, "",
-    "whether that greeting is done with for today: state in $XDG_STATE_HOME/quillo/greetings.json, read "
-    "here only where an earlier version left it"};
+    N_("whether that greeting is done with for today: state in $XDG_STATE_HOME/quillo/greetings.json, read "
+       "here only where an earlier version left it")};
 inline constexpr Setting chineseNewYearBlessed{"senseChineseNewYearBlessed", SettingKind::flag, "", ""};
 inline constexpr Setting gregorianNewYearBlessed{"senseGregorianNewYearBlessed", SettingKind::flag, "", ""};
 

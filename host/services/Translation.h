@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/Translatable.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,7 +18,6 @@ std::string tr(std::string_view source);
 // tr("Looking for the lyrics of {} ...", {title}).
 std::string tr(std::string_view source, std::initializer_list<std::string_view> values);
 
-// Marks a text kept in a table for the catalogs; tr translates it where it is shown.
-constexpr const char* N_(const char* source) { return source; }
+using platform::N_;
 
 }  // namespace quillo

@@ -8,9 +8,10 @@ namespace lrclib::settings {
 
 using platform::Setting;
 using platform::SettingKind;
+using platform::N_;
 
 inline constexpr Setting urlBase{"LrclibURLBase", SettingKind::webAddress, "https://lrclib.net",
-                                 "LRCLIB, the open lyrics database"};
+                                 N_("LRCLIB, the open lyrics database")};
 
 inline constexpr Setting table[] = {urlBase};
 

@@ -9,12 +9,13 @@ namespace mercury::settings {
 
 using platform::Setting;
 using platform::SettingKind;
+using platform::N_;
 
 inline constexpr Setting urlBase{"MercuryURLBase", SettingKind::webAddress, TRV_MERCURY_URL_BASE_DEFAULT,
-                                 "the lyrics site"};
+                                 N_("the lyrics site")};
 inline constexpr Setting vendorNames{"MercuryVendorNames", SettingKind::textList, "",
-                                     "the six site names taken out of the lyrics found (default \"千千歌词\",\n"
-                                     "\"歌词千千\" and four made from MercuryURLBase)"};
+                                     N_("the six site names taken out of the lyrics found (default \"千千歌词\",\n"
+                                        "\"歌词千千\" and four made from MercuryURLBase)")};
 
 inline constexpr Setting table[] = {urlBase, vendorNames};
 

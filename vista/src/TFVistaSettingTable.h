@@ -9,10 +9,12 @@ namespace vista::settings {
 
 using platform::Setting;
 using platform::SettingKind;
+using platform::N_;
 
-inline constexpr Setting webBase{"VistaWebBase", SettingKind::webAddress, TRV_VISTA_WEB_BASE_DEFAULT, "the chart site"};
+inline constexpr Setting webBase{"VistaWebBase", SettingKind::webAddress, TRV_VISTA_WEB_BASE_DEFAULT,
+                                 N_("the chart site")};
 inline constexpr Setting imageBase{"VistaImageBase", SettingKind::webAddress, TRV_VISTA_IMAGE_BASE_DEFAULT,
-                                   "the artist photos' host"};
+                                   N_("the artist photos' host")};
 
 inline constexpr Setting table[] = {webBase, imageBase};
 

@@ -2,6 +2,7 @@
 
 #include "LrclibSettingTable.h"
 #include "MercurySettingTable.h"
+#include "services/Translation.h"
 #include "TFVistaSettingTable.h"
 #include "cli/CommandPlaces.h"
 #include "cli/plugins/ArtworkFiles.h"
@@ -80,7 +81,7 @@ CLI::App* DemoCommand::define(CLI::App& program) {
         "region charts with the artists' photos, saved as PNG into a new folder in the temporary\n"
         "directory that it names, and looks up three songs' playable addresses. The site settings\n"
         "point at the sample site for this run only; the settings file keeps its own.",
-        {{"0", "every road ran to its end"}, {"1", "one did not, or the sample site could not start"}, {"2", "a usage error"}},
+        {{"0", N_("every road ran to its end")}, {"1", N_("one did not, or the sample site could not start")}, {"2", N_("a usage error")}},
         {settings::birthday, settings::greetings, platform::settings::languages}));
     CLI::Option* window = command->add_flag(
         "--window", window_,

@@ -267,10 +267,10 @@ CLI::App* FollowCommand::define(CLI::App& program) {
         "  quillo follow --line --player mpv\n"
         "  quillo follow --line --format '{artist} - {title}: {text}'\n"
         "  quillo follow --line --json=waybar    # waybar: \"return-type\": \"json\", \"escape\": true",
-        {{"0", "quit with q"},
-         {"1", "no session bus, or it went away"},
-         {"2", "a usage error, or no terminal for the view (use --line)"},
-         {"128+N", "stopped by signal N (130 for Ctrl-C)"}},
+        {{"0", N_("quit with q")},
+         {"1", N_("no session bus, or it went away")},
+         {"2", N_("a usage error, or no terminal for the view (use --line)")},
+         {"128+N", N_("stopped by signal N (130 for Ctrl-C)")}},
         {lrclib::settings::urlBase, mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont,
          settings::lyricsSources, settings::birthday, settings::greetings, platform::settings::languages}));
     command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")

@@ -1,5 +1,6 @@
 #include "cli/plugins/ChartsCommand.h"
 
+#include "services/Translation.h"
 #include "TFVistaSettingTable.h"
 #include "cli/CommandPlaces.h"
 #include "cli/plugins/ArtworkFiles.h"
@@ -26,11 +27,11 @@ CLI::App* ChartsCommand::define(CLI::App& program) {
         "  quillo --set VistaWebBase=http://music.localhost:8080 \\\n"
         "         --set VistaImageBase=http://img.localhost:8080 charts --artwork-dir artworks\n"
         "'quillo demo' runs the sample site by itself.",
-        {{"0", "the charts came (and the artworks, unless --no-artwork)"},
-         {"1", "the chart walk failed or could not start, the plug-in could not be loaded, no answer\n"
-               "         came in time, or the artworks could not be written"},
-         {"2", "a usage error, or an --artwork-dir that cannot be made or written into (told before\n"
-               "         any page is read)"}},
+        {{"0", N_("the charts came (and the artworks, unless --no-artwork)")},
+         {"1", N_("the chart walk failed or could not start, the plug-in could not be loaded, no answer\n"
+                  "         came in time, or the artworks could not be written")},
+         {"2", N_("a usage error, or an --artwork-dir that cannot be made or written into (told before\n"
+                  "         any page is read)")}},
         {vista::settings::webBase, vista::settings::imageBase, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the tree as one JSON object");
     auto* noArtwork =

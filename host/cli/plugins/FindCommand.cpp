@@ -11,6 +11,7 @@
 #include "lyrics/sources/SourceOrder.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
+#include "services/Translation.h"
 #include "terminal/TerminalText.h"
 
 #include <CLI/CLI.hpp>
@@ -32,10 +33,10 @@ CLI::App* FindCommand::define(CLI::App& program) {
         "lyrics before it searches the site; --pick N keeps candidate N of the list instead:\n"
         "  quillo find 晚风 林远舟 --save --pick 2\n"
         "  quillo find --save=evening.lrc 晚风 林远舟",
-        {{"0", "the site answered (lyrics found or not) and what --save asked for was saved"},
-         {"1", "the search could not start, the lyrics site could not be reached, the plug-in could not\n"
-               "         be loaded, no answer came in time, or --save had nothing to save or could not write"},
-         {"2", "a usage error"}},
+        {{"0", N_("the site answered (lyrics found or not) and what --save asked for was saved")},
+         {"1", N_("the search could not start, the lyrics site could not be reached, the plug-in could not\n"
+                  "         be loaded, no answer came in time, or --save had nothing to save or could not write")},
+         {"2", N_("a usage error")}},
         {mercury::settings::urlBase, mercury::settings::vendorNames, settings::lyricsSources, settings::birthday,
          settings::greetings, platform::settings::languages}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");

@@ -5,6 +5,7 @@
 #include "cli/JsonOutput.h"
 #include "platform/settings/PlatformSettings.h"
 #include "plugins/loader/PlugInLoader.h"
+#include "services/Translation.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVQuietOwner.h"
 
@@ -55,9 +56,9 @@ CLI::App* PluginsCommand::define(CLI::App& program) {
         "Prints each bundle's identifier, version, name, description and folder; the bundles that\n"
         "cannot be loaded are named on standard error, with the reason. E.g.\n"
         "  quillo --lang zh-Hans plugins",
-        {{"0", "every bundle loaded"},
-         {"1", "a bundle did not load, or there is no plug-in folder"},
-         {"2", "a usage error"}},
+        {{"0", N_("every bundle loaded")},
+         {"1", N_("a bundle did not load, or there is no plug-in folder")},
+         {"2", N_("a usage error")}},
         {platform::settings::languages}));
     command->add_flag("--json", json_, "Print the list as JSON");
     return command;

@@ -6,6 +6,7 @@
 #include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
 #include "lyrics/TextFile.h"
+#include "services/Translation.h"
 #include "terminal/TerminalText.h"
 
 #include <CLI/CLI.hpp>
@@ -52,10 +53,10 @@ CLI::App* PublishCommand::define(CLI::App& program) {
         "public. Against a running quillo-sample-site:\n"
         "  quillo --set LrclibURLBase=http://lrclib.localhost:8080 publish song.lrc --title 'River Road' \\\n"
         "      --artist 'Mara Lin' --album 'Long Way Round' --duration 232",
-        {{"0", "the lyrics were published"},
-         {"1", "FILE gave no timed lyrics, the server could not be reached or refused them, or the\n"
-               "         answer was no"},
-         {"2", "a usage error, or no --yes while standard input is no terminal to ask on"}},
+        {{"0", N_("the lyrics were published")},
+         {"1", N_("FILE gave no timed lyrics, the server could not be reached or refused them, or the\n"
+                  "         answer was no")},
+         {"2", N_("a usage error, or no --yes while standard input is no terminal to ask on")}},
         {lrclib::settings::urlBase}));
     command->add_option("FILE", file_, "The LRC file")->required();
     command->add_option("--title", title_, "The track's title")->required();

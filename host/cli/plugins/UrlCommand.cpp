@@ -5,6 +5,7 @@
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "cli/plugins/RecommenderWait.h"
+#include "services/Translation.h"
 #include "terminal/TerminalText.h"
 #include "trv/TRVSong.h"
 
@@ -32,10 +33,10 @@ CLI::App* UrlCommand::define(CLI::App& program) {
         "Prints the playable address of the song whose page on the chart site is SONG_PAGE_URL (as\n"
         "'quillo charts' lists it); only http and https addresses are followed or given. E.g.\n"
         "  quillo url --title 晚风 http://music.localhost:8080/yueku/m/118001.html",
-        {{"0", "an address was found"},
-         {"1", "none was found, the lookup could not start, the chart site could not be reached, the\n"
-               "         plug-in could not be loaded, or no answer came in time"},
-         {"2", "a usage error"}},
+        {{"0", N_("an address was found")},
+         {"1", N_("none was found, the lookup could not start, the chart site could not be reached, the\n"
+                  "         plug-in could not be loaded, or no answer came in time")},
+         {"2", N_("a usage error")}},
         {}));
     command->add_flag("--json", json_, "Print the answer as one JSON object");
     command->add_option("--title", title_,

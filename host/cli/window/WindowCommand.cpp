@@ -1,6 +1,7 @@
 #include "cli/window/WindowCommand.h"
 
 #include "MercurySettingTable.h"
+#include "services/Translation.h"
 #include "TFVistaSettingTable.h"
 #include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
@@ -72,9 +73,9 @@ CLI::App* WindowCommand::define(CLI::App& program) {
         "  quillo window --file song.lrc --compact --style dark\n"
         "  quillo window --new-window --file other.lrc\n"
         "  quillo window --file song.lrc --size 800x500 --at 42 --screenshot shot.png",
-        {{"0", "the last window was closed, the request handed to the quillo window running, or the screenshot written"},
-         {"1", "no display could be opened, the session bus refused the application id, or the screenshot could not be written"},
-         {"2", "a usage error, or with --screenshot a --file that cannot be read"}},
+        {{"0", N_("the last window was closed, the request handed to the quillo window running, or the screenshot written")},
+         {"1", N_("no display could be opened, the session bus refused the application id, or the screenshot could not be written")},
+         {"2", N_("a usage error, or with --screenshot a --file that cannot be read")}},
         {settings::lyricsFont, settings::lyricsIdeoFont, mercury::settings::urlBase, vista::settings::webBase, vista::settings::imageBase,
          platform::settings::languages}));
     return command;

@@ -7,8 +7,8 @@ namespace platform::settings {
 
 inline constexpr Setting languages{
     "AppleLanguages", SettingKind::languages, "",
-    "the languages of the plug-ins' wording and the greetings, e.g. [\"zh-Hans\"]\n"
-    "(default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)"};
+    N_("the languages of the plug-ins' wording and the greetings, e.g. [\"zh-Hans\"]\n"
+       "(default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)")};
 
 inline constexpr Setting table[] = {languages};
 

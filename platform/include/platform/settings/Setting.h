@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/Translatable.h"
+
 #include <string_view>
 
 namespace platform {
@@ -16,8 +18,9 @@ struct Setting {
     std::string_view key;
     SettingKind kind;
     std::string_view fallback;  // a text's value when the setting is absent; empty: none, or derived
-    std::string_view help;      // its meaning, and its default when `fallback` does not tell it;
-                                // empty: told together with the setting before it
+    std::string_view help;      // its meaning, and its default when `fallback` does not tell it
+                                // (marked N_ for the catalogs); empty: told together with the
+                                // setting before it
 };
 
 }  // namespace platform
