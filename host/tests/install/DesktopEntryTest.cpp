@@ -9,6 +9,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 namespace {
@@ -86,10 +89,34 @@ TEST(DesktopEntry, TheManualPageReadsWithoutWarningsAndTellsEveryCommandAndSetti
         EXPECT_THAT(page.output, HasSubstr(heading)) << command;
         EXPECT_THAT(page.output, HasSubstr("quillo " + std::string(command) + " [OPTIONS]")) << command;
     }
-    for (const char* key : {"AppleLanguages", "lyricsFont", "lyricsIdeoFont", "birthday", "senseBirthdayBlessed",
-                            "MercuryURLBase", "MercuryVendorNames", "VistaWebBase", "VistaImageBase"}) {
+    for (const char* key : {"AppleLanguages", "lyricsFont", "lyricsIdeoFont", "lyricsSources", "birthday",
+                            "senseBirthdayBlessed", "MercuryURLBase", "MercuryVendorNames", "VistaWebBase",
+                            "VistaImageBase"}) {
         EXPECT_THAT(page.output, HasSubstr("\n       " + std::string(key))) << key;
     }
+}
+
+// Software centres show the README's own screenshots: each picture the metadata names is one of
+// the repository's docs/ that the README shows.
+TEST(DesktopEntry, TheMetadataShowsTheReadmesScreenshots) {
+    const InstalledTree tree;
+    ASSERT_FALSE(tree.prefix().empty());
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string metadata = read(tree.prefix() / "share/metainfo" / (id + ".metainfo.xml"));
+    const fs::path source = std::getenv("QUILLO_SOURCE_DIR");
+    const std::string readme = read(source / "README.md");
+    const std::regex image("<image>[^<]*/main/(docs/[^<]+\\.png)</image>");
+    int shown = 0;
+    for (auto found = std::sregex_iterator(metadata.begin(), metadata.end(), image); found != std::sregex_iterator();
+         ++found, ++shown) {
+        const std::string picture = (*found)[1];
+        EXPECT_TRUE(fs::is_regular_file(source / picture)) << picture;
+        EXPECT_THAT(readme, HasSubstr("(" + picture + ")")) << picture;
+    }
+    EXPECT_GE(shown, 2);
 }
 
 }  // namespace
