@@ -15,6 +15,7 @@
 #include "platform/net/HostPacing.h"
 #include "platform/net/RunLoop.h"
 #include "platform/settings/PlatformSettings.h"
+#include "services/Translation.h"
 #include "terminal/TerminalSession.h"
 
 #include <CLI/CLI.hpp>
@@ -105,10 +106,10 @@ CLI::App* FetchCommand::define(CLI::App& program) {
         "answers 503 with Retry-After is asked nothing more, by any lookup, until that time.\n"
         "  quillo fetch ~/Music\n"
         "  quillo fetch --into ~/lyrics --plain --json /srv/music > rows.json",
-        {{"0", "every track was handled (lyrics found or not)"},
-         {"1", "some track failed: unreadable, its lyrics not writable, or the sites not reached"},
-         {"2", "a usage error"},
-         {"130", "stopped by Ctrl-C (143: by SIGTERM)"}},
+        {{"0", N_("every track was handled (lyrics found or not)")},
+         {"1", N_("some track failed: unreadable, its lyrics not writable, or the sites not reached")},
+         {"2", N_("a usage error")},
+         {"130", N_("stopped by Ctrl-C (143: by SIGTERM)")}},
         {lrclib::settings::urlBase, mercury::settings::urlBase, platform::settings::languages}));
     command->add_option("DIR", folders_, "The music folders (or audio files) to walk")->required()->type_name("DIR");
     command->add_flag("--follow-links", options_.followLinks, "Follow symbolic links to folders");
