@@ -289,8 +289,10 @@ CLI::App* FollowCommand::define(CLI::App& program) {
                 ->expected(0, 1)
                 ->check(CLI::IsMember({"", "line", "waybar"}))
                 ->needs(line);
-    format_ = command->add_option("--format", formatPattern_, "With --line: print FORMAT a row, its fields " + LineFormat::fieldList() +
-                                                 " put in ({{ and }} for braces)")
+    // Made with the fields' names, which no catalog holds: told in English.
+    const std::string formatHelp =
+        "With --line: print FORMAT a row, its fields " + LineFormat::fieldList() + " put in ({{ and }} for braces)";
+    format_ = command->add_option("--format", formatPattern_, formatHelp)
         ->type_name("FORMAT")
         ->check(CLI::Validator(
             [](const std::string& pattern) {
