@@ -22,6 +22,7 @@ struct FetchOptions {
     size_t jobs = 2;  // lookups under way at once
     bool overwrite = false;
     bool plain = false;   // keep plain lyrics as STEM.txt
+    bool embed = false;   // write the lyrics into the audio file's tags instead of a file beside it
     bool dryRun = false;  // look up, write nothing into the library
     std::optional<std::filesystem::path> into;  // the same tree of files under this folder
 };

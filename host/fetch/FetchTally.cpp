@@ -17,6 +17,7 @@ void FetchTally::add(const TrackOutcome& row) {
     plain_ += row.found == Found::plain;
     instrumental_ += row.found == Found::instrumental;
     saved_ += row.result == Result::saved;
+    embedded_ += row.result == Result::embedded;
     missed_ += row.result == Result::missed;
     skipped_ += row.result == Result::skipped;
     failed_ += row.result == Result::failed;
@@ -34,7 +35,8 @@ std::optional<std::chrono::seconds> FetchTally::timeLeft(size_t total, Clock::ti
 }
 
 std::string FetchTally::summary() const {
-    return counted(done_, "track", "tracks") + ": " + std::to_string(saved_) + " saved (" + std::to_string(synced_) +
+    const std::string embedded = embedded_ > 0 ? ", " + std::to_string(embedded_) + " embedded" : "";
+    return counted(done_, "track", "tracks") + ": " + std::to_string(saved_) + " saved" + embedded + " (" + std::to_string(synced_) +
            " synced, " + std::to_string(plain_) + " plain found), " + std::to_string(instrumental_) + " instrumental, " +
            std::to_string(missed_) + " missed, " + std::to_string(skipped_) + " skipped, " + std::to_string(failed_) +
            " failed";

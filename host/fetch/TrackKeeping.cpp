@@ -1,5 +1,7 @@
 #include "fetch/TrackKeeping.h"
 
+#include "fetch/LyricsEmbedder.h"
+
 #include <chrono>
 
 namespace quillo::fetch {
@@ -15,10 +17,20 @@ std::string notesOf(const lyrics::LyricsLookup& lookup) {
     return text;
 }
 
+// Whether the tags hold lyrics as good as those found: only plain ones give way to synced ones
+// without --overwrite.
+bool holdsAsGood(LibraryTrack::TagLyrics held, bool synced) {
+    return held == LibraryTrack::TagLyrics::synced || (held == LibraryTrack::TagLyrics::plain && !synced);
+}
+
 }  // namespace
 
 TrackKeeping::TrackKeeping(const FetchOptions& options, lyrics::LyricsCache cache)
-    : overwrite_(options.overwrite), plain_(options.plain), dryRun_(options.dryRun), cache_(std::move(cache)) {}
+    : overwrite_(options.overwrite),
+      plain_(options.plain),
+      embed_(options.embed),
+      dryRun_(options.dryRun),
+      cache_(std::move(cache)) {}
 
 TrackOutcome TrackKeeping::rowOf(const LibraryTrack& track) {
     TrackOutcome row;
@@ -44,14 +56,14 @@ TrackOutcome TrackKeeping::keep(const LibraryTrack& track, const LyricsFilePlace
         keepInstrumental(row, track);
     } else if (found.isTimed()) {
         row.found = Found::synced;
-        keepFile(row, place, ".lrc", found.text.text);
+        keepLyrics(row, track, place, found.text.text, true);
     } else if (plain_) {
         row.found = Found::plain;
-        keepFile(row, place, ".txt", found.text.text);
+        keepLyrics(row, track, place, found.text.text, false);
     } else {
         row.found = Found::plain;
         row.result = Result::missed;
-        row.reason = "only plain lyrics (--plain keeps them as .txt)";
+        row.reason = embed_ ? "only plain lyrics (--plain embeds them)" : "only plain lyrics (--plain keeps them as .txt)";
     }
     return row;
 }
@@ -63,6 +75,15 @@ void TrackKeeping::missed(TrackOutcome& row, const lyrics::LyricsLookup& lookup)
     row.result = failed ? Result::failed : Result::missed;
     row.reason = notesOf(lookup);
     if (row.reason.empty()) row.reason = lookup.site == Site::notAsked ? "no lyrics source has them" : "not found";
+}
+
+void TrackKeeping::keepLyrics(TrackOutcome& row, const LibraryTrack& track, const LyricsFilePlace& place,
+                              const std::string& text, bool synced) const {
+    if (embed_) {
+        keepInTags(row, track, text, synced);
+    } else {
+        keepFile(row, place, synced ? ".lrc" : ".txt", text);
+    }
 }
 
 void TrackKeeping::keepFile(TrackOutcome& row, const LyricsFilePlace& place, std::string_view extension,
@@ -87,6 +108,26 @@ void TrackKeeping::keepFile(TrackOutcome& row, const LyricsFilePlace& place, std
         return;
     }
     row.result = Result::saved;
+}
+
+void TrackKeeping::keepInTags(TrackOutcome& row, const LibraryTrack& track, const std::string& text, bool synced) const {
+    if (!overwrite_ && holdsAsGood(track.tagLyrics, synced)) {
+        row.result = Result::skipped;
+        row.reason = "its tags hold lyrics already (--overwrite replaces them)";
+        return;
+    }
+    row.written = track.file;
+    if (dryRun_) {
+        row.result = Result::embedded;
+        row.reason = "dry run: nothing written";
+        return;
+    }
+    const EmbedOutcome outcome = LyricsEmbedder::embed(track.file, text, synced);
+    row.result = outcome.written ? Result::embedded : Result::failed;
+    if (!outcome.written) {
+        row.written.reset();
+        row.reason = outcome.reason;
+    }
 }
 
 void TrackKeeping::keepInstrumental(TrackOutcome& row, const LibraryTrack& track) const {

@@ -10,8 +10,8 @@
 namespace quillo::fetch {
 
 // What a run keeps of the lyrics the sources gave for a track: synced lyrics as STEM.lrc, plain
-// ones as STEM.txt with --plain, an instrumental track as a note in the cache only; nothing with
-// --dry-run (the row says what would be written).
+// ones as STEM.txt with --plain (with --embed both in the track's tags instead), an instrumental
+// track as a note in the cache only; nothing with --dry-run (the row says what would be written).
 class TrackKeeping {
 public:
     TrackKeeping(const FetchOptions& options, lyrics::LyricsCache cache);
@@ -23,13 +23,17 @@ public:
     TrackOutcome keep(const LibraryTrack& track, const LyricsFilePlace& place, const lyrics::LyricsLookup& lookup) const;
 
 private:
+    void keepLyrics(TrackOutcome& row, const LibraryTrack& track, const LyricsFilePlace& place,
+                    const std::string& text, bool synced) const;
     void keepFile(TrackOutcome& row, const LyricsFilePlace& place, std::string_view extension,
                   const std::string& text) const;
+    void keepInTags(TrackOutcome& row, const LibraryTrack& track, const std::string& text, bool synced) const;
     void keepInstrumental(TrackOutcome& row, const LibraryTrack& track) const;
     static void missed(TrackOutcome& row, const lyrics::LyricsLookup& lookup);
 
     bool overwrite_;
     bool plain_;
+    bool embed_;
     bool dryRun_;
     lyrics::LyricsCache cache_;
 };

@@ -9,7 +9,7 @@ namespace quillo::fetch {
 
 // What became of one track of the library: the row a run reports for it.
 struct TrackOutcome {
-    enum class Result { saved, skipped, missed, instrumental, failed };
+    enum class Result { saved, embedded, skipped, missed, instrumental, failed };
     // What the lyrics found were, for the tally; none when nothing was found.
     enum class Found { none, synced, plain, instrumental };
 
@@ -22,7 +22,7 @@ struct TrackOutcome {
     Result result = Result::failed;
     Found found = Found::none;
     std::string source;  // the lyrics source that gave them ("lrclib", "cache")
-    std::optional<std::filesystem::path> written;  // the file written (with --dry-run: that would be)
+    std::optional<std::filesystem::path> written;  // the file written, the track's own when embedded (with --dry-run: that would be)
     std::string reason;
 
     static std::string_view nameOf(Result result);

@@ -98,13 +98,19 @@ CLI::App* FetchCommand::define(CLI::App& program) {
         "then LRCLIB, then the lyrics site (--source names some of them), a compilation's without its\n"
         "album. Synced lyrics are kept as STEM.lrc beside the track (UTF-8, a new file renamed into place;\n"
         "an existing file is replaced only with --overwrite), plain ones as STEM.txt with --plain; an\n"
-        "instrumental track is noted in the lyrics cache only. A terminal shows a progress line; else each\n"
-        "track is a line (with --json an object: file, title, artist, album, duration, namedFromFile,\n"
-        "result of saved, skipped, missed, instrumental or failed, source, written, reason); a summary\n"
-        "ends the run. Ctrl-C stops taking tracks, lets the writes under way end and prints the summary;\n"
-        "the next run goes on where it stopped. At most 4 requests a second go to one site, and a site that\n"
+        "instrumental track is noted in the lyrics cache only. --embed writes the lyrics into the track's\n"
+        "tags instead (MP3: ID3v2 USLT, and SYLT when synced; FLAC, Ogg and Opus: LYRICS; MP4: \xC2\xA9lyr),\n"
+        "replacing lyrics there only when they are plain and the new ones synced, or with --overwrite: the\n"
+        "tags go into a copy beside the file, which is read back (the lyrics, the other tags, the length and\n"
+        "the audio data byte for byte) before it takes the file's place, mode and times; on any doubt the\n"
+        "file stays as it was and the row says why. A terminal shows a progress line; else each track is a\n"
+        "line (with --json an object: file, title, artist, album, duration, namedFromFile, result of saved,\n"
+        "embedded, skipped, missed, instrumental or failed, source, written, reason); a summary ends the\n"
+        "run. Ctrl-C stops taking tracks, lets the writes under way end and prints the summary; the next\n"
+        "run goes on where it stopped. At most 4 requests a second go to one site, and a site that\n"
         "answers 503 with Retry-After is asked nothing more, by any lookup, until that time.\n"
         "  quillo fetch ~/Music\n"
+        "  quillo fetch --embed --dry-run ~/Music\n"
         "  quillo fetch --into ~/lyrics --plain --json /srv/music > rows.json",
         {{"0", N_("every track was handled (lyrics found or not)")},
          {"1", N_("some track failed: unreadable, its lyrics not writable, or the sites not reached")},
@@ -121,9 +127,12 @@ CLI::App* FetchCommand::define(CLI::App& program) {
     command->add_option("--jobs", options_.jobs, "Lookups under way at once (default 2)")
         ->type_name("N")
         ->check(CLI::Range(1, 8));
-    command->add_flag("--overwrite", options_.overwrite, "Replace lyrics files that are there already");
-    command->add_flag("--plain", options_.plain, "Keep plain lyrics (without timing) as STEM.txt");
-    command->add_option("--into", into_, "Write the files into the same tree of folders below DIR instead")->type_name("DIR");
+    command->add_flag("--overwrite", options_.overwrite, "Replace lyrics files that are there already (with --embed: lyrics in the tags)");
+    command->add_flag("--plain", options_.plain, "Keep plain lyrics (without timing) as STEM.txt (with --embed: in the tags)");
+    CLI::Option* into = command->add_option("--into", into_, "Write the files into the same tree of folders below DIR instead")
+                            ->type_name("DIR");
+    command->add_flag("--embed", options_.embed, "Write the lyrics into the audio files' tags instead of files beside them")
+        ->excludes(into);
     command->add_flag("--dry-run", options_.dryRun, "Look up, but write nothing into the library");
     command->add_flag("--json", json_, "Print one JSON object a track, on a line of its own");
     command->add_flag("--unpaced-loopback", unpacedLoopback_,

@@ -18,9 +18,10 @@ nlohmann::ordered_json orNull(const std::string& text) { return text.empty() ? n
 
 std::string FetchRows::line(const fetch::TrackOutcome& row) {
     std::string text = std::string(fetch::TrackOutcome::nameOf(row.result)) + "  " + shownPath(row.file);
-    if (row.written) text += (row.reason.empty() ? " -> " : " -> (not written) ") + shownPath(*row.written);
+    const bool elsewhere = row.written && *row.written != row.file;  // not the track's own tags
+    if (elsewhere) text += (row.reason.empty() ? " -> " : " -> (not written) ") + shownPath(*row.written);
     if (!row.source.empty()) text += " (" + TerminalText::shown(row.source) + ")";
-    if (!row.reason.empty() && !row.written) text += ": " + TerminalText::shown(row.reason);
+    if (!row.reason.empty() && !elsewhere) text += ": " + TerminalText::shown(row.reason);
     if (row.namedFromFile) {
         text += " [named from the file: " + TerminalText::shown(row.artist.empty() ? "?" : row.artist) + " - " +
                 TerminalText::shown(row.title) + "]";

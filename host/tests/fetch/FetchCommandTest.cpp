@@ -3,6 +3,7 @@
 #include "QuilloProgram.h"
 #include "SharedSiteTest.h"
 #include "TrackFiles.h"
+#include "fetch/LibraryTrack.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quillo::fetch::LibraryTrack;
 using testing::HasSubstr;
 
 const std::string kSyncedTags =
@@ -310,6 +314,61 @@ TEST_F(FetchCommand, ASiteThatAsksToWaitIsAskedNothingMoreUntilThen) {
     // Paced alone, the other track's request would go a quarter of a second after the first.
     EXPECT_GE(next - overloaded, std::chrono::milliseconds(900)) << testing::PrintToString(site().requests());
     EXPECT_TRUE(fs::exists(folder / "b.lrc")) << run.out;
+}
+
+TEST_F(FetchCommand, EmbedsTheLyricsIntoTheTracksTagsOnceChecked) {
+    const fs::path lantern = library_ / "Ivy Marsh/Small Hours/01 Lantern Song.mp3";
+    const struct timespec longAgo[2] = {{1000000000, 0}, {1100000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lantern.c_str(), longAgo, 0), 0);
+    const auto before = filesBelow(library_);
+    const auto lanternAudio = TrackFiles::audioPackets(lantern);
+
+    const auto dry = rowsByFile(fetchJson({"--embed", "--dry-run"}).out, library_);
+    EXPECT_EQ(dry.at("mix/sunset.flac")["result"], "embedded");
+    EXPECT_EQ(dry.at("mix/sunset.flac")["reason"], "dry run: nothing written");
+    QuilloProgram::Options full;
+    full.fileSizeLimit = 512;  // below every track: no copy can be made
+    const auto cut = rowsByFile(fetch({"--json", "--embed", library_.string()}, full).out, library_);
+    EXPECT_EQ(cut.at("mix/sunset.flac")["result"], "failed");
+    EXPECT_THAT(cut.at("mix/sunset.flac")["reason"].get<std::string>(), HasSubstr("File too large"));
+    EXPECT_EQ(filesBelow(library_), before) << "nothing written, no copy left behind";
+
+    const auto rows = rowsByFile(fetchJson({"--embed", "--plain"}).out, library_);
+    struct Expected {
+        std::string file, result;
+        LibraryTrack::TagLyrics lyrics;
+    };
+    const std::vector<Expected> expected = {
+        {"Ivy Marsh/Small Hours/01 Lantern Song.mp3", "embedded", LibraryTrack::TagLyrics::synced},
+        {"Ivy Marsh/Small Hours/02 Quiet Room.flac", "embedded", LibraryTrack::TagLyrics::plain},
+        {"loose/Ivy Marsh - Borrowed Tune.m4a", "embedded", LibraryTrack::TagLyrics::synced},
+        {"mix/borrowed.opus", "embedded", LibraryTrack::TagLyrics::synced},
+        {"mix/sunset.flac", "embedded", LibraryTrack::TagLyrics::synced},
+        {"mix/nowhere.mp3", "skipped", LibraryTrack::TagLyrics::none},  // missed by the runs before
+        {"mix/tagged.flac", "skipped", LibraryTrack::TagLyrics::synced},
+    };
+    for (const Expected& each : expected) {
+        const auto& row = rows.at(each.file);
+        EXPECT_EQ(row["result"], each.result) << each.file << ": " << row.dump();
+        EXPECT_EQ(row["written"].is_string(), each.result == "embedded") << each.file;
+        std::string error;
+        const auto track = LibraryTrack::read(library_ / each.file, library_, error);
+        ASSERT_TRUE(track) << each.file << ": " << error;
+        EXPECT_EQ(track->tagLyrics, each.lyrics) << each.file;
+    }
+    std::set<std::string> names, namesBefore;
+    for (const auto& [name, bytes] : filesBelow(library_)) names.insert(name);
+    for (const auto& [name, bytes] : before) namesBefore.insert(name);
+    EXPECT_EQ(names, namesBefore) << "no .lrc, .txt or hidden file";
+    EXPECT_TRUE(TrackFiles::audioPackets(lantern) == lanternAudio);
+    struct stat status {};
+    ASSERT_EQ(::stat(lantern.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1100000000);
+
+    const auto again = rowsByFile(fetchJson({"--embed"}).out, library_);
+    EXPECT_EQ(again.at("mix/sunset.flac")["result"], "skipped");
+    EXPECT_EQ(again.at("mix/sunset.flac")["reason"], "its tags hold synced lyrics");
+    EXPECT_EQ(fetch({"--embed", "--into", (scratch_ / "lyrics").string(), library_.string()}).exitCode, 2);
 }
 
 }  // namespace
