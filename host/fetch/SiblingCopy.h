@@ -29,9 +29,9 @@ public:
     int original() const { return original_; }  // open for reading
     int copy() const { return copy_; }          // open for reading and writing
 
-    // Gives the copy the original's mode, owner, access and change times, flushes it and renames
-    // it over the original, if that is still the file copied. None when done; else why not,
-    // with the original as it was.
+    // Gives the copy the original's mode, owner, access and modification times, flushes it and
+    // renames it over the original, if that is still the file copied. None when done; else why
+    // not, with the original as it was.
     std::optional<std::string> commit();
 
 private:
