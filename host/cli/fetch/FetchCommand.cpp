@@ -4,31 +4,24 @@
 #include "MercurySettingTable.h"
 #include "cli/CommandPlaces.h"
 #include "cli/HelpText.h"
-#include "cli/fetch/FetchProgress.h"
-#include "cli/fetch/FetchRows.h"
+#include "cli/fetch/FetchOutput.h"
 #include "cli/fetch/StopSignals.h"
 #include "fetch/FetchRun.h"
-#include "fetch/FetchTally.h"
-#include "fetch/LibraryWalk.h"
 #include "lyrics/sources/LyricsCache.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "platform/net/HostPacing.h"
 #include "platform/net/RunLoop.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/Translation.h"
-#include "terminal/TerminalSession.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <csignal>
 #include <iostream>
 #include <memory>
 
 namespace quillo::cli {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kRequestsPerSecond = 4;
 
@@ -41,54 +34,9 @@ fetch::FetchOptions::Skip skipNamed(const std::string& name) {
     return fetch::FetchOptions::Skip::synced;
 }
 
-// How many rows the run will have, for the progress line: a walk without reading a file.
-size_t rowsIn(const fetch::FetchOptions& options) {
-    fetch::LibraryWalk walk(options.folders, {options.followLinks});
-    size_t count = 0;
-    while (walk.next()) ++count;
-    return count;
-}
-
-// Where the rows and the summary go: a progress line on a terminal, else lines or JSON rows.
-class FetchOutput {
-public:
-    FetchOutput(const fetch::FetchOptions& options, bool json)
-        : json_(json), progress_(!json && TerminalSession::isAvailable() ? std::make_unique<FetchProgress>(rowsIn(options)) : nullptr) {}
-
-    void row(const fetch::TrackOutcome& row) {
-        tally_.add(row);
-        if (json_) {
-            std::cout << FetchRows::json(row) << '\n';
-        } else if (!progress_) {
-            std::cout << FetchRows::line(row) << '\n';
-        } else if (row.result == fetch::TrackOutcome::Result::failed) {
-            progress_->above(FetchRows::line(row));
-        }
-    }
-    void show(const std::filesystem::path& current) {
-        if (progress_) progress_->update(tally_, current);
-    }
-    Clock::time_point nextDue() const { return progress_ ? progress_->nextDue() : Clock::time_point::max(); }
-    void summary(int signal) {
-        if (progress_) progress_->clear();
-        std::ostream& out = json_ ? std::cerr : std::cout;
-        if (signal != 0) out << "quillo fetch: stopped by " << (signal == SIGINT ? "Ctrl-C" : "SIGTERM") << "; the next run goes on\n";
-        out << tally_.summary() << '\n';
-        out.flush();
-    }
-    const fetch::FetchTally& tally() const { return tally_; }
-
-private:
-    bool json_;
-    fetch::FetchTally tally_;
-    std::unique_ptr<FetchProgress> progress_;
-};
-
-}  // namespace
-
-CLI::App* FetchCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("fetch", CommandPlaces::summary("fetch"));
-    command->footer(HelpText::commandFooter(
+// What `quillo fetch --help` tells below the options.
+std::string footer() {
+    return HelpText::commandFooter(
         "Walks each DIR (hidden folders skipped, links to folders followed only with --follow-links) and\n"
         "takes every audio file TagLib reads (mp3, m4a, flac, ogg, opus, wav, aiff, wma, ape, wv): its\n"
         "title, artist, album and length from its tags, or, lacking title or artist, from its name\n"
@@ -116,7 +64,14 @@ CLI::App* FetchCommand::define(CLI::App& program) {
          {"1", N_("some track failed: unreadable, its lyrics not writable, or the sites not reached")},
          {"2", N_("a usage error")},
          {"130", N_("stopped by Ctrl-C (143: by SIGTERM)")}},
-        {lrclib::settings::urlBase, mercury::settings::urlBase, platform::settings::languages}));
+        {lrclib::settings::urlBase, mercury::settings::urlBase, platform::settings::languages});
+}
+
+}  // namespace
+
+CLI::App* FetchCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("fetch", CommandPlaces::summary("fetch"));
+    command->footer(footer());
     command->add_option("DIR", folders_, "The music folders (or audio files) to walk")->required()->type_name("DIR");
     command->add_flag("--follow-links", options_.followLinks, "Follow symbolic links to folders");
     command->add_option("--skip", skip_, "synced or any or none: which lyrics a track has that skip it (default synced)")
@@ -172,7 +127,7 @@ int FetchCommand::run() {
     loop->addSource(stop);
     FetchOutput output(options_, json_);
     fetch::FetchRun run(options_, settings, [&output](const fetch::TrackOutcome& row) { output.row(row); });
-    while (!run.isOver() && StopSignals::received() == 0) {
+    while (!run.isOver() && StopSignals::received() == 0 && !FetchOutput::isGone()) {
         run.step();
         output.show(run.current());
         if (run.isOver()) break;
@@ -183,7 +138,7 @@ int FetchCommand::run() {
     const int signal = StopSignals::received();
     output.summary(signal);
     if (signal != 0) return 128 + signal;
-    return output.tally().failed() > 0 ? 1 : 0;
+    return output.tally().failed() > 0 || FetchOutput::isGone() ? 1 : 0;
 }
 
 }  // namespace quillo::cli

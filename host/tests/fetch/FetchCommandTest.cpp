@@ -268,6 +268,15 @@ TEST_F(FetchCommand, AFullDiskFailsOneTrackAndTheRunGoesOn) {
     for (const auto& [name, bytes] : filesBelow(library_)) EXPECT_NE(fs::path(name).filename().string()[0], '.') << name;
 }
 
+TEST_F(FetchCommand, OutputThatCannotBeWrittenEndsTheRun) {
+    QuilloProgram::Options options;
+    options.outputFile = "/dev/full";
+    const QuilloProgram run = fetch({library_.string()}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("cannot write to standard output"));
+    EXPECT_FALSE(fs::exists(library_ / "mix/sunset.lrc")) << "the last tracks are not taken";
+}
+
 TEST_F(FetchCommand, AStoppedRunLeavesNoFileHalfDoneAndTheNextGoesOn) {
     const fs::path folder = smallLibrary({
         {"a.mp3", {{"TITLE", "fault-overloaded"}, {"ARTIST", "Ivy Marsh"}}},  // its site waits a second to answer
