@@ -35,7 +35,7 @@ fetch::FetchOptions::Skip skipNamed(const std::string& name) {
 }
 
 // What `quillo fetch --help` tells below the options.
-std::string footer() {
+HelpText::Footer footer() {
     return HelpText::commandFooter(
         "Walks each DIR (hidden folders skipped, links to folders followed only with --follow-links) and\n"
         "takes every audio file TagLib reads (mp3, m4a, flac, ogg, opus, wav, aiff, wma, ape, wv): its\n"
