@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <taglib/fileref.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 #include <taglib/tpropertymap.h>
 
 #include <fcntl.h>
@@ -151,6 +154,23 @@ TEST_F(LyricsEmbedderTest, ReplacesTheLyricsTheTagsHeld) {
         EXPECT_EQ(texts.at(format.field), plain);
         fs::remove(file);
     }
+}
+
+// A tag of version 2.3, which knows no UTF-8, is written as one: players that read only 2.3
+// still find every frame.
+TEST_F(LyricsEmbedderTest, KeepsAnID3v23TagAtItsVersion) {
+    const fs::path file = track(formats[0]);
+    {
+        TagLib::MPEG::File mp3(file.c_str());
+        ASSERT_TRUE(mp3.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3));
+    }
+    const auto outcome = LyricsEmbedder::embed(file, synced, true);
+    ASSERT_TRUE(outcome.written) << outcome.reason;
+    TagLib::MPEG::File mp3(file.c_str());
+    ASSERT_TRUE(mp3.ID3v2Tag());
+    EXPECT_EQ(mp3.ID3v2Tag()->header()->majorVersion(), 3u);
+    EXPECT_EQ(lyricsTexts(file).at("ID3v2 USLT"), synced);
+    EXPECT_EQ(mp3.ID3v2Tag()->title().to8Bit(true), "Salt");
 }
 
 TEST_F(LyricsEmbedderTest, WritesTheFileALinkNamesAndKeepsTheLink) {
