@@ -1,5 +1,6 @@
 #include "desktop/LyricsArea.h"
 
+#include "desktop/LyricsCanvas.h"
 #include "platform/clock/BoundedWait.h"
 #include "services/Translation.h"
 #include "view/LyricsView.h"
@@ -14,24 +15,33 @@ namespace quillo::desktop {
 namespace {
 
 constexpr int defaultCompactHeight = 96;
+// A step of the mouse wheel scrolls the state text by this many rows of it.
+constexpr float rowsAWheelStep = 3.0f;
+
+graphene_rect_t wholeOf(int width, int height) {
+    return GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+}
 
 }  // namespace
 
-LyricsArea::LyricsArea(LyricsLayout::Mode mode) : area_(gtk_drawing_area_new()), mode_(mode) {
-    g_object_ref_sink(area_);
+LyricsArea::LyricsArea(LyricsLayout::Mode mode) : area_(LyricsCanvas::make(snapshot, this)), mode_(mode) {
     gtk_widget_set_hexpand(area_, TRUE);
     gtk_widget_set_vexpand(area_, TRUE);
     PangoContext* context = gtk_widget_get_pango_context(area_);
     LyricsFonts::prepare(context);
     painter_ = std::make_unique<LyricsPainter>(context, LyricsFonts::fromSettings());
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), draw, this, nullptr);
+    wheel_ = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
+    g_signal_connect(wheel_, "scroll", G_CALLBACK(scrolled), this);
+    gtk_widget_add_controller(area_, wheel_);
     gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_LABEL, tr("Lyrics").c_str(), -1);
 }
 
 LyricsArea::~LyricsArea() {
     if (tickId_) gtk_widget_remove_tick_callback(area_, tickId_);
     if (wakeId_) g_source_remove(wakeId_);
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), nullptr, nullptr, nullptr);
+    if (still_) gsk_render_node_unref(still_);
+    g_signal_handlers_disconnect_by_data(wheel_, this);
+    LyricsCanvas::release(area_);
     g_object_unref(area_);
 }
 
@@ -41,7 +51,7 @@ void LyricsArea::show(std::shared_ptr<LyricsWithWordTimes> lyrics) {
     if (lyrics_ && mode_ == LyricsLayout::Mode::compact) lyrics_->lyrics().setNeedsSpaces(false);
     layout_ = lyrics_ ? std::make_unique<LyricsLayout>(*lyrics_, mode_) : nullptr;
     state_.reset();
-    gtk_widget_queue_draw(area_);
+    redrawAll();
     updateTicking();
 }
 
@@ -49,25 +59,34 @@ void LyricsArea::reloadFonts() {
     painter_ = std::make_unique<LyricsPainter>(gtk_widget_get_pango_context(area_), LyricsFonts::fromSettings());
     // Measured again in the fonts of the settings, and drawn again, at once.
     if (lyrics_) layout_ = std::make_unique<LyricsLayout>(*lyrics_, mode_);
-    gtk_widget_queue_draw(area_);
+    redrawAll();
     updateTicking();
 }
 
 void LyricsArea::showState(std::string text) {
+    if (state_ == text) return;  // told again: as it is, where the user scrolled it
     state_ = std::move(text);
+    stateScrolled_ = 0.0f;
     gtk_accessible_update_property(GTK_ACCESSIBLE(area_), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, state_->c_str(), -1);
-    gtk_widget_queue_draw(area_);
+    redrawAll();
     updateTicking();
 }
 
 void LyricsArea::setClock(LyricsClock clock) {
     clock_ = clock;
-    gtk_widget_queue_draw(area_);
+    if (showsOtherThanDrawn()) gtk_widget_queue_draw(area_);
     updateTicking();
 }
 
 void LyricsArea::setStyle(const LyricsStyle& style) {
+    if (style_ == &style) return;
     style_ = &style;
+    redrawAll();
+}
+
+void LyricsArea::redrawAll() {
+    drawn_.reset();
+    if (still_) gsk_render_node_unref(std::exchange(still_, nullptr));
     gtk_widget_queue_draw(area_);
 }
 
@@ -93,22 +112,56 @@ int LyricsArea::compactHeight() const {
     return layout_ ? static_cast<int>(std::ceil(layout_->compactHeight())) : defaultCompactHeight;
 }
 
+LyricsPainter::Band LyricsArea::band(int width) const {
+    return {static_cast<float>(width), layout_->rowPitch(), layout_->tallestLine()};
+}
+
+LyricsArea::Shown LyricsArea::shownIn(const LyricsLayout::Frame& frame, double seconds, int width, int height) const {
+    Shown shown{width, height, frame.current, frame.lines.empty() ? 0.0f : frame.lines.front().top, {}};
+    shown.edges = painter_->sungEdges(*lyrics_, frame, seconds);
+    return shown;
+}
+
+bool LyricsArea::showsOtherThanDrawn() const {
+    if (!drawn_) return true;
+    if (!layout_ || state_) return false;  // a state text does not change with the clock
+    const int width = gtk_widget_get_width(area_);
+    const int height = gtk_widget_get_height(area_);
+    const double seconds = clock_.position();
+    return shownIn(layout_->frameAt(seconds, static_cast<float>(width), static_cast<float>(height)), seconds, width,
+                   height) != *drawn_;
+}
+
 std::optional<double> LyricsArea::stillFor() const {
     if (!lyrics_ || state_ || !clock_.running() || clock_.rate() <= 0.0) return std::nullopt;
     const double seconds = clock_.position();
     const auto current = lyrics_->lineBegunAt(seconds);
+    const auto next = lyrics_->lyrics().tupleAtIndex(current ? *current + 1 : 0);
+    std::optional<double> until;
+    if (next) until = next->time().seconds();
     if (current) {
         const auto line = lyrics_->lyrics().tupleAtIndex(*current);
-        const double since = seconds - line->time().seconds();
-        if (since < LyricsLayout::moveSeconds || lyrics_->wordsAt(*current)) return 0.0;  // moving, or being sung
+        const bool moves = mode_ == LyricsLayout::Mode::full;
+        if (moves && seconds - line->time().seconds() < LyricsLayout::moveSeconds) return 0.0;
+        if (singingAt(seconds, *current, until)) return 0.0;
     }
-    const auto next = lyrics_->lyrics().tupleAtIndex(current ? *current + 1 : 0);
-    if (!next) return std::nullopt;  // the last line is in place: nothing moves any more
-    return platform::boundedWait((next->time().seconds() - seconds) / clock_.rate());
+    if (!until) return std::nullopt;  // the last line is in place and sung: nothing changes any more
+    return platform::boundedWait((*until - seconds) / clock_.rate());
+}
+
+bool LyricsArea::singingAt(double seconds, uint32_t current, std::optional<double>& until) const {
+    for (uint32_t index = lyrics_->firstTogetherWith(current); index <= current; ++index) {
+        const WordTiming* words = lyrics_->wordsAt(index);
+        const auto sung = words ? words->sungWords(lyrics_->endOf(index).value_or(seconds)) : std::vector<WordTiming::Sung>{};
+        if (sung.empty()) continue;
+        if (seconds >= sung.front().begin && seconds < sung.back().end) return true;
+        if (seconds < sung.front().begin) until = std::min(until.value_or(sung.front().begin), sung.front().begin);
+    }
+    return false;
 }
 
 void LyricsArea::updateTicking() {
-    // Frames are drawn while something moves; in between, one wake-up at the next line.
+    // Frames are looked at while something moves; in between, one wake-up at the next change.
     const auto still = stillFor();
     const bool animate = still && *still == 0.0;
     if (animate && !tickId_) tickId_ = gtk_widget_add_tick_callback(area_, tick, this, nullptr);
@@ -120,8 +173,9 @@ void LyricsArea::updateTicking() {
 }
 
 gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer self) {
-    gtk_widget_queue_draw(widget);
     auto* area = static_cast<LyricsArea*>(self);
+    // A frame only when it would show something else: a sung part grown by a pixel, a line moved.
+    if (area->showsOtherThanDrawn()) gtk_widget_queue_draw(widget);
     const auto still = area->stillFor();
     if (still && *still == 0.0) return G_SOURCE_CONTINUE;
     area->tickId_ = 0;
@@ -132,13 +186,80 @@ gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer self) {
 gboolean LyricsArea::wake(gpointer self) {
     auto* area = static_cast<LyricsArea*>(self);
     area->wakeId_ = 0;
-    gtk_widget_queue_draw(area->area_);
+    if (area->showsOtherThanDrawn()) gtk_widget_queue_draw(area->area_);
     area->updateTicking();
     return G_SOURCE_REMOVE;
 }
 
-void LyricsArea::draw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
-    static_cast<LyricsArea*>(self)->paint(cr, width, height);
+gboolean LyricsArea::scrolled(GtkEventControllerScroll* controller, double, double dy, gpointer self) {
+    auto* area = static_cast<LyricsArea*>(self);
+    if (!area->state_) return FALSE;
+    const auto width = static_cast<float>(gtk_widget_get_width(area->area_));
+    const auto height = static_cast<float>(gtk_widget_get_height(area->area_));
+    const float overflow = area->painter_->stateOverflow(*area->state_, width, height);
+    if (overflow <= 0.0f) return FALSE;
+    const bool pixels = gtk_event_controller_scroll_get_unit(controller) == GDK_SCROLL_UNIT_SURFACE;
+    const float step = static_cast<float>(dy) * (pixels ? 1.0f : rowsAWheelStep * area->painter_->stateRowHeight());
+    const float scrolledTo = std::clamp(area->stateScrolled_ + step, 0.0f, overflow);
+    if (scrolledTo == area->stateScrolled_) return TRUE;
+    area->stateScrolled_ = scrolledTo;
+    gtk_widget_queue_draw(area->area_);
+    return TRUE;
+}
+
+void LyricsArea::snapshot(GtkSnapshot* snapshot, int width, int height, void* self) {
+    auto* area = static_cast<LyricsArea*>(self);
+    const double seconds = area->clock_.position();
+    if (area->state_ || !area->layout_) {
+        area->snapshotState(snapshot, width, height);
+    } else {
+        area->snapshotLyrics(snapshot, width, height, seconds);
+    }
+    if (area->drawnObserver_) area->drawnObserver_(area->drawnData_, seconds);
+}
+
+void LyricsArea::snapshotState(GtkSnapshot* snapshot, int width, int height) {
+    const graphene_rect_t whole = wholeOf(width, height);
+    cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &whole);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    painter_->paintBackground(cr, *style_, w, h);
+    const std::string text = state_.value_or(std::string());
+    stateScrolled_ = std::min(stateScrolled_, painter_->stateOverflow(text, w, h));  // the view may have grown
+    painter_->paintState(cr, *style_, text, w, h, stateScrolled_);
+    cairo_destroy(cr);
+    drawn_ = Shown{width, height, std::nullopt, 0.0f, {}};
+}
+
+void LyricsArea::snapshotLyrics(GtkSnapshot* snapshot, int width, int height, double seconds) {
+    const LyricsLayout::Frame frame = layout_->frameAt(seconds, static_cast<float>(width), static_cast<float>(height));
+    // The lines that stay are the same node as at the last frame: GTK repaints none of them.
+    gtk_snapshot_append_node(snapshot, stillNode(frame, width, height));
+    const LyricsPainter::Band shape = band(width);
+    if (const auto bounds = painter_->currentBounds(*lyrics_, frame, shape)) {
+        const graphene_rect_t around = GRAPHENE_RECT_INIT(static_cast<float>(bounds->x), static_cast<float>(bounds->y),
+                                                          static_cast<float>(bounds->width), static_cast<float>(bounds->height));
+        cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &around);
+        painter_->paintCurrent(cr, *style_, *lyrics_, frame, seconds, shape);
+        cairo_destroy(cr);
+    }
+    drawn_ = shownIn(frame, seconds, width, height);
+}
+
+GskRenderNode* LyricsArea::stillNode(const LyricsLayout::Frame& frame, int width, int height) {
+    // While a line moves everything moves: nothing is kept.
+    const Still key{width, height, frame.current};
+    if (still_ && frame.settled && stillKey_ == key) return still_;
+    if (still_) gsk_render_node_unref(std::exchange(still_, nullptr));
+    const graphene_rect_t whole = wholeOf(width, height);
+    GskRenderNode* node = gsk_cairo_node_new(&whole);
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node);
+    painter_->paintBackground(cr, *style_, static_cast<float>(width), static_cast<float>(height));
+    painter_->paintOthers(cr, *style_, *lyrics_, frame);
+    cairo_destroy(cr);
+    still_ = node;
+    stillKey_ = frame.settled ? key : Still{};
+    return still_;
 }
 
 void LyricsArea::paint(cairo_t* cr, int width, int height) {
@@ -147,10 +268,11 @@ void LyricsArea::paint(cairo_t* cr, int width, int height) {
     painter_->paintBackground(cr, *style_, w, h);
     const double seconds = clock_.position();
     if (state_ || !layout_) {
-        painter_->paintState(cr, *style_, state_.value_or(""), w, h);
+        painter_->paintState(cr, *style_, state_.value_or(""), w, h, stateScrolled_);
     } else {
         const LyricsLayout::Frame frame = layout_->frameAt(seconds, w, h);
-        painter_->paintFrame(cr, *style_, *lyrics_, frame, seconds, {w, layout_->rowPitch(), layout_->tallestLine()});
+        painter_->paintOthers(cr, *style_, *lyrics_, frame);
+        painter_->paintCurrent(cr, *style_, *lyrics_, frame, seconds, band(width));
     }
     if (drawnObserver_) drawnObserver_(drawnData_, seconds);
 }

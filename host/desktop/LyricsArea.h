@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillo {
 class LyricsWithWordTimes;
@@ -17,8 +18,11 @@ class LyricsWithWordTimes;
 
 namespace quillo::desktop {
 
-// The lyrics view: a drawing area that shows a document against a clock, redrawn on every
-// frame of the display while the clock runs, or a state line when there are no lyrics.
+// The lyrics view: a widget that shows a document against a clock, or a state text when there
+// are no lyrics (scrolled by the wheel when taller than the view). It draws a frame only when
+// what it shows changes: while a new line moves into place, as a word-timed line's sung part
+// grows by a pixel, and when a line begins; the lines that stay are kept as drawn, and only the
+// current line's band is drawn again.
 class LyricsArea {
 public:
     explicit LyricsArea(LyricsLayout::Mode mode);
@@ -28,9 +32,9 @@ public:
 
     GtkWidget* widget() const { return area_; }
 
-    // Shows the lyrics from now on; the state line goes.
+    // Shows the lyrics from now on; the state text goes.
     void show(std::shared_ptr<LyricsWithWordTimes> lyrics);
-    // Shows the text instead of lyrics.
+    // Shows the text instead of lyrics (from its top, when it is another text).
     void showState(std::string text);
     void setClock(LyricsClock clock);
     void setStyle(const LyricsStyle& style);
@@ -56,23 +60,57 @@ public:
     void setDrawnObserver(void (*observer)(void* data, double seconds), void* data);
 
 private:
-    static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
+    // What a frame shows, as far as it changes by itself: drawn again only when it differs.
+    struct Shown {
+        int width = 0;
+        int height = 0;
+        std::optional<uint32_t> current;
+        float top = 0.0f;         // of the first line: the column moves
+        std::vector<long> edges;  // of the sung parts
+        bool operator==(const Shown&) const = default;
+    };
+    // The lines that are not current, drawn once for the current line and the size.
+    struct Still {
+        int width = 0;
+        int height = 0;
+        std::optional<uint32_t> current;
+        bool operator==(const Still&) const = default;
+    };
+
+    static void snapshot(GtkSnapshot* snapshot, int width, int height, void* self);
     static gboolean tick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
     static gboolean wake(gpointer self);
+    static gboolean scrolled(GtkEventControllerScroll* controller, double dx, double dy, gpointer self);
+    void paint(cairo_t* cr, int width, int height);
+    void snapshotLyrics(GtkSnapshot* snapshot, int width, int height, double seconds);
+    void snapshotState(GtkSnapshot* snapshot, int width, int height);
+    GskRenderNode* stillNode(const LyricsLayout::Frame& frame, int width, int height);
+    Shown shownIn(const LyricsLayout::Frame& frame, double seconds, int width, int height) const;
+    bool showsOtherThanDrawn() const;
+    // Everything is drawn anew at the next frame: the lyrics, their style or fonts changed.
+    void redrawAll();
+    LyricsPainter::Band band(int width) const;
     // How long (wall seconds) the view stays as it is: 0 while a line moves or is being sung;
     // none when it never changes by itself (no lyrics, a clock that stands, the end).
-    void paint(cairo_t* cr, int width, int height);
     std::optional<double> stillFor() const;
+    // Whether a word of the lines current at the position is being sung; if not, the moment the
+    // next one begins is brought into `until`.
+    bool singingAt(double seconds, uint32_t current, std::optional<double>& until) const;
     void updateTicking();
 
     GtkWidget* area_;
+    GtkEventController* wheel_;  // the area's
     LyricsLayout::Mode mode_;
     const LyricsStyle* style_ = &LyricsStyle::light;
     std::unique_ptr<LyricsPainter> painter_;
     std::shared_ptr<LyricsWithWordTimes> lyrics_;
     std::unique_ptr<LyricsLayout> layout_;
     std::optional<std::string> state_;
+    float stateScrolled_ = 0.0f;
     LyricsClock clock_ = LyricsClock::stoppedAt(0.0);
+    std::optional<Shown> drawn_;
+    GskRenderNode* still_ = nullptr;
+    Still stillKey_;
     guint tickId_ = 0;
     guint wakeId_ = 0;
     void (*drawnObserver_)(void*, double) = nullptr;

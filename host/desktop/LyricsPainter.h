@@ -7,9 +7,12 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace quillo {
 class LyricsWithWordTimes;
@@ -18,7 +21,9 @@ class LyricsWithWordTimes;
 namespace quillo::desktop {
 
 // Draws the lyrics view with cairo and Pango: the lines of a layout frame in the lyrics
-// fonts, the current one on a band with its sung part coloured, or a state line alone.
+// fonts, the current one on a band with its sung part coloured, or a state line alone. The
+// lines that are not current and the current ones are drawn apart, so that a view can keep the
+// first while the others change.
 class LyricsPainter {
 public:
     LyricsPainter(PangoContext* context, LyricsFonts fonts) : context_(context), fonts_(std::move(fonts)) {}
@@ -33,24 +38,52 @@ public:
         float height;
         float tallestLine;
     };
-    void paintFrame(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
-                    const LyricsLayout::Frame& frame, double seconds, const Band& band) const;
-    // The text centred in the view, in the regular lyrics font.
-    void paintState(cairo_t* cr, const LyricsStyle& style, const std::string& text, float width, float height) const;
+    struct Rectangle {
+        double x, y, width, height;
+    };
+    // The lines of the frame that are not current.
+    void paintOthers(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
+                     const LyricsLayout::Frame& frame) const;
+    // The current lines on their bands, their sung part coloured: everything inside currentBounds.
+    void paintCurrent(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
+                      const LyricsLayout::Frame& frame, double seconds, const Band& band) const;
+    // Where paintCurrent draws, in whole pixels: around the bands of the current lines; none
+    // when no line is current.
+    std::optional<Rectangle> currentBounds(const LyricsWithWordTimes& lyrics, const LyricsLayout::Frame& frame,
+                                           const Band& band) const;
+    // Where the sung part of each row of the current lines ends, in whole pixels of the row;
+    // what changes the drawing of a word-timed line.
+    std::vector<long> sungEdges(const LyricsWithWordTimes& lyrics, const LyricsLayout::Frame& frame, double seconds) const;
 
-    // The width Pango gives the line in the lyrics fonts, in pixels.
-    float drawnWidth(const std::string& line) const;
+    // The text in the regular lyrics font, wrapped at the view's width, centred in the view; a
+    // text taller than the view starts at its top, moved up by `scrolled` pixels.
+    void paintState(cairo_t* cr, const LyricsStyle& style, const std::string& text, float width, float height,
+                    float scrolled) const;
+    // How far the text's state view can scroll: its height past the view's.
+    float stateOverflow(const std::string& text, float width, float height) const;
+    // The height of one row of a state text.
+    float stateRowHeight() const;
 
 private:
+    struct LayoutRelease {
+        void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+    };
+    using Layout = std::unique_ptr<PangoLayout, LayoutRelease>;
+
     void paintLine(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                    const LyricsLayout::Placed& line, double seconds) const;
-    // Where the sung part of the current line ends, in the layout's pixels; none for a line
-    // without word times (sung as a whole).
+    // The row's text set in the lyrics fonts, kept while lines are drawn again and again.
+    PangoLayout* rowLayout(const std::string& text, const LyricsLayout::Row& row) const;
+    // Where the sung part of the row ends, in the row's pixels; none for a line without word
+    // times (sung as a whole).
     std::optional<double> sungEdge(PangoLayout* layout, const LyricsWithWordTimes& lyrics, uint32_t index,
-                                   double seconds) const;
+                                   const LyricsLayout::Row& row, double seconds) const;
+    // The state text laid out in the view's width, and its size in pixels.
+    Layout stateLayout(const std::string& text, float width, int& textWidth, int& textHeight) const;
 
     PangoContext* context_;  // not owned
     LyricsFonts fonts_;
+    mutable std::unordered_map<std::string, Layout> layouts_;
 };
 
 }  // namespace quillo::desktop

@@ -1,5 +1,7 @@
 #include "desktop/LyricsLayout.h"
+#include "platform/settings/UserDefaults.h"
 #include "view/LyricsWithWordTimes.h"
+#include "trv/HostStringServices.h"
 #include "trv/TRVLyrics.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,19 @@ struct Size {
 };
 const Size sizes[] = {{480, 360}, {1000, 700}};
 
+// The placed line of the index in a frame, or none.
+const LyricsLayout::Placed* lineIn(const LyricsLayout::Frame& frame, uint32_t index) {
+    const auto found = std::find_if(frame.lines.begin(), frame.lines.end(), [&](const auto& line) { return line.index == index; });
+    return found == frame.lines.end() ? nullptr : &*found;
+}
+
+// The rows a line takes in the width: the same in every role, so those it takes as the current line.
+size_t rowsOf(const LyricsLayout& layout, const LyricsWithWordTimes& lyrics, uint32_t index, Size size) {
+    const auto* line = lineIn(layout.frameAt(startOf(lyrics, index) + 1.0, size.width, size.height), index);
+    EXPECT_TRUE(line) << index;
+    return line ? line->rows.size() : 0;
+}
+
 TEST(LyricsLayout, EveryLineShownFitsTheWidth) {
     const auto lyrics = shown(song);
     for (const auto mode : {LyricsLayout::Mode::full, LyricsLayout::Mode::compact}) {
@@ -78,14 +93,15 @@ TEST(LyricsLayout, TheFullViewIsAColumnAroundTheCurrentLineFillingTheHeight) {
                 }
                 EXPECT_EQ(line.role, line.index < current ? Role::before : line.index == current ? Role::current : Role::after);
                 EXPECT_GE(line.top, 0.0f);
-                EXPECT_LE(line.top + layout.rowPitch(), size.height);
+                EXPECT_LE(line.rows.back().top + layout.rowPitch(), size.height);
                 if (line.role == Role::current) currentTop = line.top;
             }
             EXPECT_FLOAT_EQ(currentTop, std::round(size.height * 0.4f - layout.rowPitch() / 2.0f));
-            // The rows below are filled while lines remain: one more would not fit.
+            // The rows below are filled while lines remain: the next line's rows would not fit.
             const auto& last = frame.lines.back();
             if (last.index + 1 < lyrics->lyrics().tuples().size()) {
-                EXPECT_GT(last.top + 2 * layout.rowPitch(), size.height);
+                const float below = last.rows.back().top + layout.rowPitch();
+                EXPECT_GT(below + rowsOf(layout, *lyrics, last.index + 1, size) * layout.rowPitch(), size.height);
             }
         }
     }
@@ -120,6 +136,11 @@ TEST(LyricsLayout, TheCompactStripHoldsTheNextLinesThatTheWidthQueryCounts) {
             const uint32_t counted =
                 lyrics->lyrics().linesToFitWithinRectWidth(current, width - 2 * LyricsLayout::margin);
             const size_t after = frame.lines.size() - 1;
+            // A current line that wraps takes both rows; else the next lines follow on the second.
+            if (frame.lines.front().rows.size() == 2) {
+                EXPECT_EQ(after, 0u) << width << " current " << current;
+                continue;
+            }
             EXPECT_GE(after, 1u);
             EXPECT_LE(after, counted);
             // Only the last line counted may be left out: it fits only in part.
@@ -186,6 +207,95 @@ TEST(LyricsLayout, LinesThatBeginTogetherAreCurrentTogetherOneAboveTheOther) {
         ASSERT_EQ(tops.size(), 2u);
         EXPECT_LT(tops[0], tops[1]) << "the original above its translation";
     }
+}
+
+std::string withoutSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// The text of a placed line's rows, without the spaces.
+std::string rowsText(const LyricsWithWordTimes& lyrics, const LyricsLayout::Placed& line) {
+    const std::string text = lyrics.lyrics().tupleAtIndex(line.index)->line();
+    std::string joined;
+    for (const auto& row : line.rows) joined += text.substr(row.begin, row.end - row.begin);
+    return withoutSpaces(joined);
+}
+
+// A line too wide for the view is made smaller only down to a readable size (three quarters of
+// the font, never below 14 px); past that it wraps over rows at its own size.
+TEST(LyricsLayout, ALineTooWideIsMadeSmallerOnlyToAReadableSizeAndPastThatWraps) {
+    const std::string latin = "Every window holds a little light for me every night every winter every year";
+    const std::string cjk = "每一扇窗都为我留着一盏灯每一扇窗都为我留着一盏灯";
+    struct Case {
+        std::string line;
+        const char* font;
+        LyricsLayout::Mode mode;
+        float roomShare;  // the room as a share of the line's width at the current line's scale
+        size_t rows;      // at least
+        float scale;      // of the current line; 0: as small as fits the room in one row
+    };
+    const float large = TRV_LYRICS_TUPLE_SCALING;
+    const Case cases[] = {
+        {latin, "DejaVu Sans 24", LyricsLayout::Mode::full, 0.9f, 1, 0.0f},     // a little smaller
+        {cjk, "DejaVu Sans 24", LyricsLayout::Mode::full, 0.8f, 1, 0.0f},
+        {latin, "DejaVu Sans 24", LyricsLayout::Mode::full, 0.6f, 2, large},    // past three quarters: two rows
+        {cjk, "DejaVu Sans 24", LyricsLayout::Mode::full, 0.3f, 4, large},
+        {latin, "DejaVu Sans 24", LyricsLayout::Mode::full, 0.8f, 1, 0.0f},
+        {latin, "DejaVu Sans 16", LyricsLayout::Mode::full, 0.8f, 2, large},    // 14 px is more than 3/4 of 16
+        {latin, "DejaVu Sans 24", LyricsLayout::Mode::compact, 0.6f, 2, large},
+        {latin, "DejaVu Sans 24", LyricsLayout::Mode::compact, 0.4f, 2, 0.75f},  // three rows: smaller, in two
+    };
+    auto& defaults = platform::UserDefaults::standard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 12) + " " + c.font + " " + std::to_string(c.roomShare));
+        defaults.set("lyricsFont", c.font);
+        const auto lyrics = shown("[00:01.00]" + c.line + "\n[00:09.00]next\n");
+        const LyricsLayout layout(*lyrics, c.mode);
+        const float measured = lyrics->lyrics().tupleAtIndex(0)->size().width;
+        const float width = measured * large * c.roomShare + 2 * LyricsLayout::margin;
+        const auto frame = layout.frameAt(2.0, width, 900);
+        const auto* line = lineIn(frame, 0);
+        ASSERT_TRUE(line);
+        EXPECT_GE(line->rows.size(), c.rows);
+        EXPECT_LE(line->rows.size(), c.rows == 1 ? 1u : c.rows + 1);
+        EXPECT_NEAR(line->scale, c.scale > 0 ? c.scale : (width - 2 * LyricsLayout::margin) / measured, 1e-3);
+        EXPECT_EQ(rowsText(*lyrics, *line), withoutSpaces(c.line)) << "every word once, in order";
+        for (size_t n = 0; n < line->rows.size(); ++n) {
+            const auto& row = line->rows[n];
+            EXPECT_LE(row.width * line->scale, width - 2 * LyricsLayout::margin + 0.5f) << n;
+            if (n > 0) {
+                EXPECT_GT(row.top, line->rows[n - 1].top) << n;
+            }
+        }
+    }
+    defaults.remove("lyricsFont");
+}
+
+// Lines that wrap take their rows in the column: at a line change nothing jumps, the column
+// moves up by the rows of the line that was current, and the lines after follow below the last row.
+TEST(LyricsLayout, TheColumnMovesByTheRowsOfTheLineBeforeAndNothingJumps) {
+    const auto lyrics = shown(song);
+    const LyricsLayout layout(*lyrics, LyricsLayout::Mode::full);
+    const Size size{480, 900};
+    size_t wrapped = 0;
+    for (uint32_t current = 0; current + 1 < lyrics->lyrics().tuples().size(); ++current) {
+        const auto settled = layout.frameAt(startOf(*lyrics, current) + 1.0, size.width, size.height);
+        const auto begun = layout.frameAt(startOf(*lyrics, current + 1), size.width, size.height);
+        const auto* now = lineIn(settled, current);
+        ASSERT_TRUE(now);
+        wrapped += now->rows.size() > 1;
+        for (const auto& line : begun.lines) {
+            const auto* before = lineIn(settled, line.index);
+            if (before) {
+                EXPECT_NEAR(line.top, before->top, 0.01) << "line " << line.index << " as line " << current + 1 << " begins";
+            }
+        }
+        const auto* next = lineIn(settled, current + 1);
+        ASSERT_TRUE(next);
+        EXPECT_NEAR(next->top, now->rows.back().top + layout.rowPitch(), 0.01);
+    }
+    EXPECT_GE(wrapped, 2u) << "the song's long lines wrap at this width";
 }
 
 }  // namespace
