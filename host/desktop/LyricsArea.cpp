@@ -17,6 +17,12 @@ namespace {
 constexpr int defaultCompactHeight = 96;
 // A step of the mouse wheel scrolls the state text by this many rows of it.
 constexpr float rowsAWheelStep = 3.0f;
+// A word-timed line is drawn again once its sung part has grown by this many pixels, looked
+// at as often as the speed of the word being sung asks, but not more often than a display's frames.
+constexpr double visibleStep = 1.0;
+constexpr double shortestStep = 1.0 / 60.0;
+// The time over which that speed is taken.
+constexpr double probeSeconds = 0.05;
 
 graphene_rect_t wholeOf(int width, int height) {
     return GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
@@ -39,7 +45,6 @@ LyricsArea::LyricsArea(LyricsLayout::Mode mode) : area_(LyricsCanvas::make(snaps
 LyricsArea::~LyricsArea() {
     if (tickId_) gtk_widget_remove_tick_callback(area_, tickId_);
     if (wakeId_) g_source_remove(wakeId_);
-    if (still_) gsk_render_node_unref(still_);
     g_signal_handlers_disconnect_by_data(wheel_, this);
     LyricsCanvas::release(area_);
     g_object_unref(area_);
@@ -86,7 +91,7 @@ void LyricsArea::setStyle(const LyricsStyle& style) {
 
 void LyricsArea::redrawAll() {
     drawn_.reset();
-    if (still_) gsk_render_node_unref(std::exchange(still_, nullptr));
+    nodes_.forget();
     gtk_widget_queue_draw(area_);
 }
 
@@ -143,21 +148,36 @@ std::optional<double> LyricsArea::stillFor() const {
         const auto line = lyrics_->lyrics().tupleAtIndex(*current);
         const bool moves = mode_ == LyricsLayout::Mode::full;
         if (moves && seconds - line->time().seconds() < LyricsLayout::moveSeconds) return 0.0;
-        if (singingAt(seconds, *current, until)) return 0.0;
+        if (singingAt(seconds, *current, until)) until = std::min(*until, seconds + untilVisibleStep(seconds));
     }
     if (!until) return std::nullopt;  // the last line is in place and sung: nothing changes any more
     return platform::boundedWait((*until - seconds) / clock_.rate());
 }
 
 bool LyricsArea::singingAt(double seconds, uint32_t current, std::optional<double>& until) const {
+    bool singing = false;
     for (uint32_t index = lyrics_->firstTogetherWith(current); index <= current; ++index) {
         const WordTiming* words = lyrics_->wordsAt(index);
         const auto sung = words ? words->sungWords(lyrics_->endOf(index).value_or(seconds)) : std::vector<WordTiming::Sung>{};
         if (sung.empty()) continue;
-        if (seconds >= sung.front().begin && seconds < sung.back().end) return true;
-        if (seconds < sung.front().begin) until = std::min(until.value_or(sung.front().begin), sung.front().begin);
+        singing = singing || (seconds >= sung.front().begin && seconds < sung.back().end);
+        for (const auto& word : sung) {
+            for (const double boundary : {word.begin, word.end}) {
+                if (boundary > seconds) until = std::min(until.value_or(boundary), boundary);
+            }
+        }
     }
-    return false;
+    return singing;
+}
+
+double LyricsArea::untilVisibleStep(double seconds) const {
+    const auto width = static_cast<float>(gtk_widget_get_width(area_));
+    const auto height = static_cast<float>(gtk_widget_get_height(area_));
+    const LyricsLayout::Frame frame = layout_->frameAt(seconds, width, height);
+    // How fast the sung part grows now, in pixels a second of the clock.
+    const double speed = (painter_->sungLength(*lyrics_, frame, seconds + probeSeconds) -
+                          painter_->sungLength(*lyrics_, frame, seconds)) / probeSeconds;
+    return speed > 0.0 ? std::max(visibleStep / speed, shortestStep) : probeSeconds;
 }
 
 void LyricsArea::updateTicking() {
@@ -233,33 +253,8 @@ void LyricsArea::snapshotState(GtkSnapshot* snapshot, int width, int height) {
 
 void LyricsArea::snapshotLyrics(GtkSnapshot* snapshot, int width, int height, double seconds) {
     const LyricsLayout::Frame frame = layout_->frameAt(seconds, static_cast<float>(width), static_cast<float>(height));
-    // The lines that stay are the same node as at the last frame: GTK repaints none of them.
-    gtk_snapshot_append_node(snapshot, stillNode(frame, width, height));
-    const LyricsPainter::Band shape = band(width);
-    if (const auto bounds = painter_->currentBounds(*lyrics_, frame, shape)) {
-        const graphene_rect_t around = GRAPHENE_RECT_INIT(static_cast<float>(bounds->x), static_cast<float>(bounds->y),
-                                                          static_cast<float>(bounds->width), static_cast<float>(bounds->height));
-        cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &around);
-        painter_->paintCurrent(cr, *style_, *lyrics_, frame, seconds, shape);
-        cairo_destroy(cr);
-    }
+    nodes_.append(snapshot, {*painter_, *style_, *lyrics_, band(width), width, height}, frame, seconds);
     drawn_ = shownIn(frame, seconds, width, height);
-}
-
-GskRenderNode* LyricsArea::stillNode(const LyricsLayout::Frame& frame, int width, int height) {
-    // While a line moves everything moves: nothing is kept.
-    const Still key{width, height, frame.current};
-    if (still_ && frame.settled && stillKey_ == key) return still_;
-    if (still_) gsk_render_node_unref(std::exchange(still_, nullptr));
-    const graphene_rect_t whole = wholeOf(width, height);
-    GskRenderNode* node = gsk_cairo_node_new(&whole);
-    cairo_t* cr = gsk_cairo_node_get_draw_context(node);
-    painter_->paintBackground(cr, *style_, static_cast<float>(width), static_cast<float>(height));
-    painter_->paintOthers(cr, *style_, *lyrics_, frame);
-    cairo_destroy(cr);
-    still_ = node;
-    stillKey_ = frame.settled ? key : Still{};
-    return still_;
 }
 
 void LyricsArea::paint(cairo_t* cr, int width, int height) {

@@ -2,6 +2,7 @@
 
 #include "desktop/LyricsClock.h"
 #include "desktop/LyricsLayout.h"
+#include "desktop/LyricsNodes.h"
 #include "desktop/LyricsPainter.h"
 #include "desktop/LyricsStyle.h"
 
@@ -69,14 +70,6 @@ private:
         std::vector<long> edges;  // of the sung parts
         bool operator==(const Shown&) const = default;
     };
-    // The lines that are not current, drawn once for the current line and the size.
-    struct Still {
-        int width = 0;
-        int height = 0;
-        std::optional<uint32_t> current;
-        bool operator==(const Still&) const = default;
-    };
-
     static void snapshot(GtkSnapshot* snapshot, int width, int height, void* self);
     static gboolean tick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
     static gboolean wake(gpointer self);
@@ -84,18 +77,20 @@ private:
     void paint(cairo_t* cr, int width, int height);
     void snapshotLyrics(GtkSnapshot* snapshot, int width, int height, double seconds);
     void snapshotState(GtkSnapshot* snapshot, int width, int height);
-    GskRenderNode* stillNode(const LyricsLayout::Frame& frame, int width, int height);
     Shown shownIn(const LyricsLayout::Frame& frame, double seconds, int width, int height) const;
     bool showsOtherThanDrawn() const;
     // Everything is drawn anew at the next frame: the lyrics, their style or fonts changed.
     void redrawAll();
     LyricsPainter::Band band(int width) const;
-    // How long (wall seconds) the view stays as it is: 0 while a line moves or is being sung;
-    // none when it never changes by itself (no lyrics, a clock that stands, the end).
+    // How long (wall seconds) the view stays as it is: 0 while a line moves, until the next
+    // visible step of the sung part while words are sung; none when it never changes by itself
+    // (no lyrics, a clock that stands, the end).
     std::optional<double> stillFor() const;
-    // Whether a word of the lines current at the position is being sung; if not, the moment the
-    // next one begins is brought into `until`.
+    // Whether a word of the lines current at the position is being sung; the next moment a word
+    // of theirs begins or ends is brought into `until`.
     bool singingAt(double seconds, uint32_t current, std::optional<double>& until) const;
+    // Seconds of the clock until the sung part has grown by a visible step.
+    double untilVisibleStep(double seconds) const;
     void updateTicking();
 
     GtkWidget* area_;
@@ -109,8 +104,7 @@ private:
     float stateScrolled_ = 0.0f;
     LyricsClock clock_ = LyricsClock::stoppedAt(0.0);
     std::optional<Shown> drawn_;
-    GskRenderNode* still_ = nullptr;
-    Still stillKey_;
+    LyricsNodes nodes_;
     guint tickId_ = 0;
     guint wakeId_ = 0;
     void (*drawnObserver_)(void*, double) = nullptr;

@@ -13,6 +13,8 @@ namespace {
 
 // Layouts kept at most: a frame's rows many times over; past that the cache starts again.
 constexpr size_t keptLayouts = 512;
+// Past a row's width, where a row drawn wholly sung has its sung colour reach: past any ink.
+constexpr double everyPixel = 1000.0;
 
 void setColour(cairo_t* cr, LyricsStyle::Colour colour) {
     cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
@@ -67,12 +69,12 @@ void LyricsPainter::paintBackground(cairo_t* cr, const LyricsStyle& style, float
 void LyricsPainter::paintOthers(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
                                 const LyricsLayout::Frame& frame) const {
     for (const auto& line : frame.lines) {
-        if (line.role != LyricsLayout::Role::current) paintLine(cr, style, lyrics, line, 0.0);
+        if (line.role != LyricsLayout::Role::current) paintLine(cr, style, lyrics, line, 0.0, Sung::atPosition);
     }
 }
 
 void LyricsPainter::paintCurrent(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
-                                 const LyricsLayout::Frame& frame, double seconds, const Band& band) const {
+                                 const LyricsLayout::Frame& frame, double seconds, const Band& band, Sung sung) const {
     const auto bounds = currentBounds(lyrics, frame, band);
     if (!bounds) return;
     // Drawn whole inside the bounds, as a frame drawn at once is: the lines a band reaches into
@@ -92,7 +94,7 @@ void LyricsPainter::paintCurrent(cairo_t* cr, const LyricsStyle& style, const Ly
         });
     };
     for (const auto& line : frame.lines) {
-        if (line.role == LyricsLayout::Role::current || inBounds(line)) paintLine(cr, style, lyrics, line, seconds);
+        if (line.role == LyricsLayout::Role::current || inBounds(line)) paintLine(cr, style, lyrics, line, seconds, sung);
     }
 }
 
@@ -119,19 +121,32 @@ std::optional<LyricsPainter::Rectangle> LyricsPainter::currentBounds(const Lyric
                      std::ceil(bounds->y + bounds->height) + 1.0 - top};
 }
 
-std::vector<long> LyricsPainter::sungEdges(const LyricsWithWordTimes& lyrics, const LyricsLayout::Frame& frame,
-                                           double seconds) const {
-    std::vector<long> edges;
+template <typename Each>
+void LyricsPainter::forEachSungRow(const LyricsWithWordTimes& lyrics, const LyricsLayout::Frame& frame, double seconds,
+                                   Each&& each) const {
     for (const auto& line : frame.lines) {
         const auto tuple = line.role == LyricsLayout::Role::current ? lyrics.lyrics().tupleAtIndex(line.index) : nullptr;
         if (!tuple || !lyrics.wordsAt(line.index)) continue;
         const std::string text = tuple->line();
         for (const auto& row : line.rows) {
             const auto edge = sungEdge(rowLayout(text, row), lyrics, line.index, row, seconds);
-            edges.push_back(edge ? std::lround(*edge * line.scale) : -1);
+            each(edge.value_or(-1.0) * line.scale);
         }
     }
+}
+
+std::vector<long> LyricsPainter::sungEdges(const LyricsWithWordTimes& lyrics, const LyricsLayout::Frame& frame,
+                                           double seconds) const {
+    std::vector<long> edges;
+    forEachSungRow(lyrics, frame, seconds, [&](double edge) { edges.push_back(std::lround(edge)); });
     return edges;
+}
+
+double LyricsPainter::sungLength(const LyricsWithWordTimes& lyrics, const LyricsLayout::Frame& frame,
+                                 double seconds) const {
+    double length = 0.0;
+    forEachSungRow(lyrics, frame, seconds, [&](double edge) { length += std::max(edge, 0.0); });
+    return length;
 }
 
 PangoLayout* LyricsPainter::rowLayout(const std::string& text, const LyricsLayout::Row& row) const {
@@ -143,8 +158,29 @@ PangoLayout* LyricsPainter::rowLayout(const std::string& text, const LyricsLayou
     return layouts_.emplace(std::move(part), std::move(layout)).first->second.get();
 }
 
+std::vector<LyricsPainter::Rectangle> LyricsPainter::sungClips(const LyricsWithWordTimes& lyrics,
+                                                               const LyricsLayout::Frame& frame, double seconds) const {
+    std::vector<Rectangle> clips;
+    for (const auto& line : frame.lines) {
+        const auto tuple = line.role == LyricsLayout::Role::current ? lyrics.lyrics().tupleAtIndex(line.index) : nullptr;
+        if (!tuple || !lyrics.wordsAt(line.index)) continue;
+        const std::string text = tuple->line();
+        for (const auto& row : line.rows) {
+            PangoLayout* layout = rowLayout(text, row);
+            const double edge = sungEdge(layout, lyrics, line.index, row, seconds).value_or(0.0);
+            if (edge <= 0.0) continue;
+            int width = 0;
+            int height = 0;
+            pango_layout_get_pixel_size(layout, &width, &height);
+            // paintLine's clip, in the view's pixels
+            clips.push_back({row.x - line.scale, row.top - line.scale, (edge + 1.0) * line.scale, (height + 2.0) * line.scale});
+        }
+    }
+    return clips;
+}
+
 void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const LyricsWithWordTimes& lyrics,
-                              const LyricsLayout::Placed& line, double seconds) const {
+                              const LyricsLayout::Placed& line, double seconds, Sung sung) const {
     const auto tuple = lyrics.lyrics().tupleAtIndex(line.index);
     if (!tuple) return;
     const std::string text = tuple->line();
@@ -155,6 +191,7 @@ void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const Lyric
         cairo_scale(cr, line.scale, line.scale);
         std::optional<double> edge;
         if (line.role == LyricsLayout::Role::current) edge = sungEdge(layout, lyrics, line.index, row, seconds);
+        if (edge && sung != Sung::atPosition) edge = sung == Sung::nothing ? 0.0 : logicalWidth(layout) + everyPixel;
         setColour(cr, line.role != LyricsLayout::Role::current ? style.other : edge ? style.current : style.sung);
         pango_cairo_show_layout(cr, layout);
         if (edge.value_or(0.0) > 0.0) {

@@ -133,6 +133,77 @@ TEST_F(FollowWindowTest, ThePlayersPlainTextIsShownWhole) {
         << area.state().value_or("");
 }
 
+// The state text's rows of ink in a screenshot of the window, top to bottom.
+std::vector<testing::Ink> stateRows(WindowSession& session) {
+    const auto image = testing::screenshotOf(session.window().content());
+    if (!image) return {};
+    return testing::inkOf(*image, session.window().lyricsArea().widget(), session.window().content(), LyricsStyle::light.state);
+}
+
+// Twenty untimed lines, line n holding n letters: more than the view holds. They are shown from
+// the first, and the wheel scrolls them down to the last and back.
+TEST_F(FollowWindowTest, UntimedLyricsLongerThanTheViewAreShownFromTheTopAndTheWheelScrollsThem) {
+    using player::testing::typed;
+    std::string text;
+    for (int n = 1; n <= 20; ++n) text += std::string(static_cast<size_t>(n), 'H') + "\n";
+    nlohmann::json track = player::testing::metadata("Lanterns", "Ann", 60000000);
+    track[1]["xesam:asText"] = typed("s", text);
+    auto player = player::testing::ScriptedPlayer::start("scripted", player::testing::playerState("Playing", 0, track));
+    ASSERT_TRUE(player);
+    WindowSession::Options options = following();
+    options.window.style = &LyricsStyle::light;
+    options.window.height = 500;
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    int frames = 0;
+    area.setDrawnObserver([](void* count, double) { ++*static_cast<int*>(count); }, &frames);
+    ASSERT_TRUE(testing::runUntil([&] { return area.state() && area.state()->rfind("H\nHH\n", 0) == 0 && frames > 0; }))
+        << area.state().value_or("");
+    GtkEventController* wheel = nullptr;
+    GListModel* controllers = gtk_widget_observe_controllers(area.widget());
+    for (guint n = 0; n < g_list_model_get_n_items(controllers) && !wheel; ++n) {
+        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, n));
+        if (GTK_IS_EVENT_CONTROLLER_SCROLL(controller)) wheel = controller;
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+    ASSERT_TRUE(wheel);
+    const auto scroll = [&](double steps) {
+        const int before = frames;
+        gboolean handled = FALSE;
+        g_signal_emit_by_name(wheel, "scroll", 0.0, steps, &handled);
+        EXPECT_TRUE(handled);
+        EXPECT_TRUE(testing::runUntil([&] { return frames > before; }));
+        return stateRows(session);
+    };
+
+    const auto top = stateRows(session);
+    ASSERT_GE(top.size(), 8u);
+    ASSERT_LT(top.size(), 20u) << "more lines than the view holds";
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(area.widget(), session.window().content(), &bounds));
+    EXPECT_GT(top.front().top, bounds.origin.y + 8) << "the first line whole, below the view's top";
+    // Line n's ink is n letters wide: which line a row is, from its width.
+    const double letter = top[1].width() - top[0].width();
+    const auto lineOf = [&](const testing::Ink& row) {
+        return static_cast<int>(std::lround((row.width() - top[0].width()) / letter)) + 1;
+    };
+    for (size_t n = 0; n < top.size(); ++n) {
+        EXPECT_EQ(lineOf(top[n]), static_cast<int>(n) + 1);
+    }
+    const auto down = scroll(1.0);
+    EXPECT_GT(lineOf(down.back()), lineOf(top.back()));
+    EXPECT_GT(lineOf(down.front()), 1);
+    EXPECT_LT(lineOf(down.front()), 6) << "a step moves a few lines";
+    const auto end = scroll(20.0);
+    EXPECT_EQ(lineOf(end.back()), 20);
+    EXPECT_LT(end.back().bottom, bounds.origin.y + bounds.size.height - 8) << "the last line whole";
+    const auto back = scroll(-40.0);
+    ASSERT_EQ(back.size(), top.size());
+    EXPECT_EQ(back.front().top, top.front().top);
+}
+
 // The window's X title as another program reads it.
 std::string xTitle(GtkWindow* window) {
     GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));

@@ -4,6 +4,7 @@
 #include "platform/image/Image.h"
 #include "trv/TRVLyrics.h"
 #include "WindowTesting.h"
+#include "X11Damage.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,139 @@ TEST_F(LyricsWindowTest, TheOffsetKeysMoveTheLinesAndSaveTheOffsetIntoTheFile) {
     bytes << saved.rdbuf();
     EXPECT_NE(bytes.str().find("[offset:300]"), std::string::npos) << bytes.str();
     EXPECT_EQ(bytes.str().find("[offset:100]"), std::string::npos);
+}
+
+// Counts the frames the lyrics view draws, with the clock's position at each.
+struct Drawn {
+    std::vector<double> at;
+    explicit Drawn(LyricsArea& area) {
+        area.setDrawnObserver([](void* self, double seconds) { static_cast<Drawn*>(self)->at.push_back(seconds); }, this);
+    }
+    size_t within(double from, double to) const {
+        return static_cast<size_t>(std::count_if(at.begin(), at.end(), [&](double s) { return s >= from && s <= to; }));
+    }
+};
+
+// A line far wider than the view (capitals without descenders, so that a row's ink is its
+// capitals' height) wraps in the window and the strip, its letters as tall as in the other lines
+// or at least three quarters of that, instead of made smaller until it fits one row.
+TEST_F(LyricsWindowTest, ALongLineWrapsAndItsLettersStayReadable) {
+    const std::string longLine = "HOLD THE LANTERN HIGH AND WALK THE RIVER HOME TONIGHT EVERY WINDOW LIT FOR ME ALONG THE STONE";
+    const auto path = testing::writeFile("long.lrc", "[00:01.00]SHORT\n[00:03.00]" + longLine + "\n[00:06.00]END\n");
+    const struct {
+        LyricsLayout::Mode mode;
+        int width;
+        int height;
+    } cases[] = {{LyricsLayout::Mode::full, 800, 500}, {LyricsLayout::Mode::compact, 700, 0}, {LyricsLayout::Mode::full, 420, 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        WindowSession::Options options;
+        options.window = {c.mode, &LyricsStyle::light, c.width, c.height};
+        options.file = path.string();
+        WindowSession session(options);
+        ASSERT_TRUE(session.open());
+        LyricsArea& area = session.window().lyricsArea();
+        Drawn drawn(area);
+        ASSERT_TRUE(testing::runUntil([&] { return !drawn.at.empty(); }));
+        const auto at = [&](double seconds) {
+            const size_t frames = drawn.at.size();
+            area.setClock(LyricsClock::stoppedAt(seconds));
+            EXPECT_TRUE(testing::runUntil([&] { return drawn.at.size() > frames; }));  // a screenshot shows the last frame
+            const auto image = testing::screenshotOf(session.window().content());
+            return image ? testing::inkOf(*image, area.widget(), session.window().content(), LyricsStyle::light.sung)
+                         : std::vector<testing::Ink>{};
+        };
+        const auto shortRows = at(1.5);
+        ASSERT_EQ(shortRows.size(), 1u);
+        const auto longRows = at(3.5);
+        EXPECT_GE(longRows.size(), 2u);
+        for (const auto& row : longRows) {
+            EXPECT_GE(row.height(), std::floor(0.75 * shortRows.front().height())) << "a row at " << row.top;
+            EXPECT_LE(row.height(), shortRows.front().height());
+        }
+    }
+}
+
+// The sample's lines begin a quarter second after their tags; "Lanterns on the river, carry me
+// home" is current from 25.25 s to 30.45 s.
+TEST_F(LyricsWindowTest, APositionThatChangesNothingShownDrawsNothing) {
+    WindowSession::Options options;
+    options.file = samplePath;
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    area.setClock(LyricsClock::stoppedAt(27.0));
+    Drawn drawn(area);
+    ASSERT_TRUE(testing::runUntil([&] { return !drawn.at.empty(); }));
+    for (const LyricsClock reading : {LyricsClock::stoppedAt(27.5), LyricsClock::stoppedAt(29.9), LyricsClock::runningFrom(28.0),
+                                      LyricsClock::stoppedAt(26.0)}) {
+        area.setClock(reading);
+        testing::runFrames(area.widget(), 4);
+    }
+    EXPECT_EQ(drawn.at.size(), 1u);
+    area.setClock(LyricsClock::stoppedAt(31.0));
+    EXPECT_TRUE(testing::runUntil([&] { return drawn.at.size() == 2; }));
+}
+
+// A line change is drawn while the new line moves into place (0.35 s), then nothing more until
+// the next line; a word-timed line is drawn while its words are sung, and not after its end tag.
+TEST_F(LyricsWindowTest, FramesAreDrawnWhileLinesMoveAndWordsAreSungOnly) {
+    const auto path = testing::writeFile("frames.lrc", "[00:01.00]one\n[00:02.00]<00:02.00>Paper <00:02.50>boats<00:02.90>\n"
+                                                       "[00:05.00]three\n");
+    WindowSession::Options options;
+    options.file = path.string();
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    ASSERT_TRUE(testing::runUntil([&] { return gtk_widget_get_mapped(area.widget()); }));
+    Drawn drawn(area);
+    area.setClock(LyricsClock::runningFrom(0.9));
+    ASSERT_TRUE(testing::runUntil([&] { return area.clock().position() > 3.6; }));
+    const double move = LyricsLayout::moveSeconds + 0.1;  // and a frame or two late on a loaded machine
+    EXPECT_GE(drawn.within(1.0, 1.0 + move), 2u) << "the move of line one";
+    EXPECT_EQ(drawn.within(1.0 + move, 2.0 - 0.001), 0u) << "line one in place";
+    EXPECT_GE(drawn.within(2.0 + move, 2.9), 2u) << "the words sung";
+    EXPECT_EQ(drawn.within(3.0, 3.6), 0u) << "after the end tag";
+}
+
+// While a word-timed line is sung only its band is drawn again: the X server is told of nothing
+// drawn above or below the current line's rows.
+TEST_F(LyricsWindowTest, AWordTimedLineBeingSungRepaintsOnlyItsBand) {
+    const auto path = testing::writeFile("band.lrc", "[00:01.00]one\n[00:02.00]<00:02.00>Paper <00:02.40>boats <00:02.80>and "
+                                                     "<00:03.20>willows<00:03.60>\n[00:06.00]three\n[00:07.00]four\n");
+    WindowSession::Options options;
+    options.file = path.string();
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    Drawn drawn(area);
+    area.setClock(LyricsClock::runningFrom(2.45));  // the line in place, its second word being sung
+    ASSERT_TRUE(testing::runUntil([&] { return drawn.within(2.45, 3.0) > 0; }));
+    testing::X11Damage damage(session.window().window());
+    ASSERT_TRUE(damage.watching());
+    gdk_display_sync(gdk_display_get_default());
+    damage.take();
+    ASSERT_TRUE(testing::runUntil([&] { return area.clock().position() > 3.4; }));
+    gdk_display_sync(gdk_display_get_default());
+    const auto drawnRectangles = damage.take();
+    EXPECT_GE(drawnRectangles.size(), 3u);
+
+    const auto frame = area.frameAt(3.0);
+    const auto current = std::find_if(frame.lines.begin(), frame.lines.end(), [](const auto& line) { return line.index == 1; });
+    const auto next = std::find_if(frame.lines.begin(), frame.lines.end(), [](const auto& line) { return line.index == 2; });
+    ASSERT_TRUE(current != frame.lines.end() && next != frame.lines.end());
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(area.widget(), GTK_WIDGET(session.window().window()), &bounds));
+    double x = 0;
+    double y = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(session.window().window()), &x, &y);
+    const double rowGap = next->top - current->top;
+    const double above = y + bounds.origin.y + current->top - rowGap / 2;
+    const double below = y + bounds.origin.y + next->top + 2;
+    for (const auto& drawnRectangle : drawnRectangles) {
+        EXPECT_GE(drawnRectangle.y, above) << drawnRectangle.y << "+" << drawnRectangle.height;
+        EXPECT_LE(drawnRectangle.y + drawnRectangle.height, below) << drawnRectangle.y << "+" << drawnRectangle.height;
+    }
 }
 
 }  // namespace

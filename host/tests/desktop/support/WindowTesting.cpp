@@ -1,5 +1,6 @@
 #include "WindowTesting.h"
 
+#include "desktop/Screenshot.h"
 #include "desktop/WindowLoop.h"
 #include "platform/image/Image.h"
 #include "platform/net/URLLoader.h"
@@ -10,8 +11,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace quillo::desktop::testing {
@@ -82,6 +86,65 @@ std::filesystem::path writeFile(const std::string& name, const std::string& text
     const auto path = scratchFolder() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+std::shared_ptr<const platform::Image> screenshotOf(GtkWidget* widget) {
+    const auto path = scratchFolder() / "screenshot.png";
+    std::string error;
+    // Between a change and the frame that shows it the window has nothing to render.
+    if (!runUntil([&] { return Screenshot::save(widget, path.string(), error); }, std::chrono::seconds(10))) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return readPng(path);
+}
+
+namespace {
+
+// Each channel within a fifth of the colour's: the text's own pixels and most of its edges.
+bool about(const uint8_t* pixel, LyricsStyle::Colour colour) {
+    const double channels[] = {colour.red, colour.green, colour.blue};
+    for (int n = 0; n < 3; ++n) {
+        if (std::abs(pixel[n] / 255.0 - channels[n]) > 0.2) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Ink> inkOf(const platform::Image& image, GtkWidget* widget, GtkWidget* within, LyricsStyle::Colour colour) {
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(widget, within, &bounds)) return {};
+    const int left = std::max(0, static_cast<int>(bounds.origin.x));
+    const int top = std::max(0, static_cast<int>(bounds.origin.y));
+    const int right = std::min(static_cast<int>(image.width()), static_cast<int>(bounds.origin.x + bounds.size.width));
+    const int bottom = std::min(static_cast<int>(image.height()), static_cast<int>(bounds.origin.y + bounds.size.height));
+    std::vector<Ink> runs;
+    for (int y = top; y < bottom; ++y) {
+        std::optional<std::pair<int, int>> columns;
+        for (int x = left; x < right; ++x) {
+            if (!about(image.rgba().data() + (static_cast<size_t>(y) * image.width() + static_cast<size_t>(x)) * 4, colour)) continue;
+            columns = columns ? std::pair{columns->first, x} : std::pair{x, x};
+        }
+        if (!columns) continue;
+        if (runs.empty() || runs.back().bottom != y - 1) runs.push_back({y, y, columns->first, columns->second});
+        Ink& run = runs.back();
+        run.bottom = y;
+        run.left = std::min(run.left, columns->first);
+        run.right = std::max(run.right, columns->second);
+    }
+    return runs;
+}
+
+void runFrames(GtkWidget* widget, int frames) {
+    int ticked = 0;
+    const guint id = gtk_widget_add_tick_callback(
+        widget, [](GtkWidget*, GdkFrameClock*, gpointer count) -> gboolean {
+            ++*static_cast<int*>(count);
+            return G_SOURCE_CONTINUE;
+        }, &ticked, nullptr);
+    runUntil([&] { return ticked >= frames; });
+    gtk_widget_remove_tick_callback(widget, id);
 }
 
 }  // namespace quillo::desktop::testing
