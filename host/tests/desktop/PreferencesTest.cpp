@@ -205,6 +205,8 @@ TEST_F(PreferencesTest, TheLyricsSourcesSwitchedAndMovedAreWrittenInOrderAndAske
     GtkWidget* list = preferences().control("lyricsSources");
     ASSERT_TRUE(GTK_IS_LIST_BOX(list));
     EXPECT_EQ(shownOrder(list), "player file tags cache lrclib mercury");
+    int told = 0;  // the window tells its follower, which asks them so from the next track
+    window().setSourcesListener([&] { ++told; });
     const struct {
         const char* source;
         std::function<void(const SourceRow& row)> act;
@@ -229,6 +231,7 @@ TEST_F(PreferencesTest, TheLyricsSourcesSwitchedAndMovedAreWrittenInOrderAndAske
         EXPECT_EQ(file().value("lyricsSources", ""), step.stored);
         EXPECT_EQ(file().at("someoneElsesKey"), json({{"kept", {1, 2}}}));
     }
+    EXPECT_EQ(told, 5);
     // The ends cannot move further; the one source left asked cannot be switched off.
     EXPECT_FALSE(gtk_widget_get_sensitive(sourceRows(list).front().earlier));
     EXPECT_FALSE(gtk_widget_get_sensitive(sourceRows(list).back().later));
