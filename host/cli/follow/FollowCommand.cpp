@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
 #include <unistd.h>
 
