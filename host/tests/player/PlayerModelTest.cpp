@@ -178,6 +178,20 @@ TEST_F(PlayerModelTest, ChoosesThePlayerToFollow) {
     }
 }
 
+// What a command waits for before it shows anything: every player already on the bus answered
+// its first reading, or failed it (it is asked again later, without holding anything up).
+TEST_F(PlayerModelTest, HasHeardFromAllOnceEachPlayerThereAnsweredOrFailed) {
+    auto answering = start("answering", playerState("Paused"));
+    auto failing = start("failing", playerState("Playing", "Other"));
+    ASSERT_TRUE(answering && failing && failing->send({{"failGetAll", 1}}));
+    ASSERT_TRUE(connect());
+    EXPECT_FALSE(model_->hasHeardFromAll()) << "before the bus listed them";
+    ASSERT_TRUE(runUntil([&] { return model_->hasHeardFromAll(); }));
+    EXPECT_EQ(followedName(), "answering");
+    EXPECT_EQ(knownPlayers(), 1u);
+    EXPECT_TRUE(follows("failing")) << "asked again, and playing";
+}
+
 TEST_F(PlayerModelTest, APlayerThatLeavesGivesWayToTheNext) {
     auto alpha = start("alpha", playerState("Playing"));
     auto beta = start("beta", playerState("Paused", "Other"));
