@@ -10,6 +10,7 @@
 #include "lyrics/sources/LyricsCache.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "platform/net/HostPacing.h"
+#include "platform/net/LoadAbort.h"
 #include "platform/net/RunLoop.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/Translation.h"
@@ -125,6 +126,8 @@ int FetchCommand::run() {
     auto loop = platform::RunLoop::current();
     auto stop = std::make_shared<StopSignals>();
     loop->addSource(stop);
+    // A stop ends a blocking download of the lyrics site at once, not when it runs out.
+    const platform::LoadAbort stopped([] { return StopSignals::received() != 0; });
     FetchOutput output(options_, json_);
     fetch::FetchRun run(options_, settings, [&output](const fetch::TrackOutcome& row) { output.row(row); });
     while (!run.isOver() && StopSignals::received() == 0 && !FetchOutput::isGone()) {
