@@ -231,11 +231,9 @@ private:
     std::vector<std::string> plainShown_;
 };
 
-}  // namespace
-
-CLI::App* FollowCommand::define(CLI::App& program) {
-    CLI::App* command = program.add_subcommand("follow", CommandPlaces::summary("follow"));
-    command->footer(HelpText::commandFooter(
+// The help's text below the options.
+HelpText::Footer footer() {
+    return HelpText::commandFooter(
         "Follows the MPRIS player on the D-Bus session bus that plays (mpv with mpv-mpris, VLC, Rhythmbox,\n"
         "...), or the one --player names, and shows the lyrics of its track as it plays: paused stops\n"
         "them, a seek jumps, another track brings its lyrics. The lyrics come from the first of these\n"
@@ -271,7 +269,14 @@ CLI::App* FollowCommand::define(CLI::App& program) {
          {"2", N_("a usage error, or no terminal for the view (use --line)")},
          {"128+N", N_("stopped by signal N (130 for Ctrl-C)")}},
         {lrclib::settings::urlBase, mercury::settings::urlBase, settings::lyricsFont, settings::lyricsIdeoFont,
-         settings::lyricsSources, settings::birthday, settings::greetings, platform::settings::languages}));
+         settings::lyricsSources, settings::birthday, settings::greetings, platform::settings::languages});
+}
+
+}  // namespace
+
+CLI::App* FollowCommand::define(CLI::App& program) {
+    CLI::App* command = program.add_subcommand("follow", CommandPlaces::summary("follow"));
+    command->footer(footer());
     command->add_option("--player", player_, "Follow this player: its name (mpv) or one instance (mpv.instance42)")
         ->type_name("NAME");
     command->add_option("--source", sources_,
@@ -279,11 +284,16 @@ CLI::App* FollowCommand::define(CLI::App& program) {
                         "player,file,tags,cache,lrclib,mercury")
         ->type_name("LIST");
     command->add_flag("--no-find", noFind_, "Never search LRCLIB or the lyrics site");
-    CLI::Option* line = command->add_flag(
+    defineLineOptions(*command);
+    return command;
+}
+
+void FollowCommand::defineLineOptions(CLI::App& command) {
+    CLI::Option* line = command.add_flag(
         "--line", line_, "No view: print the current line each time it changes, one a row (for status bars)");
-    json_ = command->add_option("--json", jsonShape_,
-                                            "line or waybar, with --line: print a JSON object a row, the line's own "
-                                            "(line, the default) or waybar's {\"text\", \"tooltip\", \"class\", \"alt\"}")
+    json_ = command.add_option("--json", jsonShape_,
+                               "line or waybar, with --line: print a JSON object a row, the line's own "
+                               "(line, the default) or waybar's {\"text\", \"tooltip\", \"class\", \"alt\"}")
                 ->type_name("[SHAPE]")
                 ->expected(0, 1)
                 ->check(CLI::IsMember({"", "line", "waybar"}))
@@ -291,17 +301,16 @@ CLI::App* FollowCommand::define(CLI::App& program) {
     // Made with the fields' names, which no catalog holds: told in English.
     const std::string formatHelp =
         "With --line: print FORMAT a row, its fields " + LineFormat::fieldList() + " put in ({{ and }} for braces)";
-    format_ = command->add_option("--format", formatPattern_, formatHelp)
-        ->type_name("FORMAT")
-        ->check(CLI::Validator(
-            [](const std::string& pattern) {
-                std::string error;
-                return LineFormat::parse(pattern, error) ? std::string() : error;
-            },
-            ""))
-        ->needs(line)
-        ->excludes(json_);
-    return command;
+    format_ = command.add_option("--format", formatPattern_, formatHelp)
+                  ->type_name("FORMAT")
+                  ->check(CLI::Validator(
+                      [](const std::string& pattern) {
+                          std::string error;
+                          return LineFormat::parse(pattern, error) ? std::string() : error;
+                      },
+                      ""))
+                  ->needs(line)
+                  ->excludes(json_);
 }
 
 int FollowCommand::run() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace CLI {
+class App;
 class Option;
 }
 
@@ -36,6 +37,8 @@ public:
     int run() override;
 
 private:
+    // --line and its shapes.
+    void defineLineOptions(CLI::App& command);
     std::optional<std::vector<std::string>> sourceNames() const;
     // Where the lyrics site's progress lines go: each run sets it for its own way of showing.
     using Progress = std::function<void(const std::string& line)>;
