@@ -5,7 +5,8 @@
 
 namespace quillo::lyrics {
 
-// The lyrics kept in the cache for the track's artist and title.
+// The lyrics kept in the cache for the track's artist and title, or the word kept there that the
+// track has none.
 class CacheSource : public LyricsSource {
 public:
     explicit CacheSource(LyricsCache cache) : cache_(std::move(cache)) {}

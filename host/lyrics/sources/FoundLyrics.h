@@ -30,10 +30,21 @@ struct FoundLyrics {
     // The file these lyrics are saved back into, in its encoding: the .lrc beside the track. None
     // when a save goes to the track's cache file (lyrics from the player, tags, cache or site).
     std::optional<std::filesystem::path> ownFile;
-    // The track has no words (the open database says so); `text` is then "instrumental", untimed.
+    // The track has no words (the open database says so, or the cache kept that it did); `text`
+    // is then "instrumental", untimed.
     bool instrumental = false;
 
+    // The word of `source` that the track has no words.
+    static FoundLyrics instrumentalTrack(std::string source, std::string origin) {
+        FoundLyrics found(std::move(source), std::move(origin), {"instrumental", "UTF-8", false}, nullptr);
+        found.instrumental = true;
+        return found;
+    }
+
     bool isTimed() const { return lyrics != nullptr; }
+    // Whether these end the search: timed lyrics, or the word that there are none. Plain text is
+    // held while the sources after it may have timed lyrics.
+    bool isFinal() const { return isTimed() || instrumental; }
 };
 
 }  // namespace quillo::lyrics

@@ -104,6 +104,10 @@ bool LyricsCache::knowsInstrumental(const TrackInfo& track) const {
     return file && ::lstat(file->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+void LyricsCache::forgetMiss(const TrackInfo& track, const std::string& source) const {
+    if (const auto file = missFileFor(track, source)) ::unlink(file->c_str());
+}
+
 bool LyricsCache::writeFile(const std::filesystem::path& file, const std::string& text, std::string& error) const {
     if (!makeDirectories(directory_, error)) return false;
     // The file replace follows a link; a link in the cache is removed first instead, so that

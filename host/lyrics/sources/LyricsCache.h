@@ -39,6 +39,8 @@ public:
     // Whether the source found nothing for the track less than `within` ago.
     bool hasRecentMiss(const TrackInfo& track, const std::string& source,
                        std::chrono::hours within = missKept) const;
+    // Removes the note that the source found nothing for the track, if there is one.
+    void forgetMiss(const TrackInfo& track, const std::string& source) const;
 
     // Notes that a finder said the track has no words ("ARTIST - TITLE.instrumental", empty),
     // so that it is not looked up again.

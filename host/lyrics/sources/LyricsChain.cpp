@@ -118,12 +118,22 @@ struct LyricsChain::Pending {
     LyricsLookup lookup;
     size_t next = 0;
     Answer answer;
+    std::optional<FoundLyrics> held;  // the first untimed lyrics, given unless timed ones come
 };
 
-void LyricsChain::lookUp(const TrackInfo& track, Answer answer) {
+void LyricsChain::lookUp(const TrackInfo& track, Answer answer) { start(track, false, std::move(answer)); }
+
+void LyricsChain::lookUpCandidates(const TrackInfo& track, Answer answer) { start(track, true, std::move(answer)); }
+
+void LyricsChain::forget(const TrackInfo& track) {
+    for (const auto& source : sources_) source->forget(track);
+}
+
+void LyricsChain::start(const TrackInfo& track, bool forCandidates, Answer answer) {
     cancel();
     if (chosen_) useStandard(*std::exchange(chosen_, std::nullopt));
-    pending_ = std::make_shared<Pending>(Pending{track, {}, 0, std::move(answer)});
+    pending_ = std::make_shared<Pending>(Pending{track, {}, 0, std::move(answer), std::nullopt});
+    pending_->lookup.forCandidates = forCandidates;
     askFrom(pending_);
 }
 
@@ -134,21 +144,34 @@ void LyricsChain::cancel() {
 }
 
 void LyricsChain::askFrom(std::shared_ptr<Pending> pending) {
+    const bool forCandidates = pending->lookup.forCandidates;
+    while (pending->next < sources_.size() && forCandidates && !sources_[pending->next]->findsCandidates()) ++pending->next;
     if (pending->next == sources_.size()) return finish(pending);
     LyricsSource& source = *sources_[pending->next++];
     // Watched by a weak reference (see Liveness): a source told of a cancel gives no answer, and
     // one that answers after all finds the lookup gone.
     source.lookUp(pending->track, pending->lookup, [this, weak = std::weak_ptr(pending)](std::optional<FoundLyrics> found) {
-        const auto heard = weak.lock();
-        if (!heard || heard != pending_) return;
-        heard->lookup.found = std::move(found);
-        if (heard->lookup.found) return finish(heard);
-        askFrom(heard);
+        const auto answered = weak.lock();
+        if (answered && answered == pending_) heard(answered, std::move(found));
     });
 }
 
+void LyricsChain::heard(const std::shared_ptr<Pending>& pending, std::optional<FoundLyrics> found) {
+    if (pending->lookup.forCandidates) return pending->lookup.candidates.empty() ? askFrom(pending) : finish(pending);
+    if (found && !found->isFinal()) {
+        if (!pending->held) pending->held = std::move(found);
+        return askFrom(pending);
+    }
+    pending->lookup.found = std::move(found);
+    if (pending->lookup.found) return finish(pending);
+    askFrom(pending);
+}
+
 void LyricsChain::finish(std::shared_ptr<Pending> pending) {
-    if (pending->lookup.found && savedOffsets_) SavedOffset::take(*pending->lookup.found, *savedOffsets_, pending->track);
+    auto& found = pending->lookup.found;
+    // The words an earlier source had stand before a later one's word that there are none.
+    if (pending->held && (!found || !found->isTimed())) found = std::move(pending->held);
+    if (found && savedOffsets_) SavedOffset::take(*found, *savedOffsets_, pending->track);
     pending_.reset();
     pending->answer(std::move(pending->lookup));
 }

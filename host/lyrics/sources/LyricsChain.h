@@ -16,10 +16,12 @@
 
 namespace quillo::lyrics {
 
-// The lyrics sources asked in order for a track, each only when the ones before gave nothing:
-// the player's own text, an LRC file beside the track, the track's tags, the cache, the open
-// lyrics database (LRCLIB), the lyrics site (Mercury). The sources at hand answer at once; the site answers later, from the run loop, and a
-// lookup can be cancelled meanwhile. Main thread only.
+// The lyrics sources asked in order for a track, each only when the ones before gave no timed
+// lyrics: the player's own text, an LRC file beside the track, the track's tags, the cache, the
+// open lyrics database (LRCLIB), the lyrics site (Mercury). The first timed lyrics win; the
+// first plain ones are given when none come, also after a source's word that the track is
+// instrumental, which ends the asking. The sources at hand answer at once; the site answers
+// later, from the run loop, and a lookup can be cancelled meanwhile. Main thread only.
 class LyricsChain {
 public:
     using Answer = std::function<void(LyricsLookup lookup)>;
@@ -55,6 +57,12 @@ public:
     // cancelling the lookup under way. `answer` is told once: at once when a source at hand
     // decides, else from the run loop.
     void lookUp(const TrackInfo& track, Answer answer);
+    // Asks only the sources that search a site, in order, for their candidates for the track,
+    // until one has some; the lookup told has them, and nothing found (see forCandidates).
+    // Cancels the lookup under way, as lookUp does.
+    void lookUpCandidates(const TrackInfo& track, Answer answer);
+    // Makes every source forget what it kept of the track, so that the next lookup asks anew.
+    void forget(const TrackInfo& track);
     // Ends the lookup under way, if any, without its answer.
     void cancel();
     // Whether a lookup is under way.
@@ -62,7 +70,9 @@ public:
 
 private:
     struct Pending;
+    void start(const TrackInfo& track, bool forCandidates, Answer answer);
     void askFrom(std::shared_ptr<Pending> pending);
+    void heard(const std::shared_ptr<Pending>& pending, std::optional<FoundLyrics> found);
     void finish(std::shared_ptr<Pending> pending);
 
     void useStandard(const std::vector<std::string>& names);

@@ -25,6 +25,8 @@ struct LyricsLookup {
     SiteAnswer site = SiteAnswer::notAsked;
     TRVSongList candidates;  // the finder's candidates (songs whose lyrics parsed), also when none was found
     std::string candidatesSource;  // the name of the finder source they came from ("lrclib", "mercury")
+    // Only the finders' candidates are asked for: no miss heeded, nothing found kept or written.
+    bool forCandidates = false;
 
     // Adds the note unless it is there already (two sources may meet the same fault).
     void note(std::string text) {

@@ -11,7 +11,7 @@
 namespace quillo::lyrics {
 
 // One place lyrics can come from. Sources are asked in order on the host's main thread, each
-// only when the ones before gave nothing. Most read what is at hand and answer at once; one that
+// only when the ones before gave no timed lyrics (see LyricsChain). Most read what is at hand and answer at once; one that
 // asks a site answers later, from the run loop, and can be cancelled meanwhile.
 class LyricsSource {
 public:
@@ -37,6 +37,11 @@ public:
     }
     // Ends the lookUp under way, if any, without its answer.
     virtual void cancel() {}
+    // Forgets what it keeps of the track's earlier answers (a finder's, a miss), so that the
+    // next lookUp asks anew.
+    virtual void forget(const TrackInfo& track) {}
+    // Whether it searches a site, giving the candidates it found there.
+    virtual bool findsCandidates() const { return false; }
 };
 
 }  // namespace quillo::lyrics

@@ -12,7 +12,7 @@ void SavedOffset::take(FoundLyrics& found, const LyricsCache& cache, const Track
     if (!file) return;
     LyricsLookup unheard;  // a cache file that cannot be read is the cache source's to tell of
     auto kept = LyricsFileReading::read("cache", *file, false, unheard);
-    if (!kept || kept->text.text == found.text.text) return;
+    if (!kept || !kept->isTimed() || kept->text.text == found.text.text) return;
     // Theirs only when it is their text with the offset set, as the save wrote it.
     if (LrcText::rectified(found.text.text, kept->lyrics->offset()) != kept->text.text) return;
     found.text = std::move(kept->text);

@@ -43,8 +43,6 @@ TRVSongList timedOnly(TRVSongList candidates) {
     return candidates;
 }
 
-constexpr const char* kInstrumental = "instrumental";
-
 }  // namespace
 
 SiteSource::SiteSource(std::string name, std::string bundle, LyricsCache cache, std::chrono::seconds timeout,
@@ -62,7 +60,7 @@ void SiteSource::lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer ans
     }
     const auto known = kept_.find(trackKey(track));
     if (known != kept_.end()) return answer(told(known->second, lookup));
-    if (!askAfterMiss_ && cache_.hasRecentMiss(track, name_)) return answer(std::nullopt);
+    if (!askAfterMiss_ && !lookup.forCandidates && cache_.hasRecentMiss(track, name_)) return answer(std::nullopt);
     lookup.site = LyricsLookup::SiteAnswer::noAnswer;
     if (!opened(lookup)) return answer(std::nullopt);
     FinderLookup::Listener listener{progress_, [this, track, &lookup, answer](FinderLookup::Answer found) {
@@ -97,6 +95,8 @@ std::optional<FoundLyrics> SiteSource::heard(const TrackInfo& track, FinderLooku
             return std::nullopt;
         case LookupStatus::answered: break;
     }
+    // Only the candidates were wanted: what the cache holds stays, and so does what is kept.
+    if (lookup.forCandidates) return told({std::nullopt, timedOnly(std::move(answer.candidates))}, lookup);
     const auto [kept, added] = kept_.emplace(trackKey(track), keptFor(track, std::move(answer), lookup));
     if (added) keptOrder_.push_back(kept->first);
     if (kept_.size() > keptTracks) {  // the oldest goes, never the one just added
@@ -108,8 +108,11 @@ std::optional<FoundLyrics> SiteSource::heard(const TrackInfo& track, FinderLooku
 
 std::optional<FoundLyrics> SiteSource::told(const Kept& kept, LyricsLookup& lookup) const {
     lookup.site = LyricsLookup::SiteAnswer::answered;
-    lookup.candidates = kept.candidates;
-    lookup.candidatesSource = name_;
+    // A finder without candidates leaves those of one asked before it (whose plain lyrics wait).
+    if (!kept.candidates.empty() || lookup.candidates.empty()) {
+        lookup.candidates = kept.candidates;
+        lookup.candidatesSource = name_;
+    }
     auto found = kept.found;
     // A document of its own each time.
     if (found && found->isTimed()) found->lyrics = LrcText::timed(found->text.text, LrcText::Origin::download);
@@ -124,21 +127,26 @@ SiteSource::Kept SiteSource::keptFor(const TrackInfo& track, FinderLookup::Answe
     return kept;
 }
 
-// Timed lyrics go to the cache too; plain ones and the word that there are none are for this run.
+// Timed lyrics go to the cache too, and the word that there are none; plain ones are for this run.
 std::optional<FoundLyrics> SiteSource::foundIn(const TrackInfo& track, std::string text, const TRVSongList& candidates,
                                                LyricsLookup& lookup) const {
     std::string origin = addressOf(text, candidates);
+    std::string error;
     if (text.empty()) {
-        FoundLyrics found(name_, std::move(origin), {kInstrumental, "UTF-8", false}, nullptr);
-        found.instrumental = true;
-        return found;
+        if (!cache_.rememberInstrumental(track, error)) lookup.note("the word instrumental is not kept: " + error);
+        return FoundLyrics::instrumentalTrack(name_, std::move(origin));
     }
     auto lyrics = LrcText::timed(text, LrcText::Origin::download);
     if (!lyrics) return FoundLyrics(name_, std::move(origin), {std::move(text), "UTF-8", false}, nullptr);
     FoundLyrics found(name_, std::move(origin), {std::move(text), "UTF-8", false}, std::move(lyrics));
-    std::string error;
     if (!cache_.write(track, found.text.text, error)) lookup.note("the lyrics found are not kept: " + error);
     return found;
+}
+
+void SiteSource::forget(const TrackInfo& track) {
+    const std::string key = trackKey(track);
+    if (kept_.erase(key) > 0) std::erase(keptOrder_, key);
+    cache_.forgetMiss(track, name_);
 }
 
 }  // namespace quillo::lyrics

@@ -16,8 +16,8 @@ namespace quillo::lyrics {
 
 // A lyrics site searched with one lyrics finder bundle ("LRCLIB" as the source "lrclib",
 // "Mercury" as "mercury") for the track as a song (title, artist, album, duration), as `quillo
-// find` searches it. Timed lyrics found are written to the cache; plain ones are given untimed,
-// and an instrumental track as the text "instrumental". The answers for the last keptTracks
+// find` searches it. Timed lyrics found are written to the cache, and so is the word that a
+// track is instrumental; plain ones are given untimed. The answers for the last keptTracks
 // tracks are kept (one holds some 14 kB), and a miss in the cache for LyricsCache::missKept, so
 // a track is not searched again meanwhile. The
 // search answers from the run loop and is cancelled by cancel() or a new lookUp. Main thread only.
@@ -37,6 +37,8 @@ public:
     std::string_view name() const override { return name_; }
     void lookUp(const TrackInfo& track, LyricsLookup& lookup, Answer answer) override;
     void cancel() override;
+    void forget(const TrackInfo& track) override;
+    bool findsCandidates() const override { return true; }
 
 private:
     struct Kept {

@@ -113,7 +113,9 @@ TEST_F(FollowPlayerLyricsTest, APausedPlayerShowsTheLineBegunAtItsPositionWithou
     }
 }
 
+// When no source after the player has timed lyrics: here no file beside the track.
 TEST_F(FollowPlayerLyricsTest, PlainTextIsShownWithoutTimingAndItsSourceNamed) {
+    fs::remove(audio_.folder() / "song.lrc");
     auto player = playing(track(typed("s", "Just the words\nof a song\n")), 0.2);
     auto follower = follow();
     auto row = follower->rowOfTitle("Song");
@@ -122,6 +124,16 @@ TEST_F(FollowPlayerLyricsTest, PlainTextIsShownWithoutTimingAndItsSourceNamed) {
     EXPECT_EQ((*row)["text"], "") << "no line is sung at a time";
     // The status is written before the row it goes with.
     EXPECT_THAT(follower->errors(), HasSubstr("lyrics without timing (player)"));
+}
+
+// The player's text without timing waits while the sources after it are asked.
+TEST_F(FollowPlayerLyricsTest, PlainTextGivesWayToTimedLyricsOfALaterSource) {
+    auto player = playing(track(typed("s", "Just the words\nof a song\n")), 0.6, "Paused");
+    auto follower = follow();
+    auto row = follower->rowWhere([](const json& each) { return each["source"] != ""; });
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["source"], "file");
+    EXPECT_EQ((*row)["text"], "from the file");
 }
 
 TEST_F(FollowPlayerLyricsTest, UnusableLyricsOfThePlayerGiveWayToTheFileBesideTheTrack) {

@@ -205,6 +205,43 @@ TEST_F(LrclibSource, GivesSyncedLyricsTimedAndCachedPlainOnesUntimedAndInstrumen
     }
 }
 
+// Plain lyrics wait while the sources after them are asked: the first timed ones win; an
+// instrumental ends the asking. Either is what the cache gives the next time.
+TEST_F(LrclibSource, PlainLyricsWaitForTimedOnesAfterThemAndAnInstrumentalEndsTheAsking) {
+    pointAtMercury();
+    const struct {
+        TrackInfo track;
+        const char* source;
+        bool timed, instrumental, siteAsked;
+        const char* cachedFrom;  // the source of the next run's lookup
+    } cases[] = {
+        // LRCLIB's synced lyrics run to 203 s, past the track: they count as plain.
+        {track("晚风", "林远舟", 120), "mercury", true, false, true, "cache"},
+        {track("Paper Letters", "June Hale", 188), "lrclib", false, false, true, "lrclib"},
+        {track("Interlude for Strings", "Ada Stone", 94), "lrclib", false, true, false, "cache"},
+    };
+    const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.track.title);
+        site().resetCounts();
+        LyricsChain chain({"cache", "lrclib", "mercury"}, settings);
+        const auto lookup = lookedUp(chain, c.track);
+        ASSERT_TRUE(lookup.found.has_value()) << testing::PrintToString(lookup.notes);
+        EXPECT_EQ(lookup.found->source, c.source);
+        EXPECT_EQ(lookup.found->isTimed(), c.timed);
+        EXPECT_EQ(lookup.found->instrumental, c.instrumental);
+        EXPECT_GT(databaseRequests(), 0u);
+        EXPECT_EQ(site().requestCount("/asp/s_music.asp") > 0, c.siteAsked);
+
+        LyricsChain next({"cache", "lrclib", "mercury"}, settings);
+        const auto again = lookedUp(next, c.track);
+        ASSERT_TRUE(again.found.has_value());
+        EXPECT_EQ(again.found->source, c.cachedFrom);
+        EXPECT_EQ(again.found->isTimed(), c.timed);
+        EXPECT_EQ(again.found->instrumental, c.instrumental);
+    }
+}
+
 TEST_F(LrclibSource, AMissIsRememberedForADay) {
     const TrackInfo missing = track("Unsung Song", "June Hale", 176);
     const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
