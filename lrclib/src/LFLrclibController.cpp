@@ -61,9 +61,9 @@ bool LFLrclibController::find(const std::shared_ptr<const TRVSong>& song) {
     lyricsCandidites->clear();
     plan_.reset();
     const auto title = song ? song->name() : std::nullopt, artist = song ? song->artist() : std::nullopt;
-    if (!title || title->empty() || !artist || artist->empty()) return false;
+    if (!title || title->empty()) return false;
     base_ = LrclibSettings::urlBase();
-    plan_.emplace(LrclibVariants::Names{*title, *artist}, song->album(), song->duration());
+    plan_.emplace(LrclibVariants::Names{*title, artist.value_or("")}, song->album(), song->duration());
     queryIndex_ = 0;
     requestsSent_ = 0;
     retried_ = false;

@@ -9,7 +9,8 @@
 // The requests of one track's lookup, in the order they are tried until one finds lyrics:
 // /api/get with the names (the album when known, the duration when it is within 1 to 3600 s,
 // as whole seconds), /api/search by track and artist, /api/search?q=ARTIST TITLE, then
-// /api/search by track and artist for each of LrclibVariants' variants.
+// /api/search by track and artist for each of LrclibVariants' variants. A title without an
+// artist is searched by the title alone, without the get, which needs an artist.
 class LrclibQueryPlan {
 public:
     struct Query {

@@ -46,8 +46,9 @@ std::vector<LrclibMatch> LrclibRanking::rank(const std::vector<LrclibRecord>& re
         LrclibMatch match{record, fittingSynced(record, trackSeconds)};
         if (!match.synced) match.record.syncedLyrics.reset();
         if (!match.record.hasLyrics()) continue;
-        const bool sameNames =
-            LrclibNames::equal(record.trackName, names.title) && LrclibNames::equal(record.artistName, names.artist);
+        // A title searched alone has no artist to compare.
+        const bool sameNames = LrclibNames::equal(record.trackName, names.title) &&
+                               (names.artist.empty() || LrclibNames::equal(record.artistName, names.artist));
         ranked.push_back({{!match.synced, durationClass(record.duration, trackSeconds), !sameNames, record.id},
                           std::move(match)});
     }

@@ -64,7 +64,7 @@ std::vector<LrclibVariants::Names> LrclibVariants::of(const Names& names) {
     const Names colon{cutAtColon(trailing.title), trailing.artist};
     std::vector<Names> variants;
     for (const Names& variant : {featured, trailing, colon}) {
-        if (variant.title.empty() || variant.artist.empty() || variant == names) continue;
+        if (variant.title.empty() || variant.artist.empty() != names.artist.empty() || variant == names) continue;
         if (std::find(variants.begin(), variants.end(), variant) == variants.end()) variants.push_back(variant);
     }
     return variants;

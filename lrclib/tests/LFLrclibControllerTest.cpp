@@ -95,6 +95,12 @@ TEST_F(LrclibFind, AsksTheDatabaseUntilARecordIsFound) {
          {"get?track_name=Northbound&artist_name=Ada%20Stone%20Train",
           "search?track_name=Northbound&artist_name=Ada%20Stone%20Train", "search?q=Ada%20Stone%20Train%20Northbound"},
          Found::synced, {"1"}},
+        {"a title alone: no get, which needs an artist", {"Paper Letters", "", std::nullopt, 188},
+         {"search?track_name=Paper%20Letters"}, Found::plain, {"3"}},
+        {"a title alone, then by words and its variants", {"Northbound Train (Live)", "", std::nullopt, 215},
+         {"search?track_name=Northbound%20Train%20%28Live%29", "search?q=Northbound%20Train%20%28Live%29",
+          "search?track_name=Northbound%20Train"},
+         Found::synced, {"1"}},
         {"the server's normalisation", {"cafe deja-vu", "LEA MARTIN", std::nullopt, 0},
          {"get?track_name=cafe%20deja-vu&artist_name=LEA%20MARTIN"}, Found::synced, {"6"}},
         {"Chinese names", {"晚风", "林远舟", std::nullopt, 245},
@@ -219,10 +225,11 @@ TEST_F(LrclibFind, ASlowAnswerEndsAtTheRequestsTimeLimit) {
     check(row, limits);
 }
 
-TEST_F(LrclibFind, ASongWithoutTitleOrArtistIsNotLookedUp) {
+// A title alone is searched (see AsksTheDatabaseUntilARecordIsFound); nothing without one.
+TEST_F(LrclibFind, ASongWithoutATitleIsNotLookedUp) {
     controller = std::make_shared<LFLrclibController>(owner, nullptr);
-    EXPECT_FALSE(controller->find(TRVSong::songWithTitle("Northbound Train", std::nullopt, std::nullopt)));
     EXPECT_FALSE(controller->find(TRVSong::songWithTitle(std::nullopt, "Ada Stone", std::nullopt)));
+    EXPECT_FALSE(controller->find(TRVSong::songWithTitle("", "Ada Stone", std::nullopt)));
     EXPECT_FALSE(controller->find(nullptr));
     EXPECT_TRUE(requests().empty());
 }
