@@ -9,6 +9,8 @@
 #include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"
 #include "lyrics/sources/SourceOrder.h"
+#include "lyrics/LrcText.h"
+#include "lyrics/sources/SearchedTrack.h"
 #include "platform/settings/PlatformSettings.h"
 #include "services/HostSettings.h"
 #include "services/Translation.h"
@@ -19,6 +21,18 @@
 #include <iostream>
 
 namespace quillo::cli {
+
+namespace {
+
+// CLI11 shows a positional of up to two words as "[ARTIST(0x)]"; the second is only --save's FILE.
+class FindUsage : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string name) const override {
+        return "Usage: " + name + " [OPTIONS] TITLE [ARTIST]\n";
+    }
+};
+
+}  // namespace
 
 CLI::App* FindCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("find", CommandPlaces::summary("find"));
@@ -32,7 +46,10 @@ CLI::App* FindCommand::define(CLI::App& program) {
         "($XDG_CACHE_HOME/quillo/lyrics, ~/.cache/quillo/lyrics), where quillo looks for a playing track's\n"
         "lyrics before it searches the site; --pick N keeps candidate N of the list instead:\n"
         "  quillo find 晚风 林远舟 --save --pick 2\n"
-        "  quillo find --save=evening.lrc 晚风 林远舟",
+        "  quillo find --save=evening.lrc 晚风 林远舟\n"
+        "Without ARTIST only the finders that search a title alone are asked (LRCLIB; the lyrics site\n"
+        "compares artists, so it is passed over, and said so). --save takes FILE after \"=\"; a FILE after a\n"
+        "space only when TITLE and ARTIST are both given, so that --save TITLE ARTIST saves to the cache.",
         {{"0", N_("the site answered (lyrics found or not) and what --save asked for was saved")},
          {"1", N_("the search could not start, the lyrics site could not be reached, the plug-in could not\n"
                   "         be loaded, no answer came in time, or --save had nothing to save or could not write")},
@@ -43,11 +60,12 @@ CLI::App* FindCommand::define(CLI::App& program) {
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1u, 3600u));
-    saveOption_ = command->add_option("--save", saveFile_,
-                                      "Keep the lyrics found in FILE (UTF-8, replaced whole), or in the lyrics cache "
-                                      "without FILE")
-                      ->type_name("[FILE]")
-                      ->expected(0, 1);
+    // A flag that takes its FILE only after "=": a word after it is TITLE or ARTIST, unless
+    // three words are given (see savedTo).
+    saveOption_ = command->add_flag("--save", saveFile_,
+                                    "Keep the lyrics found in FILE (UTF-8, replaced whole), or in the lyrics cache "
+                                    "without FILE")
+                      ->type_name("[=FILE]");
     pickOption_ = command->add_option("--pick", pick_, "With --save: keep candidate N of the list instead")
                       ->type_name("N")
                       ->check(CLI::PositiveNumber)
@@ -59,7 +77,12 @@ CLI::App* FindCommand::define(CLI::App& program) {
                 return title.find_first_not_of(" \t\n\r") == std::string::npos ? "TITLE is empty" : std::string();
             },
             ""));
-    command->add_option("ARTIST", artist_, "The song's artist")->required();
+    // A second word after it is the FILE of "--save FILE TITLE ARTIST" (see takeSaveFile).
+    command->add_option("ARTIST", words_, "The song's artist (without it: searched by the title alone)")
+        ->expected(0, 2)
+        ->type_name("TEXT");
+    command->formatter(std::make_shared<FindUsage>());
+    command->parse_complete_callback([this, command] { takeSaveFile(*command); });
     command->add_option("--album", album_, "The song's album (LRCLIB matches it when given)");
     command->add_option("--duration", duration_, "The song's length in seconds (LRCLIB matches it within 2 s)")
         ->type_name("SECONDS")
@@ -90,6 +113,9 @@ std::vector<std::string> finders() {
     return names;
 }
 
+// What CLI11 gives a flag's value when no "=FILE" follows it (a file of that name: --save=./true).
+constexpr std::string_view kBareFlag = "true";
+
 }  // namespace
 
 bool FindCommand::searched(const std::string& source, const std::shared_ptr<TRVSong>& song,
@@ -116,26 +142,83 @@ bool FindCommand::searched(const std::string& source, const std::shared_ptr<TRVS
     return false;
 }
 
-int FindCommand::run() {
-    const auto song = TRVSong::songWithTitle(title_, artist_, album_.empty() ? std::nullopt : std::optional(album_));
-    song->setDuration(duration_);
-    const std::vector<std::string> sources = source_.empty() ? finders() : std::vector<std::string>{source_};
-    if (sources.empty()) {
+// The word after a bare --save is its FILE when TITLE and ARTIST follow it too: three words.
+void FindCommand::takeSaveFile(const CLI::App& command) {
+    if (saveFile_ == kBareFlag) saveFile_.clear();
+    std::vector<std::string> words = {title_};
+    words.insert(words.end(), words_.begin(), words_.end());
+    if (words.size() == 3) {
+        if (saveOption_->count() != 1 || !saveFile_.empty()) throw CLI::ExtrasError({words[2]});
+        size_t before = 0;  // how many words came before --save
+        for (const CLI::Option* option : command.parse_order()) {
+            if (option == saveOption_) break;
+            before += option->get_positional();
+        }
+        saveFile_ = words[before];
+        words.erase(words.begin() + static_cast<long>(before));
+    }
+    title_ = words[0];
+    artist_ = words.size() > 1 ? words[1] : "";
+}
+
+// The finders to ask, in order (--source's, else those of the settings), without those that
+// cannot search a title alone when there is no artist (each said so); none, said why, when no
+// finder is left: exit code 1 for a setting that names none, 2 for the command's own words.
+std::optional<std::vector<std::string>> FindCommand::sourcesToAsk(int& exitCode) const {
+    const std::vector<std::string> named = source_.empty() ? finders() : std::vector<std::string>{source_};
+    if (named.empty()) {
         std::cerr << "quillo find: the setting " << settings::lyricsSources.key
                   << " names neither finder (lrclib, mercury); ask one with --source\n";
-        return 1;
+        exitCode = 1;
+        return std::nullopt;
     }
-    std::optional<FinderLookup::Answer> answered;
-    std::string answeredBy;
-    for (const std::string& source : sources) {
+    std::vector<std::string> sources;
+    for (const std::string& source : named) {
+        const Finder& finder = finderOf(source);
+        if (artist_.empty() && !lyrics::SearchedTrack::takesTitleAlone(finder.bundle)) {
+            std::cerr << "quillo find: " << finder.bundle << " searches a title only with its artist; it was not asked\n";
+            continue;
+        }
+        sources.push_back(source);
+    }
+    exitCode = 2;
+    return sources.empty() ? std::nullopt : std::optional(sources);
+}
+
+// Whether the text found ends the search: timed lyrics, or the empty text of an instrumental.
+// Plain lyrics wait while a later finder may have timed ones.
+bool FindCommand::endsTheSearch(const std::string& text) {
+    return text.empty() || lyrics::LrcText::timed(text, lyrics::LrcText::Origin::download) != nullptr;
+}
+
+int FindCommand::run() {
+    int refused = 0;
+    const auto sources = sourcesToAsk(refused);
+    if (!sources) return refused;
+    const auto song = TRVSong::songWithTitle(title_, artist_.empty() ? std::nullopt : std::optional(artist_),
+                                             album_.empty() ? std::nullopt : std::optional(album_));
+    song->setDuration(duration_);
+    std::optional<FinderLookup::Answer> answered, held;
+    std::string answeredBy, heldBy;
+    for (const std::string& source : *sources) {
         FinderLookup::Answer result;
         if (!searched(source, song, result)) continue;
-        answered = std::move(result);
-        answeredBy = source;
-        if (answered->lyricsText) break;
+        const bool plain = result.lyricsText && !endsTheSearch(*result.lyricsText);
+        auto& kept = plain ? held : answered;
+        if (plain && held) continue;
+        kept = std::move(result);
+        (plain ? heldBy : answeredBy) = source;
+        if (!plain && kept->lyricsText) break;
+    }
+    if (held && !(answered && answered->lyricsText)) {
+        answered = std::move(held);
+        answeredBy = heldBy;
     }
     if (!answered) return 1;
-    const auto& result = *answered;
+    return report(*answered, answeredBy);
+}
+
+int FindCommand::report(const FinderLookup::Answer& result, const std::string& answeredBy) const {
     Greetings::start();
     if (json_) {
         JsonOutput::print(FindReport::json(result, answeredBy), std::cout);

@@ -60,7 +60,7 @@ void printCandidates(const TRVSongList& candidates, std::ostream& out) {
 
 void FindReport::printText(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
                            std::ostream& out) {
-    printFound(result.lyricsText, title + " - " + artist, out);
+    printFound(result.lyricsText, artist.empty() ? title : title + " - " + artist, out);
     out << "\n";
     printCandidates(result.candidates, out);
 }

@@ -49,7 +49,7 @@ bool FoundLyricsSave::save(const FinderLookup::Answer& result, const std::string
     }
     lyrics::TrackInfo track;
     track.title = title;
-    track.artists = {artist};
+    if (!artist.empty()) track.artists = {artist};
     const lyrics::LyricsCache cache(lyrics::LyricsCache::standardDirectory());
     const std::string path = file ? *file : cache.fileFor(track).value_or(std::filesystem::path()).string();
     if (!writeText(*text, file, cache, track, error)) {

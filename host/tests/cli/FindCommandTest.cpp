@@ -84,7 +84,8 @@ TEST_F(FindCommand, ExitCodes) {
         const char* message;
     };
     const Case cases[] = {
-        {{"find", "一万次日落"}, 2, "ARTIST is required"},
+        {{"find", "--source", "mercury", "一万次日落"}, 2, "Mercury searches a title only with its artist; it was not asked"},
+        {{"find", "一万次日落", "陈默", "--", "extra.lrc"}, 2, "not expected: extra.lrc"},
         {{"find", "--timeout", "0", "一万次日落", "陈默"}, 2, "--timeout"},
         {{"--set", "MercuryURLBase=ftp://www.qianqian.localhost", "find", "一万次日落", "陈默"}, 2,
          "\"MercuryURLBase\" should be an http or https address"},
@@ -213,6 +214,9 @@ TEST_F(FindBothFinders, AsksLrclibThenTheLyricsSite) {
         {{"Interlude for Strings", "Ada Stone"}, "lrclib", true, false, true, "/api/get/2"},
         {{"一万次日落", "陈默"}, "mercury", true, true, false, "/asp/lrc.asp?id=109"},
         {{"无人知晓的歌", "佚名"}, "mercury", false, false, false, ""},
+        // LRCLIB's synced lyrics run past a track of 120 s: its plain ones wait for the site's timed ones.
+        {{"--duration", "120", "晚风", "林远舟"}, "mercury", true, true, false, "/asp/lrc.asp?id=101"},
+        {{"Paper Letters"}, "lrclib", true, false, false, "/api/get/3"},  // a title alone
         {{"--source", "lrclib", "一万次日落", "陈默"}, "lrclib", false, false, false, ""},
     };
     for (const auto& c : cases) {
@@ -252,6 +256,17 @@ TEST_F(FindBothFinders, AsksTheFindersOfTheSettingInItsOrder) {
         EXPECT_THAT(run.err, HasSubstr(c.said));
         if (c.source) EXPECT_EQ(nlohmann::json::parse(run.out).value("source", ""), c.source);
     }
+}
+
+TEST_F(FindBothFinders, ATitleAloneIsSearchedByTheFindersThatTakeOne) {
+    const QuilloProgram run = QuilloProgram::run({"--set", "MercuryURLBase=" + site().lyricsBase(), "--set",
+                                                  "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find",
+                                                  "Northbound Train"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, StartsWith("Lyrics for Northbound Train:\n"));
+    EXPECT_THAT(run.err, HasSubstr("Mercury searches a title only with its artist; it was not asked"));
+    EXPECT_THAT(run.err, HasSubstr("searching LRCLIB for Northbound Train ..."));
+    EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u);
 }
 
 TEST_F(FindBothFinders, PrintsPlainLyricsWholeAndAnInstrumentalAsSuch) {

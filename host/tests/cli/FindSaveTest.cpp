@@ -111,6 +111,30 @@ TEST_F(FindSave, SaysWhenThereIsNothingToKeep) {
     EXPECT_FALSE(fs::exists(folder / "cache"));
 }
 
+// Without an artist, --save takes its FILE only after "=": the words after it are the song's.
+TEST_F(FindSave, AWordAfterSaveIsItsFileOnlyBeforeATitleAndAnArtist) {
+    const struct {
+        std::vector<std::string> arguments;
+        fs::path file;
+    } cases[] = {
+        {{"--save", "Northbound Train"}, cached("Northbound Train.lrc")},
+        {{"--save", "Northbound Train", "Ada Stone"}, cached("Ada Stone - Northbound Train.lrc")},
+        {{"--save=" + (folder / "alone.lrc").string(), "Northbound Train"}, folder / "alone.lrc"},
+        {{"--save", (folder / "both.lrc").string(), "Northbound Train", "Ada Stone"}, folder / "both.lrc"},
+        {{"Northbound Train", "--save", (folder / "between.lrc").string(), "Ada Stone"}, folder / "between.lrc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> arguments = {"--set", "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find",
+                                              "--source", "lrclib"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const QuilloProgram run = QuilloProgram::run(arguments, {"XDG_CACHE_HOME=" + (folder / "cache").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(run.err, HasSubstr("saved the lyrics to " + c.file.string()));
+        EXPECT_THAT(contentsOf(c.file), HasSubstr("Steel and steam along the coast"));
+    }
+}
+
 TEST_F(FindSave, AFileThatCannotBeWrittenFailsTheRun) {
     std::ofstream(folder / "plain-file") << "not a folder";
     const QuilloProgram run = find({"--save", (folder / "plain-file" / "x.lrc").string(), "一万次日落", "陈默"});

@@ -45,7 +45,7 @@ TEST(UsageErrors, HelpCommandShowsTheHelpOfTheCommandNamed) {
         {{"help"},                    "Usage: quillo [OPTIONS] SUBCOMMAND", 0},
         {{"--help"},                  "quillo help COMMAND", 0},
         {{"help", "lrc"},             "Usage: quillo lrc [OPTIONS] FILE...", 0},
-        {{"help", "find"},            "Usage: quillo find [OPTIONS] TITLE ARTIST", 0},
+        {{"help", "find"},            "Usage: quillo find [OPTIONS] TITLE [ARTIST]", 0},
         {{"--lang", "en", "help", "url"}, "Usage: quillo url", 0},
     });
 }
@@ -54,7 +54,7 @@ TEST(UsageErrors, AnErrorInsideACommandPointsToThatCommandsHelp) {
     expectAll({
         {{"lrc", "--bogus", "a.lrc"},          "Run 'quillo lrc --help'", 2},
         {{"lrc"},                              "Run 'quillo lrc --help'", 2},
-        {{"find", "only-a-title"},             "Run 'quillo find --help'", 2},
+        {{"find", "a", "b", "c", "d"},          "Run 'quillo find --help'", 2},
         {{"charts", "--timeout", "soon"},      "Run 'quillo charts --help'", 2},
         {{"url"},                              "Run 'quillo url --help'", 2},
         {{"--set", "nokey", "plugins"},        "Run 'quillo plugins --help'", 2},
