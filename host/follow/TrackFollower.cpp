@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace quillo::follow {
 namespace {
@@ -48,6 +49,8 @@ void TrackFollower::catchUp() {
     blessed_.clear();
     shown_.reset();
     candidate_.reset();
+    candidatesAsked_ = false;
+    stepAsked_.reset();
     nudge_ = 0;
     chain_.cancel();
     looking_ = followed != nullptr;
@@ -76,6 +79,7 @@ LyricsStatus TrackFollower::status() const {
     if (!model_.player()) return {Kind::noPlayer};
     if (looking_) return {Kind::looking, "", {}, progress_};
     if (const auto& found = lookup_.found) {
+        if (found->instrumental) return {Kind::instrumental, found->source};
         if (!found->isTimed()) return {Kind::plain, found->source};
         // The zero tuple alone: not a line with a word in it.
         const bool wordless = shown_ && shown_->lyrics().noSpaceTuples().size() <= 1;
@@ -92,7 +96,7 @@ LyricsStatus TrackFollower::status() const {
 
 std::vector<std::string> TrackFollower::plainLines() const {
     std::vector<std::string> lines;
-    if (!found() || found()->isTimed()) return lines;
+    if (!found() || found()->isFinal()) return lines;
     std::istringstream text(found()->text.text);
     for (std::string line; std::getline(text, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -146,29 +150,68 @@ bool TrackFollower::saveOffset(std::string& message) {
 }
 
 bool TrackFollower::stepCandidate(int step, std::string& message) {
+    const bool unasked = lookup_.candidates.empty() && lookup_.site == lyrics::LyricsLookup::SiteAnswer::notAsked;
+    if (unasked && !looking_ && model_.player()) {
+        if (!candidatesAsked_) askForCandidates();
+        // An answer at once (no site to ask) is in already; a later one takes the step then.
+        if (chain_.busy()) {
+            stepAsked_ = step;
+            message = tr("asking the lyrics sites for candidates ...");
+            return true;
+        }
+    }
+    return showCandidate(step, message);
+}
+
+void TrackFollower::askForCandidates() {
+    candidatesAsked_ = true;
+    chain_.lookUpCandidates(track_, [this](lyrics::LyricsLookup asked) {
+        lookup_.site = asked.site;
+        lookup_.candidates = std::move(asked.candidates);
+        lookup_.candidatesSource = std::move(asked.candidatesSource);
+        if (!stepAsked_) return;
+        std::string message;
+        showCandidate(*std::exchange(stepAsked_, std::nullopt), message);
+        news_ = true;
+        if (told_) told_(message);
+    });
+}
+
+bool TrackFollower::showCandidate(int step, std::string& message) {
     const auto& candidates = lookup_.candidates;
     if (candidates.empty()) {
         message = tr("no candidates from the lyrics site");
         return false;
     }
-    const size_t count = candidates.size();
-    const long before = candidate_ ? static_cast<long>(*candidate_) : (step > 0 ? -1 : 0);
-    const long size = static_cast<long>(count);
-    candidate_ = static_cast<size_t>(((before + step) % size + size) % size);
-    const auto& song = candidates[*candidate_];
+    if (!candidate_) {
+        std::vector<std::string> texts;
+        for (const auto& song : candidates) {
+            const auto lyrics = song->lyrics();
+            texts.push_back(lyrics ? lyrics->absoluteString().value_or("") : "");
+        }
+        candidate_.emplace(texts, found() ? found()->text.text : "");
+    }
+    const size_t index = *candidate_->step(step);
+    const auto& song = candidates[index];
     auto lyrics = song->lyrics();
     if (!lyrics || !lyrics->absoluteString()) {
-        message = tr("candidate {} has no lyrics", {std::to_string(*candidate_ + 1)});
+        message = tr("candidate {} has no lyrics", {std::to_string(index + 1)});
         return false;
     }
     bless(lyrics);
-    const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(*candidate_ + 1);
+    const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(index + 1);
     lookup_.found.emplace(lookup_.candidatesSource, origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
     show(lookup_.found);
     nudge_ = 0;
-    message = tr("candidate {} of {}: {} \u2014 {}", {std::to_string(*candidate_ + 1), std::to_string(count),
+    message = tr("candidate {} of {}: {} \u2014 {}", {std::to_string(index + 1), std::to_string(candidates.size()),
                                                        song->name().value_or(""), song->artist().value_or("")});
     return true;
+}
+
+void TrackFollower::reload() {
+    chain_.forget(track_);
+    lookupDue_ = true;
+    news_ = true;
 }
 
 void TrackFollower::bless(const std::shared_ptr<TRVLyrics>& lyrics) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lyrics/sources/CandidateStep.h"
 #include "lyrics/sources/FoundLyrics.h"
 #include "lyrics/sources/LyricsLookup.h"
 #include "lyrics/sources/TrackInfo.h"
@@ -85,10 +86,19 @@ public:
     void nudge(double seconds) { nudge_ += seconds; }
     // Keeps the offset in use in the lyrics' own file (or the cache); `message` says where or why not.
     bool saveOffset(std::string& message);
-    // Shows the next (`step` 1) or the previous (-1) of the lyrics site's candidates instead of
-    // the lyrics found, round and round; a save then keeps it in the cache. False, with the
-    // reason in `message`, when the site gave none.
+    // Shows the next (`step` 1) or the previous (-1) of the lyrics sites' candidates instead of
+    // the lyrics shown, round and round from the one shown (see CandidateStep); a save then keeps
+    // it in the cache. When no site was asked for the track (its lyrics came from the cache),
+    // they are asked first: `message` says so and the step is taken once they answered, its
+    // message told to the message listener. False, with the reason in `message`, when the sites
+    // gave none.
     bool stepCandidate(int step, std::string& message);
+    // Looks the track's lyrics up anew, every source asked again (a site's answer kept for the
+    // run too), at the next catchUp.
+    void reload();
+    // Told a message for the user that comes later than its key: a candidate's, once the sites
+    // answered.
+    void setMessageListener(std::function<void(const std::string& message)> told) { told_ = std::move(told); }
 
     // The track as the lyrics sources look it up.
     static lyrics::TrackInfo trackInfoOf(const player::PlayerTrack& track);
@@ -102,6 +112,8 @@ private:
         std::string origin;
     };
     void took(lyrics::LyricsLookup lookup, const Before& before);
+    void askForCandidates();
+    bool showCandidate(int step, std::string& message);
     void bless(const std::shared_ptr<TRVLyrics>& lyrics);
     void show(const std::optional<lyrics::FoundLyrics>& found);
 
@@ -116,7 +128,10 @@ private:
     lyrics::TrackInfo track_;
     lyrics::LyricsLookup lookup_;
     double nudge_ = 0;
-    std::optional<size_t> candidate_;  // the one shown in place of the lyrics found
+    std::optional<lyrics::CandidateStep> candidate_;  // which is shown, once n or p was pressed
+    bool candidatesAsked_ = false;  // the sites were asked for candidates for the track
+    std::optional<int> stepAsked_;  // the step to take once they answer
+    std::function<void(const std::string& message)> told_;
     std::vector<std::shared_ptr<TRVLyrics>> blessed_;  // those of the last lookup
     std::shared_ptr<const LyricsWithWordTimes> shown_;  // the timed lyrics found, as shown
 };

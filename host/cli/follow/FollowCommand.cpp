@@ -104,7 +104,7 @@ std::string signedSeconds(double seconds) {
 // What h and ? show.
 std::string keysText() {
     return tr("keys: + and - move the lyrics by 0.1 s, s saves the offset, n and p show the lyrics site's "
-              "other candidates, q quits");
+              "other candidates, r looks the lyrics up again, q quits");
 }
 
 // The row above the lyrics: title, artist, where the lyrics came from and the offset, then the
@@ -114,7 +114,10 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
     std::string text = track.title.empty() ? tr("(no title)") : track.title;
     if (!track.artist().empty()) text += " \u2014 " + track.artist();
     if (const auto& found = follower.found()) {
-        text += "  [" + found->source + ", " + (found->isTimed() ? tr("offset {}", {signedSeconds(follower.offset())}) : tr("no timing")) + "]";
+        const std::string state = found->instrumental ? tr("instrumental")
+                                  : found->isTimed()    ? tr("offset {}", {signedSeconds(follower.offset())})
+                                                        : tr("no timing");
+        text += "  [" + found->source + ", " + state + "]";
     }
     text += "  " + (message.empty() ? tr("h: keys") : message);
     return text;
@@ -173,6 +176,7 @@ std::optional<int> obey(const std::string& keys, follow::TrackFollower& follower
         if (key == '-') follower.nudge(-nudgeSeconds);
         if (key == 's') follower.saveOffset(said);
         if (key == 'n' || key == 'p') follower.stepCandidate(key == 'n' ? 1 : -1, said);
+        if (key == 'r') follower.reload();
         if (key == 'h' || key == '?') said = keysText();
         if (!said.empty()) message = {TerminalText::shown(said), Clock::now() + messageShown};
     }
@@ -244,14 +248,15 @@ HelpText::Footer footer() {
         "\"instrumental\"); mercury, the lyrics site (MercuryURLBase); \"site\" names both. A track they\n"
         "found nothing for is not asked about again for a day. The status line tells how a search goes.\n"
         "Keys: + and - move the lyrics by 0.1 s, s saves the offset (into the .lrc file, else the\n"
-        "cache, never to the player), n and p step through the lyrics site's candidates (s then\n"
-        "keeps the one shown in the cache), q quits, h or ? shows the keys. On a dumb terminal (TERM=dumb)\n"
+        "cache, never to the player), n and p step through the lyrics sites' candidates (asked for when\n"
+        "the lyrics came from the cache; s then keeps the one shown in the cache), r looks the lyrics up\n"
+        "again, q quits, h or ? shows the keys. On a dumb terminal (TERM=dumb)\n"
         "the header and each line are printed below one another as they change; a stopped player shows\n"
         "\"stopped\". --line prints the line sung each time it changes (an empty row while there is none or\n"
-        "the player stopped; a word-timed line without its <mm:ss.xx> tags; lines that begin together, as\n"
-        "an original and its translation, joined by \" / \"). --json prints instead {\"title\", \"artist\",\n"
-        "\"source\", \"status\", \"time\", \"text\", \"lines\", \"words\"}: status playing, paused, stopped or\n"
-        "none (no player), time the player's position in seconds when it was printed, lines each line\n"
+        "the player stopped, \"instrumental\" for a track without words; a word-timed line without its\n"
+        "<mm:ss.xx> tags; lines that begin together, as an original and its translation, joined by\n"
+        "\" / \"). --json prints instead {\"title\", \"artist\", \"source\", \"status\", \"time\", \"text\",\n"
+        "\"instrumental\", \"lines\", \"words\"}: status playing, paused, stopped or none (no player), time the player's position in seconds when it was printed, lines each line\n"
         "begun together and words the timed words of the line ({\"text\", \"begin\", \"end\"}, in seconds\n"
         "on the lyrics' clock; none for a line without). --json=waybar prints what waybar's custom module\n"
         "reads (\"return-type\": \"json\"): {\"text\", \"tooltip\", \"class\", \"alt\"}, the tooltip the title,\n"
@@ -401,6 +406,7 @@ int FollowCommand::runView(follow::TrackFollower& follower, platform::RunLoop& l
         follower.progressed(line);
         view.draw(follower, message.text);
     };
+    follower.setMessageListener([&message](const std::string& said) { message = {TerminalText::shown(said), Clock::now() + messageShown}; });
     const platform::LoadAbort leaving = quitting(*keyboard);
     std::optional<int> exitCode;
     while (!exitCode) {

@@ -23,6 +23,7 @@ std::string jsonRow(const LineState& state) {
                    {"status", LineState::word(state.playback)},
                    {"time", JsonOutput::seconds(state.position)},
                    {"text", state.text()},
+                   {"instrumental", state.instrumental},
                    {"lines", line ? line->lines : std::vector<std::string>{}},
                    {"words", std::move(words)}});
 }

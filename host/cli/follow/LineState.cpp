@@ -44,6 +44,7 @@ LineState LineState::of(const follow::TrackFollower& follower, std::chrono::stea
     state.source = found ? found->source : "";
     state.playback = playbackOf(follower.player());
     state.position = follower.position(now);
+    state.instrumental = follower.status().kind == LyricsStatus::Kind::instrumental;
     if (state.playback != Playback::stopped) {
         if (auto line = follower.lineAt(state.position)) state.line = shown(std::move(*line));
     }
@@ -51,7 +52,8 @@ LineState LineState::of(const follow::TrackFollower& follower, std::chrono::stea
 }
 
 const std::string& LineState::text() const {
-    static const std::string none;
+    static const std::string none, wordless = "instrumental";
+    if (instrumental && (!line || line->text.empty())) return wordless;
     return line ? line->text : none;
 }
 

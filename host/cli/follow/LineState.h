@@ -27,10 +27,11 @@ struct LineState {
     // stopped (whatever it still tells of its last track); a blank line has no text.
     std::optional<LyricsView::Line> line;
     double position = 0;  // the player's, in seconds
+    bool instrumental = false;  // the track has no words: the text says "instrumental"
 
     static LineState of(const follow::TrackFollower& follower, std::chrono::steady_clock::time_point now);
 
-    // The line's text, or empty.
+    // The line's text, "instrumental" for a track without words, or empty.
     const std::string& text() const;
     // "playing", "paused", "stopped" or "none".
     static std::string_view word(Playback playback);

@@ -158,7 +158,7 @@ TEST_F(FollowViewTest, TheKeysAreToldAndADumbTerminalGetsNoEscapes) {
             seen += *read;
         }
         ASSERT_TRUE(follower->write(c.key));
-        const auto keys = follower->readUntil("keys: + and - move the lyrics by 0.1 s");
+        const auto keys = follower->readUntil("r looks the lyrics up again, q quits");
         ASSERT_TRUE(keys) << seen;
         seen += *keys;
         ASSERT_TRUE(follower->write("q"));
