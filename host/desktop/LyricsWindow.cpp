@@ -154,6 +154,7 @@ void LyricsWindow::setKeys(Keys keys) {
     actions_.handle("save", [save = std::move(keys.save)](GVariant*) { save(); });
     actions_.handle("candidate",
                     [candidate = std::move(keys.candidate)](GVariant* step) { candidate(g_variant_get_int32(step)); });
+    actions_.handle("reload", [reload = std::move(keys.reload)](GVariant*) { reload(); });
 }
 
 void LyricsWindow::makeCompact() {

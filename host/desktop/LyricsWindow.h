@@ -41,11 +41,12 @@ public:
     LyricsArea& lyricsArea() { return area_; }
 
     // What the keys and buttons do: +/- move the offset by a tenth of a second, s saves it,
-    // n/p show the next or previous lyrics found.
+    // n/p show the next or previous lyrics found, r looks the lyrics up again.
     struct Keys {
         std::function<void(double seconds)> nudge;
         std::function<void()> save;
         std::function<void(int step)> candidate;
+        std::function<void()> reload;
     };
     void setKeys(Keys keys);
     // Told when the preferences chose other lyrics sources or another order.

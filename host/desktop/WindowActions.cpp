@@ -14,6 +14,7 @@ const WindowActions::Shortcut allShortcuts[] = {
     {"s", "win.save", nullptr, 0, N_("Save the offset into the lyrics file"), N_("Save")},
     {"p", "win.candidate", "i", -1, N_("The previous lyrics found"), "\u25c0"},
     {"n", "win.candidate", "i", 1, N_("The next lyrics found"), "\u25b6"},
+    {"r", "win.reload", nullptr, 0, N_("Look the lyrics up again"), nullptr},
     {"c", "win.compact", nullptr, 0, N_("Compact strip or full window"), nullptr},
     {"<Control>n", "win.new-window", nullptr, 0, N_("New window"), nullptr},
     {"<Control>comma", "win.preferences", nullptr, 0, N_("Preferences"), nullptr},

@@ -86,7 +86,7 @@ bool WindowSession::open() {
     if (!openDisplay()) return false;
     window_ = std::make_unique<LyricsWindow>(options_.window);
     window_->setKeys({[this](double seconds) { nudgeOffset(seconds); }, [this] { saveOffset(); },
-                      [this](int step) { stepCandidate(step); }});
+                      [this](int step) { stepCandidate(step); }, [this] { reload(); }});
     Greetings::start();
     if (options_.file) showFile(*options_.file);
     if (options_.search) startSearch(*options_.search);
@@ -124,6 +124,10 @@ void WindowSession::connectPlayer() {
     if (!following()) return;
     window_->setSourcesListener([this] { follower_->sourcesChanged(); });
     follower_->setListener([this] { refreshFollowed(); });
+    follower_->tracker().setMessageListener([this](const std::string& message) {
+        window_->setMessage(message);
+        showFollowed();
+    });
     follower_->setProgressListener([this] {
         const std::string progress = follower_->tracker().status().detail;
         window_->lyricsArea().showState(tr("Looking for the lyrics: {}", {progress.empty() ? tr("searching") : progress}));
@@ -147,6 +151,12 @@ void WindowSession::showFollowed() {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "looking", 0.0);
         window_->lyricsArea().showState(tr("Looking for the lyrics of {} ...", {track.title}));
+        return;
+    }
+    if (found && found->instrumental) {
+        shownFound_ = nullptr;
+        window_->setHeader(track.title, track.artist(), sourceText(*found) + ", " + tr("instrumental"), 0.0);
+        window_->lyricsArea().showState(tr("Instrumental"));
         return;
     }
     if (found && !found->isTimed()) {
@@ -201,7 +211,9 @@ void WindowSession::startSearch(const Song& song) {
     search_ = std::make_unique<LyricsSearch>();
     const auto shown = [this, song](LyricsSearch::Found found) {
         candidates_ = std::move(found.candidates);
-        candidate_ = 0;
+        std::vector<std::string> texts;
+        for (const auto& candidate : candidates_) texts.push_back(candidate.text);
+        candidate_.emplace(texts, found.text.value_or(""));
         std::string refused;
         auto lyrics = found.text ? LyricsWithWordTimes::fromText(std::move(*found.text), LrcText::Origin::download, refused, drawn) : nullptr;
         if (!lyrics) {
@@ -255,21 +267,29 @@ void WindowSession::stepCandidate(int step) {
         window_->setMessage(message);
         return showFollowed();
     }
-    if (candidates_.empty()) {
+    const auto index = candidate_ ? candidate_->step(step) : std::nullopt;
+    if (!index) {
         window_->setMessage(tr("No other lyrics were found for this song"));
         return;
     }
-    const auto count = static_cast<int>(candidates_.size());
-    candidate_ = ((candidate_ + step) % count + count) % count;
-    const LyricsSearch::Candidate& chosen = candidates_[static_cast<size_t>(candidate_)];
+    const LyricsSearch::Candidate& chosen = candidates_[*index];
     std::string refused;
     auto lyrics = LyricsWithWordTimes::fromText(chosen.text, LrcText::Origin::download, refused, drawn);
     if (!lyrics) return;
     const double offset = lyrics->lyrics().offset();
     showLyrics(std::move(lyrics), tr("lyrics site"));
-    const std::string source = tr("lyrics site, {} of {}", {std::to_string(candidate_ + 1), std::to_string(count)});
+    const std::string source = tr("lyrics site, {} of {}", {std::to_string(*index + 1), std::to_string(candidates_.size())});
     window_->setHeader(chosen.title, chosen.artist, source, offset);
     source_ = source;
+}
+
+void WindowSession::reload() {
+    if (follower_ && following()) {
+        follower_->tracker().reload();
+        return refreshFollowed();
+    }
+    if (options_.file) return showFile(*options_.file);
+    if (options_.search) startSearch(*options_.search);
 }
 
 void WindowSession::saveOffset() {

@@ -3,6 +3,7 @@
 #include "desktop/LyricsSearch.h"
 #include "desktop/LyricsWindow.h"
 #include "lyrics/TextFile.h"
+#include "lyrics/sources/CandidateStep.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +72,8 @@ public:
     void saveOffset();
     // The next (+1) or previous (-1) lyrics the lyrics site had for the song.
     void stepCandidate(int step);
+    // The lyrics looked up (or read) again.
+    void reload();
 
 private:
     void showFile(const std::string& path);
@@ -96,7 +99,7 @@ private:
     std::string source_;
     std::unique_ptr<LyricsSearch> search_;
     std::vector<LyricsSearch::Candidate> candidates_;
-    int candidate_ = 0;
+    std::optional<lyrics::CandidateStep> candidate_;  // which of them is shown
     int framesSettled_ = 0;
     std::optional<int> exitCode_;
 };

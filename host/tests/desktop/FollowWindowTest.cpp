@@ -9,6 +9,7 @@
 #include "WindowTesting.h"
 #include "desktop/ChartPanel.h"
 #include "view/LyricsWithWordTimes.h"
+#include "desktop/Screenshot.h"
 #include "desktop/WindowSession.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +38,7 @@ protected:
         bus_ = PrivateSessionBus::start(error);
         ASSERT_TRUE(bus_) << error;
         testing::openDisplay();
+        ::setenv("XDG_CACHE_HOME", testing::scratchFolder().c_str(), 1);  // the window's cache
         auto& defaults = platform::UserDefaults::standard();
         defaults.set(std::string(mercury::settings::urlBase.key), site().lyricsBase());
         defaults.remove(std::string(mercury::settings::vendorNames.key));
@@ -44,9 +47,9 @@ protected:
     }
 
     std::optional<MpvPlayer> playing(const std::string& title, const std::string& artist) {
-        // As long as the song the sites know: LRCLIB passes over timed lyrics that run past a
-        // track's end, and whether mpv has told the length before the first lookup is a race.
-        const auto file = audio_.make("song.ogg", {title, artist, ""}, 205.0);
+        // Shorter than the song the sites know: LRCLIB's timed lyrics, which run past its end,
+        // count as plain, and wait for the lyrics site's timed ones.
+        const auto file = audio_.make("song.ogg", {title, artist, ""}, 120.0);
         if (!file) return std::nullopt;
         return MpvPlayer::start({file->string()});
     }
@@ -106,6 +109,30 @@ TEST_F(FollowWindowTest, LyricsBesideThePlayedFileAreShownAndTheOffsetSavedIntoT
     std::stringstream bytes;
     bytes << saved.rdbuf();
     EXPECT_NE(bytes.str().find("[offset:100]"), std::string::npos) << bytes.str();
+}
+
+TEST_F(FollowWindowTest, RLooksTheLyricsUpAgain) {
+    const auto file = audio_.make("again.ogg", {"Again", "Sample", ""}, 60.0);
+    ASSERT_TRUE(file);
+    const auto lrc = file->parent_path() / "again.lrc";
+    const auto lines = [&](const std::string& word) {
+        std::string text = "[ti:Again]\n";
+        for (int n = 1; n <= 9; ++n) text += "[00:0" + std::to_string(n) + ".00]" + word + " " + std::to_string(n) + "\n";
+        std::ofstream(lrc) << text;
+    };
+    lines("first");
+    auto mpv = MpvPlayer::start({file->string()});
+    ASSERT_TRUE(mpv);
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    LyricsArea& area = session.window().lyricsArea();
+    const auto saying = [&](const std::string& line) {
+        return area.lyrics() && area.lyrics()->lyrics().tupleAtIndex(0)->line() == line;
+    };
+    ASSERT_TRUE(testing::runUntil([&] { return saying("first 1"); })) << area.state().value_or("");
+    lines("edited");
+    EXPECT_TRUE(session.window().press(GDK_KEY_r));
+    EXPECT_TRUE(testing::runUntil([&] { return saying("edited 1"); }));
 }
 
 TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
@@ -202,6 +229,45 @@ TEST_F(FollowWindowTest, UntimedLyricsLongerThanTheViewAreShownFromTheTopAndTheW
     const auto back = scroll(-40.0);
     ASSERT_EQ(back.size(), top.size());
     EXPECT_EQ(back.front().top, top.front().top);
+}
+
+// The window as drawn on screen, into the build's tests folder, for a look.
+void saveShot(GtkWidget* widget, const std::string& name) {
+    const char* build = std::getenv("QUILLO_BUILD_DIR");
+    const auto path = std::filesystem::path(build ? build : ".") / "tests" / name;
+    std::string error;
+    EXPECT_TRUE(testing::runUntil([&] { return Screenshot::save(widget, path.string(), error); })) << error;
+}
+
+// What the open database says of a track (the sample site's stand-in): no words, or words
+// without timing, which no later source has timed.
+TEST_F(FollowWindowTest, AnInstrumentalAndPlainLyricsAreShownAsSuch) {
+    const struct {
+        const char* title;
+        const char* artist;
+        long long seconds;
+        std::string state;  // the lyrics area's
+        const char* source;  // in the header
+        const char* shot;
+    } cases[] = {
+        {"Interlude for Strings", "Ada Stone", 94, "Instrumental", "LRCLIB, instrumental", "follow-instrumental.png"},
+        {"Paper Letters", "June Hale", 188,
+         "I wrote you paper letters\nFolded in the rain\nEvery word a little better\nThan the last I wrote in vain",
+         "LRCLIB, no timing", "follow-plain.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto player = player::testing::ScriptedPlayer::start(
+            "scripted", player::testing::playerState("Playing", 0, player::testing::metadata(c.title, c.artist, c.seconds * 1000000)));
+        ASSERT_TRUE(player);
+        WindowSession session(following());
+        ASSERT_TRUE(session.open());
+        LyricsArea& area = session.window().lyricsArea();
+        EXPECT_TRUE(testing::runUntil([&] { return area.state() == c.state; })) << area.state().value_or("");
+        EXPECT_NE(session.window().headerDetail().find(c.source), std::string::npos) << session.window().headerDetail();
+        EXPECT_EQ(area.lyrics(), nullptr);
+        saveShot(GTK_WIDGET(session.window().window()), c.shot);
+    }
 }
 
 // The window's X title as another program reads it.

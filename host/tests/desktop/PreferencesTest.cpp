@@ -277,7 +277,8 @@ TEST_F(PreferencesTest, TheShortcutsWindowListsTheKeys) {
         }
     };
     collect(shown);
-    for (const char* title : {"Earlier by 0.1 s", "Later by 0.1 s", "Preferences", "Keyboard shortcuts"}) {
+    for (const char* title : {"Earlier by 0.1 s", "Later by 0.1 s", "Look the lyrics up again", "Preferences",
+                              "Keyboard shortcuts"}) {
         EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
     }
 }
