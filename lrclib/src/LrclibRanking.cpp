@@ -46,9 +46,10 @@ std::vector<LrclibMatch> LrclibRanking::rank(const std::vector<LrclibRecord>& re
         LrclibMatch match{record, fittingSynced(record, trackSeconds)};
         if (!match.synced) match.record.syncedLyrics.reset();
         if (!match.record.hasLyrics()) continue;
-        // A title searched alone has no artist to compare.
-        const bool sameNames = LrclibNames::equal(record.trackName, names.title) &&
-                               (names.artist.empty() || LrclibNames::equal(record.artistName, names.artist));
+        // A title searched alone takes only records of that title: a search finds its words in others.
+        const bool sameTitle = LrclibNames::equal(record.trackName, names.title);
+        if (names.artist.empty() && !sameTitle) continue;
+        const bool sameNames = sameTitle && (names.artist.empty() || LrclibNames::equal(record.artistName, names.artist));
         ranked.push_back({{!match.synced, durationClass(record.duration, trackSeconds), !sameNames, record.id},
                           std::move(match)});
     }

@@ -18,7 +18,7 @@ struct LrclibMatch {
 // a duration within 2 s of the track's, then within 5 %, then the rest; names equal after
 // LrclibNames before others; the lower id first. Synced lyrics that do not parse, or whose last
 // line lies more than 5 s past the track's end, count as none; records with nothing to show are
-// left out.
+// left out, and for a title without an artist those of another title.
 class LrclibRanking {
 public:
     // trackSeconds: the track's duration, 0 when unknown (then no record is nearer than another,

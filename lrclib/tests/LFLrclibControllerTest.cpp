@@ -101,6 +101,8 @@ TEST_F(LrclibFind, AsksTheDatabaseUntilARecordIsFound) {
          {"search?track_name=Northbound%20Train%20%28Live%29", "search?q=Northbound%20Train%20%28Live%29",
           "search?track_name=Northbound%20Train"},
          Found::synced, {"1"}},
+        {"a title alone takes no record of another title", {"Song", "", std::nullopt, 0},
+         {"search?track_name=Song", "search?q=Song"}, Found::nothing, {}},
         {"the server's normalisation", {"cafe deja-vu", "LEA MARTIN", std::nullopt, 0},
          {"get?track_name=cafe%20deja-vu&artist_name=LEA%20MARTIN"}, Found::synced, {"6"}},
         {"Chinese names", {"晚风", "林远舟", std::nullopt, 245},
