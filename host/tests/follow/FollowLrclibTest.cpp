@@ -84,7 +84,7 @@ TEST_F(FollowLrclibTest, AnInstrumentalIsToldAsSuch) {
     EXPECT_EQ((*row)["source"], "lrclib");
     EXPECT_EQ((*row)["instrumental"], true);
     EXPECT_THAT(follower->errors(), HasSubstr("instrumental: no words in the lyrics (lrclib)"));
-    EXPECT_THAT(contents(cached("Ada Stone - Interlude for Strings.lrc")), HasSubstr("instrumental"));
+    EXPECT_TRUE(fs::exists(cached("Ada Stone - Interlude for Strings.instrumental"))) << "kept as such";
 }
 
 }  // namespace
