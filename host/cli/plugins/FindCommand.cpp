@@ -5,6 +5,7 @@
 #include "cli/plugins/FindReport.h"
 #include "cli/plugins/FinderWait.h"
 #include "cli/plugins/FoundLyricsSave.h"
+#include "cli/HelpFormatter.h"
 #include "cli/HelpText.h"
 #include "cli/JsonOutput.h"
 #include "lyrics/Greetings.h"
@@ -25,11 +26,18 @@ namespace quillo::cli {
 namespace {
 
 // CLI11 shows a positional of up to two words as "[ARTIST(0x)]"; the second is only --save's FILE.
-class FindUsage : public CLI::Formatter {
+class FindUsage : public HelpFormatter {
 public:
-    std::string make_usage(const CLI::App*, std::string name) const override {
-        return "Usage: " + name + " [OPTIONS] TITLE [ARTIST]\n";
+    explicit FindUsage(const HelpFormatter& help) : HelpFormatter(help) {}
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        std::string usage = HelpFormatter::make_usage(app, std::move(name));
+        const size_t at = usage.find(kArtistShown);
+        if (at != std::string::npos) usage.replace(at, kArtistShown.size(), "ARTIST");
+        return usage;
     }
+
+private:
+    static constexpr std::string_view kArtistShown = "ARTIST(0x)";
 };
 
 }  // namespace
@@ -81,8 +89,10 @@ CLI::App* FindCommand::define(CLI::App& program) {
     command->add_option("ARTIST", words_, "The song's artist (without it: searched by the title alone)")
         ->expected(0, 2)
         ->type_name("TEXT");
-    command->formatter(std::make_shared<FindUsage>());
-    command->parse_complete_callback([this, command] { takeSaveFile(*command); });
+    if (const auto help = std::dynamic_pointer_cast<HelpFormatter>(command->get_formatter())) {
+        command->formatter(std::make_shared<FindUsage>(*help));
+    }
+    command_ = command;
     command->add_option("--album", album_, "The song's album (LRCLIB matches it when given)");
     command->add_option("--duration", duration_, "The song's length in seconds (LRCLIB matches it within 2 s)")
         ->type_name("SECONDS")
@@ -143,14 +153,18 @@ bool FindCommand::searched(const std::string& source, const std::shared_ptr<TRVS
 }
 
 // The word after a bare --save is its FILE when TITLE and ARTIST follow it too: three words.
-void FindCommand::takeSaveFile(const CLI::App& command) {
+// False, said why, for a third word without a bare --save before it.
+bool FindCommand::takeSaveFile() {
     if (saveFile_ == kBareFlag) saveFile_.clear();
     std::vector<std::string> words = {title_};
     words.insert(words.end(), words_.begin(), words_.end());
     if (words.size() == 3) {
-        if (saveOption_->count() != 1 || !saveFile_.empty()) throw CLI::ExtrasError({words[2]});
+        if (saveOption_->count() != 1 || !saveFile_.empty()) {
+            std::cerr << "quillo: The following argument was not expected: " << words[2] << '\n' << HelpText::hint("find") << '\n';
+            return false;
+        }
         size_t before = 0;  // how many words came before --save
-        for (const CLI::Option* option : command.parse_order()) {
+        for (const CLI::Option* option : command_->parse_order()) {
             if (option == saveOption_) break;
             before += option->get_positional();
         }
@@ -159,6 +173,7 @@ void FindCommand::takeSaveFile(const CLI::App& command) {
     }
     title_ = words[0];
     artist_ = words.size() > 1 ? words[1] : "";
+    return true;
 }
 
 // The finders to ask, in order (--source's, else those of the settings), without those that
@@ -192,6 +207,7 @@ bool FindCommand::endsTheSearch(const std::string& text) {
 }
 
 int FindCommand::run() {
+    if (!takeSaveFile()) return 2;
     int refused = 0;
     const auto sources = sourcesToAsk(refused);
     if (!sources) return refused;

@@ -30,7 +30,7 @@ public:
 private:
     // One finder's search; false when it could not answer (the reason told on standard error).
     bool searched(const std::string& finder, const std::shared_ptr<TRVSong>& song, FinderLookup::Answer& result) const;
-    void takeSaveFile(const CLI::App& command);
+    bool takeSaveFile();
     std::optional<std::vector<std::string>> sourcesToAsk(int& exitCode) const;
     static bool endsTheSearch(const std::string& text);
     // Prints the answer and saves what --save asks; the exit code.
@@ -44,6 +44,7 @@ private:
     std::string source_;  // "lrclib" or "mercury"; empty: both, in that order
     unsigned timeout_ = 60;
     bool json_ = false;
+    CLI::App* command_ = nullptr;  // as defined, for the order its words came in
     CLI::Option* saveOption_ = nullptr;
     std::string saveFile_;
     CLI::Option* pickOption_ = nullptr;
