@@ -1,8 +1,7 @@
 #include "SampleAudio.h"
 
 #include "ChildProcess.h"
-
-#include <curl/curl.h>
+#include "lyrics/sources/FileURL.h"
 
 #include <cstdlib>
 #include <vector>
@@ -38,14 +37,6 @@ std::optional<fs::path> SampleAudio::make(const std::string& name, const Tags& t
     return path;
 }
 
-std::string fileUri(const fs::path& path) {
-    std::string uri = "file://";
-    for (const auto& segment : path.relative_path()) {
-        char* escaped = curl_easy_escape(nullptr, segment.c_str(), 0);
-        uri += "/" + std::string(escaped ? escaped : "");
-        curl_free(escaped);
-    }
-    return uri;
-}
+std::string fileUri(const fs::path& path) { return lyrics::FileURL::of(path); }
 
 }  // namespace quillo::player::testing
