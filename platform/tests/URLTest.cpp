@@ -23,6 +23,9 @@ TEST(URLParseTest, OnlyWellFormedURIsAreURLs) {
         {"http://h/p;x=1/a:b@c!$&'()*+,=-._~?q=/?#frag/?",       "h"},
         {"http:///etc/passwd",                                   ""},
         {"svn+ssh://h.localhost/r",                              "h.localhost"},
+        {"http://[fe80::1%25eth0]:80/",                          "[fe80::1%25eth0]"},
+        {"http://h.localhost:/a",                                "h.localhost"},
+        {"http://h.localhost:65535/",                            "h.localhost"},
         // Characters a URI cannot hold.
         {"http://www.qianqianlrc.com/asp/lrc.asp?id=1\"",        std::nullopt},
         {"http://music.localhost/yueku/m/晚风.html",              std::nullopt},
@@ -51,7 +54,16 @@ TEST(URLParseTest, OnlyWellFormedURIsAreURLs) {
         {"1http://music.localhost/",                             std::nullopt},
         {"ht_tp://music.localhost/",                             std::nullopt},
         {"http://music.localhost:99999/",                        std::nullopt},
+        {"http://music.localhost:65536/",                        std::nullopt},
+        {"http://music.localhost:8o/",                           std::nullopt},
         {"http://[::1/",                                         std::nullopt},
+        {"http://[::g]/",                                        std::nullopt},
+        {"http://[v1.x]/",                                       std::nullopt},
+        {"http://[fe80::1%25]/",                                 std::nullopt},
+        {"http://:8080/",                                        std::nullopt},
+        {"http://a@b@music.localhost/",                          std::nullopt},
+        {"http://a!b.localhost/",                                std::nullopt},
+        {"http://a%2Eb/",                                        std::nullopt},
         {"",                                                     std::nullopt},
     };
     for (const auto& row : rows) {

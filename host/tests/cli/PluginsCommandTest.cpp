@@ -76,43 +76,84 @@ TEST(PluginsCommand, FailsWhenThePlugInDirectoryIsMissing) {
     EXPECT_EQ(outcome.err, "quillo: no plug-in directory; looked in /nonexistent/plugins\n");
 }
 
-// Where every reference went in the process that loaded the real bundles (LD_DEBUG=bindings,
-// all bound at load): each symbol that the shared library defines to it alone, whoever refers
-// to it (the program, the bundles, the platform's libraries), so the process holds one copy of
-// its objects; and the bundles reach it, and the platform's libraries, by linking them. `quillo`
-// itself, which runs the program of the command in its place, never loads it.
+// Where every reference went in the program that `quillo` ran in its place (LD_DEBUG=bindings,
+// files, all bound at load).
+struct Bindings {
+    std::map<std::string, std::set<fs::path>> definedIn;  // each symbol, the files references went to
+    std::map<fs::path, std::map<fs::path, int>> references;  // from each file (a bundle as "bundle"), to each file
+    std::vector<std::string> netLoads;  // how the network part was loaded: needed or dynamically loaded
+};
+
+Bindings bindingsOf(const std::string& debugOutput) {
+    const std::regex binding(R"(binding file (\S+) \[0\] to (\S+) \[0\]: normal symbol `(\S+)')");
+    const std::regex loaded(R"(file=(\S+) \[0\];  (needed|dynamically loaded) by )");
+    Bindings found;
+    std::istringstream lines(debugOutput);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, loaded) && fs::path(match[1].str()).filename() == "libquillo-net.so") {
+            found.netLoads.push_back(match[2].str());  // by the core, or by a sanitizer's dlopen
+        }
+        if (!std::regex_search(line, match, binding)) continue;
+        const fs::path from = match[1].str(), to = match[2].str();
+        found.definedIn[match[3].str()].insert(to.filename());
+        ++found.references[from.parent_path().extension() == ".plugin" ? "bundle" : from.filename()][to.filename()];
+    }
+    return found;
+}
+
+// The output of the program `quillo` ran in its place, which it loaded; `quillo` itself never
+// loads the shared library.
+std::string commandProgramOutput(const QuilloProgram& outcome, const std::string& program) {
+    const std::string started = "transferring control: ";  // the end of a program's loading
+    const size_t quillo = outcome.err.find(started);
+    EXPECT_NE(outcome.err.find(started, quillo + 1), std::string::npos) << "one program ran";
+    EXPECT_EQ(outcome.err.substr(0, quillo).find("libquillo.so.0"), std::string::npos);
+    EXPECT_NE(outcome.err.find(program, quillo), std::string::npos);
+    return quillo == std::string::npos ? "" : outcome.err.substr(quillo);
+}
+
+// Each symbol that the shared library or the platform's core defines bound to it alone, whoever
+// refers to it (the program, the bundles, the parts loaded on first use): the process holds one
+// copy of their objects.
+void expectOneCopyEach(const Bindings& bindings) {
+    std::map<fs::path, size_t> symbolsOf;
+    for (const auto& [symbol, files] : bindings.definedIn) {
+        for (const fs::path file : {"libquillo.so.0", "libquillo-platform.so"}) {
+            if (!files.count(file)) continue;
+            ++symbolsOf[file];
+            EXPECT_EQ(files, std::set<fs::path>{file}) << symbol;
+        }
+    }
+    EXPECT_GT(symbolsOf["libquillo.so.0"], 100u);
+    EXPECT_GT(symbolsOf["libquillo-platform.so"], 100u);
+}
+
+// The process that loaded the real bundles holds one copy of the shared library and the core,
+// which the bundles reach by linking them; listing them loads nothing from a site, so the
+// network part stays unloaded.
 TEST(PluginsCommand, EachProcessHasOneCopyOfTheSharedLibrary) {
     const auto outcome = QuilloProgram::run({"--lang", "en", "plugins"}, {"LD_DEBUG=bindings,files", "LD_BIND_NOW=1"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err.substr(0, 2000);
-    const std::string started = "transferring control: ";  // the end of a program's loading
-    const size_t quillo = outcome.err.find(started);
-    const size_t plugins = outcome.err.find(started, quillo + 1);
-    ASSERT_NE(plugins, std::string::npos) << "one program ran";
-    EXPECT_EQ(outcome.err.substr(0, quillo).find("libquillo.so.0"), std::string::npos);
-    EXPECT_NE(outcome.err.find("quillo-plugins", quillo), std::string::npos);
+    const Bindings bindings = bindingsOf(commandProgramOutput(outcome, "quillo-plugins"));
+    expectOneCopyEach(bindings);
+    for (const char* file : {"libquillo.so.0", "libquillo-platform.so"}) {
+        EXPECT_GT(bindings.references.at("bundle").count(file), 0u) << file;
+    }
+    EXPECT_EQ(bindings.netLoads, std::vector<std::string>{});
+}
 
-    const std::regex binding(R"(binding file (\S+) \[0\] to (\S+) \[0\]: normal symbol `(\S+)')");
-    const fs::path shared = "libquillo.so.0";
-    std::map<std::string, std::set<fs::path>> definedIn;  // each symbol, the files references went to
-    std::map<std::string, int> fromBundles;  // how many of the bundles' references went to each file
-    std::istringstream lines(outcome.err.substr(quillo));
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (!std::regex_search(line, match, binding)) continue;
-        const fs::path from = match[1].str(), to = match[2].str();
-        definedIn[match[3].str()].insert(to.filename());
-        if (from.parent_path().extension() == ".plugin") ++fromBundles[to.filename().string()];
-    }
-    size_t sharedSymbols = 0;
-    for (const auto& [symbol, files] : definedIn) {
-        if (!files.count(shared)) continue;
-        ++sharedSymbols;
-        EXPECT_EQ(files, std::set<fs::path>{shared}) << symbol;
-    }
-    EXPECT_GT(sharedSymbols, 100u);
-    for (const char* file : {"libquillo.so.0", "libquillo-platform.so", "libquillo-net.so"}) {
-        EXPECT_GT(fromBundles[file], 0) << file;
-    }
+// A lookup loads the network part once, never linked (the core opens it); it binds to the core's copy.
+TEST(PluginsCommand, ALookupLoadsTheNetworkPartOnceNeverLinked) {
+    const auto outcome = QuilloProgram::run(
+        {"--lang", "en", "--set", "LrclibURLBase=http://127.0.0.1:9/", "find", "--source", "lrclib", "River", "Mara"},
+        {"LD_DEBUG=bindings,files", "LD_BIND_NOW=1"});
+    ASSERT_EQ(outcome.exitCode, 1) << outcome.err.substr(0, 2000);  // nothing listens there
+    const Bindings bindings = bindingsOf(commandProgramOutput(outcome, "quillo-plugins"));
+    expectOneCopyEach(bindings);
+    EXPECT_EQ(bindings.netLoads, std::vector<std::string>{"dynamically loaded"});
+    ASSERT_TRUE(bindings.references.count("libquillo-net.so"));
+    EXPECT_GT(bindings.references.at("libquillo-net.so").count("libquillo-platform.so"), 0u);
 }
 
 }  // namespace

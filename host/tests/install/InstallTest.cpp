@@ -68,6 +68,9 @@ TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
     EXPECT_THAT(shown.out, HasSubstr("[00:09.00] nine"));
     const QuilloProgram checked = runInstalled(prefix, {"lrc", "--check", lyrics.string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    // A setting holding an address is checked without the network part.
+    const QuilloProgram addressed = runInstalled(prefix, {"--set", "MercuryURLBase=http://127.0.0.1:1/", "lrc", lyrics.string()});
+    EXPECT_EQ(addressed.exitCode, 0) << addressed.err;
 
     const struct {
         std::vector<std::string> arguments;
@@ -76,13 +79,37 @@ TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
         {{"lrc", "--json", lyrics.string()}, "quillo: cannot load " + (parts / "libquillo-fonts.so").string() + ": "},
         {{"find", "晚风", "林远舟"}, "quillo: " + (parts / "quillo-plugins").string() +
                                          " is missing, so the command 'find' is not installed\n"},
-        {{"--set", "MercuryURLBase=http://127.0.0.1:1/", "lrc", lyrics.string()},
-         "quillo: cannot load " + (parts / "libquillo-net.so").string() + ": "},
     };
     for (const auto& c : needing) {
         const QuilloProgram failed = runInstalled(prefix, c.arguments);
         EXPECT_EQ(failed.exitCode, 1) << c.message;
         EXPECT_THAT(failed.err, HasSubstr(c.message));
+    }
+}
+
+// Without the network part only what loads from a site fails, when it first loads, saying why.
+TEST(Install, WithoutTheNetworkPartOnlyLoadsFail) {
+    const InstalledTree tree;
+    const fs::path& prefix = tree.prefix();
+    ASSERT_FALSE(prefix.empty());
+    const fs::path part = prefix / "lib/quillo/libquillo-net.so";
+    ASSERT_TRUE(fs::remove(part));
+    const std::string missing = "quillo: cannot load " + part.string() + ": ";
+
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out, err;  // in what it printed
+    } cases[] = {
+        {{"lrc", nineLines(prefix).string()},                                0, "[00:09.00] nine", ""},
+        {{"--lang", "en", "plugins"},                                        0, "Mercury (version", ""},
+        {{"--set", "LrclibURLBase=http://127.0.0.1:1/", "find", "--source", "lrclib", "晚风", "林远舟"}, 1, "", missing},
+    };
+    for (const auto& c : cases) {
+        const QuilloProgram run = runInstalled(prefix, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << ": " << run.err;
+        EXPECT_THAT(run.out, HasSubstr(c.out)) << c.arguments[0];
+        EXPECT_THAT(run.err, HasSubstr(c.err)) << c.arguments[0];
     }
 }
 

@@ -1,18 +1,20 @@
-#include "URLTransfer.h"
+#include "CurlTransfer.h"
 
-#include "LoadOutcome.h"
+#include "LoadObservers.h"
+#include "TransferDriver.h"
 
 namespace platform {
 
-std::shared_ptr<URLTransfer> URLTransfer::make(const URLRequest& request, URLConnectionDelegate& delegate) {
-    std::shared_ptr<URLTransfer> transfer(new URLTransfer(delegate, request.url));
+std::shared_ptr<CurlTransfer> CurlTransfer::make(const URLRequest& request, URLConnectionDelegate& delegate,
+                                                 URLConnection& connection, std::weak_ptr<TransferDriver> driver) {
+    std::shared_ptr<CurlTransfer> transfer(new CurlTransfer(delegate, connection, request.url, std::move(driver)));
     transfer->easy_ = CurlEasy::make(request, *transfer);
     if (!transfer->easy_) return nullptr;
     curl_easy_setopt(transfer->handle(), CURLOPT_PRIVATE, transfer.get());
     return transfer;
 }
 
-void URLTransfer::complete(CURLcode code) {
+void CurlTransfer::complete(CURLcode code) {
     completed_ = true;
     if (code == CURLE_OK) {
         notifyLoadOutcome({url_, false, std::nullopt});
@@ -24,7 +26,7 @@ void URLTransfer::complete(CURLcode code) {
     }
 }
 
-void URLTransfer::deliverEvents() {
+void CurlTransfer::deliverEvents() {
     // The delegate may cancel or destroy the connection, or run the loop again, in any event.
     while (delegate_ && connection_ && !events_.empty()) {
         Event event = std::move(events_.front());
@@ -33,15 +35,16 @@ void URLTransfer::deliverEvents() {
     }
 }
 
-void URLTransfer::detach() {
+void CurlTransfer::cancel() {
     delegate_ = nullptr;
     connection_ = nullptr;
     events_.clear();
+    if (const auto driver = driver_.lock()) driver->remove(*this);
 }
 
-void URLTransfer::receiveResponse(URLResponse response) { events_.emplace_back(std::move(response)); }
+void CurlTransfer::receiveResponse(URLResponse response) { events_.emplace_back(std::move(response)); }
 
-void URLTransfer::receiveData(std::string_view bytes) {
+void CurlTransfer::receiveData(std::string_view bytes) {
     if (!events_.empty()) {
         if (auto* pending = std::get_if<std::string>(&events_.back())) {
             pending->append(bytes);
@@ -51,7 +54,7 @@ void URLTransfer::receiveData(std::string_view bytes) {
     events_.emplace_back(std::string(bytes));
 }
 
-void URLTransfer::deliver(Event& event) {
+void CurlTransfer::deliver(Event& event) {
     URLConnectionDelegate& delegate = *delegate_;
     URLConnection& connection = *connection_;
     if (auto* response = std::get_if<URLResponse>(&event)) {

@@ -1,4 +1,4 @@
-#include "LoadOutcome.h"
+#include "LoadObservers.h"
 
 #include <memory>
 #include <mutex>
@@ -6,33 +6,48 @@
 namespace platform {
 namespace {
 
-// Made on first use and never destroyed: the host and every bundle may hold a copy of this code.
-struct Observers {
+// One observer, set from any thread; made on first use and never destroyed, since detached
+// threads may still load while statics die.
+template <class Observer>
+struct Observed {
     std::mutex mutex;
-    std::shared_ptr<const URLLoader::OutcomeObserver> observer;
+    std::shared_ptr<const Observer> observer;
+
+    void set(Observer given) {
+        auto shared = given ? std::make_shared<const Observer>(std::move(given)) : nullptr;
+        std::lock_guard lock(mutex);
+        observer = std::move(shared);
+    }
+    // Called outside the lock, so that an observer may load or replace itself.
+    template <class Event>
+    void notify(const Event& event) {
+        std::shared_ptr<const Observer> current;
+        {
+            std::lock_guard lock(mutex);
+            current = observer;
+        }
+        if (current) (*current)(event);
+    }
 };
 
-Observers& observers() {
-    static auto* shared = new Observers;
+Observed<URLLoader::ActivityObserver>& activity() {
+    static auto* const shared = new Observed<URLLoader::ActivityObserver>;
+    return *shared;
+}
+
+Observed<URLLoader::OutcomeObserver>& outcomes() {
+    static auto* const shared = new Observed<URLLoader::OutcomeObserver>;
     return *shared;
 }
 
 }  // namespace
 
-// Called outside the lock, so that an observer may load or replace itself.
-void notifyLoadOutcome(const URLLoader::Outcome& outcome) {
-    std::shared_ptr<const URLLoader::OutcomeObserver> observer;
-    {
-        std::lock_guard lock(observers().mutex);
-        observer = observers().observer;
-    }
-    if (observer) (*observer)(outcome);
-}
+void notifyLoadActivity(const URLRequest& request) { activity().notify(request); }
 
-void URLLoader::setOutcomeObserver(OutcomeObserver observer) {
-    auto shared = observer ? std::make_shared<const OutcomeObserver>(std::move(observer)) : nullptr;
-    std::lock_guard lock(observers().mutex);
-    observers().observer = std::move(shared);
-}
+void notifyLoadOutcome(const URLLoader::Outcome& outcome) { outcomes().notify(outcome); }
+
+void URLLoader::setActivityObserver(ActivityObserver observer) { activity().set(std::move(observer)); }
+
+void URLLoader::setOutcomeObserver(OutcomeObserver observer) { outcomes().set(std::move(observer)); }
 
 }  // namespace platform

@@ -1,19 +1,11 @@
 #include "PollWait.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
-namespace {
-
-short curlEvents(short events) {
-    short wanted = 0;
-    if (events & POLLIN) wanted |= CURL_WAIT_POLLIN;
-    if (events & POLLPRI) wanted |= CURL_WAIT_POLLPRI;
-    if (events & POLLOUT) wanted |= CURL_WAIT_POLLOUT;
-    return wanted;
-}
-
-}  // namespace
 
 PollWait::PollWait(const Sources& sources, std::chrono::steady_clock::time_point deadline) : wakeBy_(deadline) {
     // A copy: a source may add or remove sources while it prepares.
@@ -27,18 +19,16 @@ PollWait::PollWait(const Sources& sources, std::chrono::steady_clock::time_point
     }
 }
 
-std::vector<curl_waitfd> PollWait::curlFds() const {
-    std::vector<curl_waitfd> extra;
-    extra.reserve(fds_.size());
-    for (const auto& fd : fds_) extra.push_back({fd.fd, curlEvents(fd.events), 0});
-    return extra;
-}
-
-void PollWait::readReadiness(int ready) {
-    for (auto& fd : fds_) fd.revents = 0;
-    // libcurl passes on only readable, writable and urgent; asking again at once also gives
-    // hang-ups and errors, which a source must see or it would be woken for them forever.
-    if (ready > 0 && !fds_.empty()) poll(fds_.data(), fds_.size(), 0);
+void PollWait::poll(int wakeFd, int timeout) {
+    fds_.push_back({wakeFd, POLLIN, 0});
+    if (::poll(fds_.data(), fds_.size(), timeout) < 0) {
+        for (auto& fd : fds_) fd.revents = 0;  // a signal ended the wait before anything stirred
+    }
+    if (fds_.back().revents & POLLIN) {
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const auto read = ::read(wakeFd, &wakes, sizeof wakes);
+    }
+    fds_.pop_back();
 }
 
 void PollWait::dispatch(const Sources& watched) const {

@@ -2,8 +2,6 @@
 
 #include "platform/net/PollSource.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -20,10 +18,9 @@ public:
     PollWait(const Sources& sources, std::chrono::steady_clock::time_point deadline);
 
     std::chrono::steady_clock::time_point wakeBy() const { return wakeBy_; }
-    // The descriptors in the form curl_multi_poll takes as extra ones.
-    std::vector<curl_waitfd> curlFds() const;
-    // Fills in what happened on the descriptors after a wait in which `ready` descriptors stirred.
-    void readReadiness(int ready);
+    // Waits up to `timeout` milliseconds for the sources' descriptors or the loop's wake
+    // descriptor, which it drains, and fills in what happened on the sources' ones.
+    void poll(int wakeFd, int timeout);
     // Hands each source its entries, skipping those no longer in `watched` (looked up afresh
     // before each call, since a dispatch may remove sources).
     void dispatch(const Sources& watched) const;

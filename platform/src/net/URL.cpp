@@ -1,10 +1,9 @@
 #include "platform/net/URL.h"
 
-#include <curl/curl.h>
+#include "URLAuthority.h"
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -64,38 +63,21 @@ bool namesAuthority(std::string_view text, size_t schemeLength) {
            rest[2] != '#';
 }
 
-std::string partOf(CURLU* handle, CURLUPart part) {
-    char* value = nullptr;
-    if (curl_url_get(handle, part, &value, 0) != CURLUE_OK) return {};
-    std::string copied(value);
-    curl_free(value);
-    return copied;
-}
-
-struct UrlHandleDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-
 }  // namespace
 
 std::optional<URL> URL::parse(std::string_view text) {
     if (text.empty() || !hasOnlyURICharacters(text)) return std::nullopt;
-    std::unique_ptr<CURLU, UrlHandleDeleter> handle(curl_url());
-    if (!handle) return std::nullopt;
-    std::string owned(text);
-    if (curl_url_set(handle.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        return std::nullopt;
-    }
-    std::string scheme = lowercased(partOf(handle.get(), CURLUPART_SCHEME));
-    if (!startsWithScheme(owned, scheme.size()) || !hasWellFormedRest(owned, scheme.size())) return std::nullopt;
+    const size_t schemeLength = std::min(text.find(':'), text.size());
+    if (!startsWithScheme(text, schemeLength) || !hasWellFormedRest(text, schemeLength)) return std::nullopt;
     std::string host;
-    if (namesAuthority(owned, scheme.size())) host = lowercased(partOf(handle.get(), CURLUPART_HOST));
-    return URL(std::move(owned), std::move(scheme), std::move(host));
+    if (namesAuthority(text, schemeLength)) {
+        const size_t start = schemeLength + 3;
+        const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+        const auto named = URLAuthority::host(text.substr(start, end - start));
+        if (!named) return std::nullopt;
+        host = lowercased(std::string(*named));
+    }
+    return URL(std::string(text), lowercased(std::string(text.substr(0, schemeLength))), std::move(host));
 }
 
 }  // namespace platform
-
-extern "C" bool quillo_net_isWebAddress(std::string_view text) {
-    const auto url = platform::URL::parse(text);
-    return url && url->isHTTP();
-}

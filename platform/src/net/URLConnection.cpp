@@ -1,5 +1,6 @@
 #include "platform/net/URLConnection.h"
 
+#include "NetPart.h"
 #include "URLTransfer.h"
 #include "platform/net/RunLoop.h"
 #include "platform/net/URLLoader.h"
@@ -9,25 +10,20 @@ namespace platform {
 std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLRequest& request,
                                                                     URLConnectionDelegate& delegate) {
     if (!URLLoader::canHandleRequest(request)) return nullptr;
-    auto transfer = URLTransfer::make(request, delegate);
-    if (!transfer) return nullptr;
-    auto loop = RunLoop::current();
-    if (!loop->add(transfer)) return nullptr;
+    std::shared_ptr<URLConnection> connection(new URLConnection(RunLoop::current()));
     // The loop only moves the transfer on once this thread runs it, so no event comes early.
-    std::shared_ptr<URLConnection> connection(new URLConnection(loop, transfer));
-    transfer->setConnection(*connection);
+    connection->transfer_ = NetPart::loaded().start(request, delegate, *connection);
+    if (!connection->transfer_) return nullptr;
     return connection;
 }
 
-URLConnection::URLConnection(std::shared_ptr<RunLoop> loop, std::shared_ptr<URLTransfer> transfer)
-    : loop_(std::move(loop)), transfer_(std::move(transfer)) {}
+URLConnection::URLConnection(std::shared_ptr<RunLoop> loop) : loop_(std::move(loop)) {}
 
 URLConnection::~URLConnection() { cancel(); }
 
 void URLConnection::cancel() {
     if (!transfer_) return;
-    transfer_->detach();
-    loop_->remove(*transfer_);
+    transfer_->cancel();
     transfer_.reset();
 }
 

@@ -1,7 +1,6 @@
 #include "DefaultsKeys.h"
 
 #include "platform/net/URL.h"
-#include "platform/part/SharedPart.h"
 #include "platform/settings/SettingCheck.h"
 
 #include <algorithm>
@@ -24,10 +23,9 @@ bool isMonthDay(const std::string& text) {
     return month >= 1 && month <= 12 && day >= 1 && day <= days[month - 1];
 }
 
-// The network part is loaded only when a setting holds an address: most runs never need it.
 bool isWebAddress(const std::string& text) {
-    static auto* const check = SharedPart::named("net").function<decltype(quillo_net_isWebAddress)>("quillo_net_isWebAddress");
-    return check(text);
+    const auto url = URL::parse(text);
+    return url && url->isHTTP();
 }
 
 bool hasKind(const nlohmann::json& value, SettingKind kind) {

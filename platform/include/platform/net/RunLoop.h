@@ -10,11 +10,10 @@
 namespace platform {
 
 class PollSource;
-class URLTransfer;
 
-// One event loop per thread: runs posted tasks, drives the URL connections created on that
-// thread (libcurl's multi interface) and serves the poll sources added to it, all from one wait.
-// Nothing happens on it unless its own thread runs it.
+// One event loop per thread: runs posted tasks and serves the poll sources added to it (the URL
+// connections created on that thread among them, once the network part drives one), all from
+// one wait. Nothing happens on it unless its own thread runs it.
 class RunLoop {
 public:
     // The calling thread's loop, made on first use. Keep the pointer to post from other threads.
@@ -29,11 +28,11 @@ public:
     // task after those posted before it, whoever posted them.
     void post(std::function<void()> task);
 
-    // Runs tasks and network events until done() holds or the deadline passes; returns done().
-    // Only on this loop's thread; may be nested inside a task or a connection event.
+    // Runs tasks and the sources' events until done() holds or the deadline passes; returns
+    // done(). Only on this loop's thread; may be nested inside a task or a source's dispatch.
     bool runUntil(std::function<bool()> done, std::chrono::steady_clock::time_point deadline);
 
-    // Runs tasks and network events for the given time.
+    // Runs tasks and the sources' events for the given time.
     void runFor(std::chrono::steady_clock::duration duration);
 
     // Makes a waiting runUntil look at done() again at once. Any thread.
@@ -46,31 +45,16 @@ public:
     void removeSource(const PollSource& source);
 
 private:
-    friend class URLConnection;
     RunLoop();
 
-    // A transfer to drive; its easy handle joins this loop's multi handle, once HostPacing lets
-    // it start. False when refused.
-    bool add(std::shared_ptr<URLTransfer> transfer);
-    // Forgets a transfer and takes its handle out of the multi handle; no event follows.
-    void remove(const URLTransfer& transfer);
-
-    bool start(const std::shared_ptr<URLTransfer>& transfer);
-    void startDueTransfers();
     bool runPostedTasks(const std::function<bool()>& done);  // true once done() holds
-    void performTransfers();
-    void deliverEvents();
     void waitForActivity(std::chrono::steady_clock::time_point deadline);
-    int waitTimeout(std::chrono::steady_clock::time_point deadline) const;
     bool hasPostedTasks();
     bool isWatched(const PollSource& source) const;
 
-    void* multi_;  // CURLM
+    const int wakeFd_;  // an eventfd: written to end a wait, drained by it
     std::mutex tasksMutex_;
     std::deque<std::function<void()>> tasks_;
-    std::vector<std::shared_ptr<URLTransfer>> transfers_;
-    // Those that wait for their start (HostPacing), with its time.
-    std::vector<std::pair<std::chrono::steady_clock::time_point, std::shared_ptr<URLTransfer>>> waiting_;
     std::vector<std::shared_ptr<PollSource>> sources_;
 };
 

@@ -7,9 +7,11 @@
 namespace platform {
 
 // An absolute URL. Parsing gives none for a text that is no well-formed URI of RFC 3986: no
-// scheme, no host for a scheme that needs one, a malformed authority, a character a URI cannot
-// hold (spaces, quotes, "<>{}|\^`", control characters, bytes outside ASCII), a "%" without two
-// hex digits, brackets outside the host, a second "#". Nothing is escaped on the caller's behalf.
+// scheme, a malformed authority (a host that is neither a name of letters, digits, "-", ".", "_"
+// and "~" nor an IPv6 address in brackets, a port beyond 65535), a character a URI cannot hold
+// (spaces, quotes, "<>{}|\^`", control characters, bytes outside ASCII), a "%" without two hex
+// digits, brackets outside the host, a second "#". Nothing is escaped on the caller's behalf.
+// Read without libcurl, so that a program that only checks addresses never loads the network.
 class URL {
 public:
     static std::optional<URL> parse(std::string_view text);
@@ -38,7 +40,3 @@ private:
 };
 
 }  // namespace platform
-
-// Whether the text parses as an http or https URL, for callers that load the network part on
-// first use (platform::SharedPart).
-extern "C" bool quillo_net_isWebAddress(std::string_view text);

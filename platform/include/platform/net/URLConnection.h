@@ -25,8 +25,8 @@ public:
     void cancel();
 
 private:
-    URLConnection(std::shared_ptr<RunLoop> loop, std::shared_ptr<URLTransfer> transfer);
-    std::shared_ptr<RunLoop> loop_;
+    explicit URLConnection(std::shared_ptr<RunLoop> loop);
+    std::shared_ptr<RunLoop> loop_;  // kept while the load runs on it
     std::shared_ptr<URLTransfer> transfer_;
 };
 

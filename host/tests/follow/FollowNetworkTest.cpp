@@ -1,0 +1,97 @@
+// What `quillo follow --line` maps into its memory: libcurl, the TLS libraries and the part of
+// ours that links them only once a track's lyrics must come from a site.
+#include "FollowLines.h"
+#include "PrivateSessionBus.h"
+#include "SampleAudio.h"
+#include "ScriptedPlayer.h"
+#include "SharedSiteTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace quillo::player::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The names of the files mapped into the process (/proc/PID/maps).
+std::set<std::string> mappedFiles(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> names;
+    for (std::string line; std::getline(maps, line);) {
+        if (const size_t slash = line.find('/'); slash != std::string::npos) {
+            names.insert(fs::path(line.substr(slash)).filename().string());
+        }
+    }
+    return names;
+}
+
+// The mapped file whose name begins with `library` ("libcurl.so" for libcurl.so.4.8.0); empty for none.
+std::string mapped(const std::set<std::string>& files, const std::string& library) {
+    for (const auto& file : files) {
+        if (file.starts_with(library)) return file;
+    }
+    return "";
+}
+
+const char* const networkLibraries[] = {"libquillo-net.so", "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so"};
+
+// `quillo follow --line --json` against a scripted player on a bus of the test's own, whose first
+// track has an .lrc file beside it; the sites are the sample site's on loopback.
+class FollowNetworkTest : public SharedSiteTest {
+protected:
+    void SetUp() override {
+        SharedSiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string error;
+        bus_ = PrivateSessionBus::start(error);
+        ASSERT_TRUE(bus_) << error;
+        std::ofstream(audio_.folder() / "song.lrc") << lrcSaying("from the file");
+        ::setenv("XDG_CACHE_HOME", (audio_.folder() / "cache").c_str(), 1);
+    }
+    void TearDown() override {
+        bus_.reset();
+        SharedSiteTest::TearDown();
+    }
+
+    json localTrack() const {
+        json fields = metadata("Song", "Ann", 60000000, "/song/1")[1];
+        fields["xesam:url"] = typed("s", fileUri(audio_.folder() / "song.ogg"));
+        return typed("a{sv}", fields);
+    }
+
+    std::unique_ptr<PrivateSessionBus> bus_;
+    SampleAudio audio_;
+};
+
+TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkAndASiteLookupLoadsIt) {
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, localTrack()));
+    ASSERT_TRUE(player);
+    auto follower = FollowLines::start({"--set", "MercuryURLBase=" + site().lyricsBase(), "--set",
+                                        "LrclibURLBase=" + site().lrclibBase()},
+                                       audio_.folder() / "errors");
+    ASSERT_TRUE(follower);
+    const auto row = follower->rowWithText("from the file");
+    ASSERT_TRUE(row) << follower->errors();
+    EXPECT_EQ((*row)["source"], "file");
+    const auto atHand = mappedFiles(follower->process().pid());
+    ASSERT_NE(mapped(atHand, "libquillo.so"), "") << "the maps of another process";
+    for (const char* library : networkLibraries) EXPECT_EQ(mapped(atHand, library), "") << library;
+
+    // Lyrics only the lyrics site has: the network is loaded for them, and works.
+    ASSERT_TRUE(player->set({{"Metadata", metadata("一万次日落", "陈默", 212000000, "/song/2")}}));
+    const auto found = follower->rowWhere([](const json& each) {
+        return each["title"] == "一万次日落" && each["source"] == "mercury" && each["text"] != "";
+    });
+    ASSERT_TRUE(found) << follower->errors();
+    const auto afterLookup = mappedFiles(follower->process().pid());
+    for (const char* library : {"libquillo-net.so", "libcurl.so"}) EXPECT_NE(mapped(afterLookup, library), "") << library;
+}
+
+}  // namespace
+}  // namespace quillo::player::testing
