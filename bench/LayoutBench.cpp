@@ -1,5 +1,7 @@
 // The lyrics view's layout queries over a generated 1,000-line document: lines measured per
-// second by widestLine (every line) and by linesToFit (only the lines it counts).
+// second by widestLine and highestLine (every line; in one script highestLine, which stops
+// once it has seen lines with and without ideographs, measures them all) and by linesToFit
+// (only the lines it counts). The argument of the first two is the document's script.
 #include "LrcGenerator.h"
 #include "trv/TRVLyrics.h"
 
@@ -11,9 +13,9 @@ namespace {
 
 constexpr size_t documentLines = 1000;
 
-std::shared_ptr<TRVLyrics> generatedDocument(benchmark::State& state) {
+std::shared_ptr<TRVLyrics> generatedDocument(benchmark::State& state, bench::Script script = bench::Script::mixed) {
     auto lyrics = TRVLyrics::lyrics();
-    lyrics->setAbsoluteString(bench::generateLrc(documentLines));
+    lyrics->setAbsoluteString(bench::generateLrc(documentLines, 1, script));
     if (!lyrics->parse()) state.SkipWithError("the generated text was refused");
     return lyrics;
 }
@@ -23,8 +25,14 @@ void linesPerSecond(benchmark::State& state, double measured) {
 }
 
 void widestLine(benchmark::State& state) {
-    const auto lyrics = generatedDocument(state);
+    const auto lyrics = generatedDocument(state, static_cast<bench::Script>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(lyrics->widestLine());
+    linesPerSecond(state, static_cast<double>(state.iterations() * lyrics->allTuples().size()));
+}
+
+void highestLine(benchmark::State& state) {
+    const auto lyrics = generatedDocument(state, static_cast<bench::Script>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(lyrics->highestLine());
     linesPerSecond(state, static_cast<double>(state.iterations() * lyrics->allTuples().size()));
 }
 
@@ -44,5 +52,8 @@ void linesToFitEachLine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(widestLine)->Unit(benchmark::kMillisecond);
+constexpr auto mixed = static_cast<int64_t>(bench::Script::mixed);
+constexpr auto latin = static_cast<int64_t>(bench::Script::latin);
+BENCHMARK(widestLine)->ArgName("script")->Arg(mixed)->Arg(latin)->Unit(benchmark::kMillisecond);
+BENCHMARK(highestLine)->ArgName("script")->Arg(mixed)->Arg(latin)->Unit(benchmark::kMillisecond);
 BENCHMARK(linesToFitEachLine)->Arg(800)->Arg(4000)->Unit(benchmark::kMillisecond);

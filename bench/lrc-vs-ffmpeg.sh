@@ -2,7 +2,8 @@
 # Times `quillo lrc FILE` against FFmpeg's LRC reader on generated LRC files of the given line
 # counts, side by side in one run (hyperfine), and measures each program's peak memory (GNU
 # time) against four times the file plus 16 MiB. Also times the start-up alone (`quillo lrc` on
-# a file of ten lines) and `quillo lrc --json` on the first count of 100,000 lines or more.
+# a file of ten lines) and `quillo lrc --json` on the first count of 100,000 lines or more, the
+# generated mixed-script file beside the same count of lines all in Latin letters.
 # Usage: bench/lrc-vs-ffmpeg.sh [BUILD_DIR] [LINES...]   (defaults: build, 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +49,9 @@ for lines in "${counts[@]}"; do
   if [[ -z $jsonDone ]] && ((lines >= 100000)); then
     jsonDone=1
     echo "== quillo lrc --json, $lines lines"
-    hyperfine -N --warmup 1 --runs 5 -n "quillo --json" "$build/bin/quillo lrc --json $file"
+    "$build/bin/lrc-generate" --script latin "$lines" "$work/latin-$lines.lrc"
+    hyperfine -N --warmup 1 --runs 5 -n "quillo --json" "$build/bin/quillo lrc --json $file" \
+      -n "quillo --json, all Latin" "$build/bin/quillo lrc --json $work/latin-$lines.lrc"
     echo "peak memory: quillo --json $(peak "$build/bin/quillo" lrc --json "$file") KiB;" \
          "four times the file plus 32 MiB is $(((4 * bytes) / 1024 + 32768)) KiB"
   fi

@@ -53,6 +53,7 @@ std::string trim(std::string_view text) {
 }
 
 bool containsCJKIdeographs(std::string_view text) {
+    if (platform::isASCII(text)) return false;
     for (size_t offset = 0; offset < text.size();) {
         if (platform::isCJKIdeograph(platform::nextCodePoint(text, offset))) return true;
     }

@@ -5,9 +5,28 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
+
+// The fonts of the last text measured on this thread: views and layout queries measure line
+// after line in the same two.
+struct FontPair {
+    std::string font;
+    std::string ideographicFont;
+    std::shared_ptr<const Font> regular;
+    std::shared_ptr<const Font> ideographic;
+};
+
+const FontPair& fontsNamed(std::string_view font, std::string_view ideographicFont) {
+    thread_local std::optional<FontPair> last;
+    if (!last || last->font != font || last->ideographicFont != ideographicFont) {
+        last = FontPair{std::string(font), std::string(ideographicFont), Font::named(font), Font::named(ideographicFont)};
+    }
+    return *last;
+}
 
 void addRun(TextExtent& extent, const std::shared_ptr<const Font>& font, std::string_view run) {
     if (font) {
@@ -19,13 +38,15 @@ void addRun(TextExtent& extent, const std::shared_ptr<const Font>& font, std::st
 }  // namespace
 
 TextExtent measureText(std::string_view text, std::string_view font, std::string_view ideographicFont) {
-    const std::shared_ptr<const Font> regular = Font::named(font);
+    const FontPair& fonts = fontsNamed(font, ideographicFont);
+    const std::shared_ptr<const Font>& regular = fonts.regular;
     TextExtent extent;
-    if (text.empty()) {
+    // ASCII is one run in the regular font, as the walk below would find it.
+    if (isASCII(text)) {
         addRun(extent, regular, text);
         return extent;
     }
-    const std::shared_ptr<const Font> ideographic = Font::named(ideographicFont);
+    const std::shared_ptr<const Font>& ideographic = fonts.ideographic;
     size_t runBegin = 0;
     bool runIsIdeographic = false;
     forEachCodePoint(text, [&](char32_t c, size_t begin, size_t) {

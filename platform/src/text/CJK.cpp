@@ -13,6 +13,10 @@ bool isCJKIdeograph(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC);
 }
 
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
 char32_t nextCodePoint(std::string_view text, size_t& offset) {
     // ICU's index and length are int32_t; texts beyond that are read in windows.
     constexpr size_t window = 1 << 30;

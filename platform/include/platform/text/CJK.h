@@ -9,6 +9,9 @@ namespace platform {
 // compatibility ideographs and the extension blocks; not kana or hangul).
 bool isCJKIdeograph(char32_t c);
 
+// Whether the text is all ASCII, so holds no CJK ideograph: far cheaper to see than decoding it.
+bool isASCII(std::string_view text);
+
 // The code point that starts at text[offset], advancing offset past it. A malformed sequence
 // gives U+FFFD and advances past the bytes that were read, so a loop always ends.
 char32_t nextCodePoint(std::string_view text, size_t& offset);
