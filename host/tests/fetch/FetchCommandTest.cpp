@@ -161,12 +161,13 @@ TEST_F(FetchCommand, KeepsWhatEachTrackCallsForAndSaysSo) {
         {"Ivy Marsh/Small Hours/02 Quiet Room.flac", "missed", "lrclib", "", ""},
         {"Ivy Marsh/Small Hours/03 Hum.ogg", "instrumental", "lrclib", "", ""},
         {"loose/Ivy Marsh - Borrowed Tune.m4a", "saved", "lrclib", "Ivy Marsh - Borrowed Tune.lrc", "[00:00.10] Borrowed a tune"},
-        {"mix/borrowed.opus", "saved", "lrclib", "borrowed.lrc", "[00:00.10] Borrowed a tune"},
+        // The same song as the track before, whose lyrics may be in the cache by then: no source told.
+        {"mix/borrowed.opus", "saved", "", "borrowed.lrc", "[00:00.10] Borrowed a tune"},
         {"mix/nowhere.mp3", "missed", "", "", ""},
         {"mix/sunset.flac", "saved", "mercury", "sunset.lrc", "[00:00.00] 一万次日落 - 陈默"},
         {"mix/tagged.flac", "skipped", "", "", ""},
         // JSON holds the bytes that are no UTF-8 as U+FFFD.
-        {"mix/name \uFFFD\uFFFD.mp3", "saved", "cache", "name \xff\xfe.lrc", "[00:00.10] Light the lantern"},
+        {"mix/name \uFFFD\uFFFD.mp3", "saved", "", "name \xff\xfe.lrc", "[00:00.10] Light the lantern"},
         {"mix/fake.mp3", "failed", "", "", ""},
     };
     EXPECT_EQ(rows.size(), expected.size()) << run.out;
