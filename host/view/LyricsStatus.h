@@ -13,7 +13,7 @@ struct LyricsStatus {
         untoldTrack,   // the player tells nothing of its track
         looking,       // the sources are asked; `detail` is the lyrics site's progress, if any
         timed,         // timed lyrics are shown, from `source`
-        instrumental,  // timed lyrics from `source` without a word to show
+        instrumental,  // the track has no words: `source` says so, or its timed lyrics hold none
         plain,         // lyrics without timing from `source`, shown whole
         none,          // no lyrics, for the reason `why`
     };

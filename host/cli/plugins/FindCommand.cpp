@@ -42,6 +42,35 @@ private:
 
 }  // namespace
 
+// TITLE, ARTIST and --save, whose FILE may stand between them.
+void FindCommand::defineSongAndSave(CLI::App& command) {
+    // A flag that takes its FILE only after "=": a word after it is TITLE or ARTIST, unless
+    // three words are given (see takeSaveFile).
+    saveOption_ = command.add_flag("--save", saveFile_,
+                                    "Keep the lyrics found in FILE (UTF-8, replaced whole), or in the lyrics cache "
+                                    "without FILE")
+                      ->type_name("[=FILE]");
+    pickOption_ = command.add_option("--pick", pick_, "With --save: keep candidate N of the list instead")
+                      ->type_name("N")
+                      ->check(CLI::PositiveNumber)
+                      ->needs(saveOption_);
+    command.add_option("TITLE", title_, "The song's title")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& title) {
+                return title.find_first_not_of(" \t\n\r") == std::string::npos ? "TITLE is empty" : std::string();
+            },
+            ""));
+    // A second word after it is the FILE of "--save FILE TITLE ARTIST" (see takeSaveFile).
+    command.add_option("ARTIST", words_, "The song's artist (without it: searched by the title alone)")
+        ->expected(0, 2)
+        ->type_name("TEXT");
+    if (const auto help = std::dynamic_pointer_cast<HelpFormatter>(command.get_formatter())) {
+        command.formatter(std::make_shared<FindUsage>(*help));
+    }
+    command_ = &command;
+}
+
 CLI::App* FindCommand::define(CLI::App& program) {
     CLI::App* command = program.add_subcommand("find", CommandPlaces::summary("find"));
     command->footer(HelpText::commandFooter(
@@ -68,31 +97,7 @@ CLI::App* FindCommand::define(CLI::App& program) {
     command->add_option("--timeout", timeout_, "Give up when no answer has come after SECONDS (default 60)")
         ->type_name("SECONDS")
         ->check(CLI::Range(1u, 3600u));
-    // A flag that takes its FILE only after "=": a word after it is TITLE or ARTIST, unless
-    // three words are given (see savedTo).
-    saveOption_ = command->add_flag("--save", saveFile_,
-                                    "Keep the lyrics found in FILE (UTF-8, replaced whole), or in the lyrics cache "
-                                    "without FILE")
-                      ->type_name("[=FILE]");
-    pickOption_ = command->add_option("--pick", pick_, "With --save: keep candidate N of the list instead")
-                      ->type_name("N")
-                      ->check(CLI::PositiveNumber)
-                      ->needs(saveOption_);
-    command->add_option("TITLE", title_, "The song's title")
-        ->required()
-        ->check(CLI::Validator(
-            [](const std::string& title) {
-                return title.find_first_not_of(" \t\n\r") == std::string::npos ? "TITLE is empty" : std::string();
-            },
-            ""));
-    // A second word after it is the FILE of "--save FILE TITLE ARTIST" (see takeSaveFile).
-    command->add_option("ARTIST", words_, "The song's artist (without it: searched by the title alone)")
-        ->expected(0, 2)
-        ->type_name("TEXT");
-    if (const auto help = std::dynamic_pointer_cast<HelpFormatter>(command->get_formatter())) {
-        command->formatter(std::make_shared<FindUsage>(*help));
-    }
-    command_ = command;
+    defineSongAndSave(*command);
     command->add_option("--album", album_, "The song's album (LRCLIB matches it when given)");
     command->add_option("--duration", duration_, "The song's length in seconds (LRCLIB matches it within 2 s)")
         ->type_name("SECONDS")

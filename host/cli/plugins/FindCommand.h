@@ -30,6 +30,7 @@ public:
 private:
     // One finder's search; false when it could not answer (the reason told on standard error).
     bool searched(const std::string& finder, const std::shared_ptr<TRVSong>& song, FinderLookup::Answer& result) const;
+    void defineSongAndSave(CLI::App& command);
     bool takeSaveFile();
     std::optional<std::vector<std::string>> sourcesToAsk(int& exitCode) const;
     static bool endsTheSearch(const std::string& text);
