@@ -18,6 +18,16 @@
 namespace quillo::follow {
 namespace {
 
+// The candidates' lyrics texts, in their order.
+std::vector<std::string> candidateTexts(const TRVSongList& candidates) {
+    std::vector<std::string> texts;
+    for (const auto& song : candidates) {
+        const auto lyrics = song->lyrics();
+        texts.push_back(lyrics ? lyrics->absoluteString().value_or("") : "");
+    }
+    return texts;
+}
+
 bool isSameTrack(const lyrics::TrackInfo& a, const lyrics::TrackInfo& b) {
     return a.trackId == b.trackId && a.url == b.url && a.title == b.title && a.artists == b.artists;
 }
@@ -150,10 +160,14 @@ bool TrackFollower::saveOffset(std::string& message) {
 }
 
 bool TrackFollower::stepCandidate(int step, std::string& message) {
-    const bool unasked = lookup_.candidates.empty() && lookup_.site == lyrics::LyricsLookup::SiteAnswer::notAsked;
-    if (unasked && !looking_ && model_.player()) {
-        if (!candidatesAsked_) askForCandidates();
-        // An answer at once (no site to ask) is in already; a later one takes the step then.
+    // The sites are asked once a track when what they gave holds nothing but the lyrics shown
+    // (the cache's, or the one candidate of a finder that found them).
+    const auto texts = candidateTexts(lookup_.candidates);
+    const bool nothingElse = texts.empty() || (texts.size() == 1 && lyrics::CandidateStep(texts, shownText()).shown());
+    if (nothingElse && !candidatesAsked_ && !looking_ && model_.player()) {
+        askForCandidates();
+        // An answer at once (no site to ask, or what they said is kept) is in already; a later
+        // one takes the step then.
         if (chain_.busy()) {
             stepAsked_ = step;
             message = tr("asking the lyrics sites for candidates ...");
@@ -168,7 +182,9 @@ void TrackFollower::askForCandidates() {
     chain_.lookUpCandidates(track_, [this](lyrics::LyricsLookup asked) {
         lookup_.site = asked.site;
         lookup_.candidates = std::move(asked.candidates);
+        lookup_.candidateSources = std::move(asked.candidateSources);
         lookup_.candidatesSource = std::move(asked.candidatesSource);
+        candidate_.reset();
         if (!stepAsked_) return;
         std::string message;
         showCandidate(*std::exchange(stepAsked_, std::nullopt), message);
@@ -183,13 +199,10 @@ bool TrackFollower::showCandidate(int step, std::string& message) {
         message = tr("no candidates from the lyrics site");
         return false;
     }
-    if (!candidate_) {
-        std::vector<std::string> texts;
-        for (const auto& song : candidates) {
-            const auto lyrics = song->lyrics();
-            texts.push_back(lyrics ? lyrics->absoluteString().value_or("") : "");
-        }
-        candidate_.emplace(texts, found() ? found()->text.text : "");
+    if (!candidate_) candidate_.emplace(candidateTexts(candidates), shownText());
+    if (candidates.size() == 1 && candidate_->shown()) {
+        message = tr("no other candidates: the lyrics shown are the only ones found");
+        return false;
     }
     const size_t index = *candidate_->step(step);
     const auto& song = candidates[index];
@@ -200,13 +213,15 @@ bool TrackFollower::showCandidate(int step, std::string& message) {
     }
     bless(lyrics);
     const std::string origin = song->url() ? song->url()->absoluteString() : "candidate " + std::to_string(index + 1);
-    lookup_.found.emplace(lookup_.candidatesSource, origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
+    lookup_.found.emplace(lookup_.candidateSources.at(index), origin, TextFile{*lyrics->absoluteString(), "UTF-8", false}, lyrics);
     show(lookup_.found);
     nudge_ = 0;
     message = tr("candidate {} of {}: {} \u2014 {}", {std::to_string(index + 1), std::to_string(candidates.size()),
                                                        song->name().value_or(""), song->artist().value_or("")});
     return true;
 }
+
+std::string TrackFollower::shownText() const { return found() ? found()->text.text : ""; }
 
 void TrackFollower::reload() {
     chain_.forget(track_);

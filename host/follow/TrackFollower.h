@@ -88,10 +88,10 @@ public:
     bool saveOffset(std::string& message);
     // Shows the next (`step` 1) or the previous (-1) of the lyrics sites' candidates instead of
     // the lyrics shown, round and round from the one shown (see CandidateStep); a save then keeps
-    // it in the cache. When no site was asked for the track (its lyrics came from the cache),
-    // they are asked first: `message` says so and the step is taken once they answered, its
-    // message told to the message listener. False, with the reason in `message`, when the sites
-    // gave none.
+    // it in the cache. When the sites gave nothing but the lyrics shown (they came from the
+    // cache, or were a finder's only candidate), every site is asked first, once a track:
+    // `message` says so and the step is taken once they answered, its message told to the
+    // message listener. False, with the reason in `message`, when there is no other candidate.
     bool stepCandidate(int step, std::string& message);
     // Looks the track's lyrics up anew, every source asked again (a site's answer kept for the
     // run too), at the next catchUp.
@@ -114,6 +114,7 @@ private:
     void took(lyrics::LyricsLookup lookup, const Before& before);
     void askForCandidates();
     bool showCandidate(int step, std::string& message);
+    std::string shownText() const;
     void bless(const std::shared_ptr<TRVLyrics>& lyrics);
     void show(const std::optional<lyrics::FoundLyrics>& found);
 

@@ -157,7 +157,7 @@ void LyricsChain::askFrom(std::shared_ptr<Pending> pending) {
 }
 
 void LyricsChain::heard(const std::shared_ptr<Pending>& pending, std::optional<FoundLyrics> found) {
-    if (pending->lookup.forCandidates) return pending->lookup.candidates.empty() ? askFrom(pending) : finish(pending);
+    if (pending->lookup.forCandidates) return askFrom(pending);
     if (found && !found->isFinal()) {
         if (!pending->held) pending->held = std::move(found);
         return askFrom(pending);

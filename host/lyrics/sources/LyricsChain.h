@@ -57,8 +57,8 @@ public:
     // cancelling the lookup under way. `answer` is told once: at once when a source at hand
     // decides, else from the run loop.
     void lookUp(const TrackInfo& track, Answer answer);
-    // Asks only the sources that search a site, in order, for their candidates for the track,
-    // until one has some; the lookup told has them, and nothing found (see forCandidates).
+    // Asks only the sources that search a site, in order, for their candidates for the track;
+    // the lookup told has them all, in that order, and nothing found (see forCandidates).
     // Cancels the lookup under way, as lookUp does.
     void lookUpCandidates(const TrackInfo& track, Answer answer);
     // Makes every source forget what it kept of the track, so that the next lookup asks anew.

@@ -23,10 +23,24 @@ struct LyricsLookup {
     std::optional<FoundLyrics> found;  // the first source's lyrics, none when no source had any
     std::vector<std::string> notes;    // why a source gave nothing when it is worth telling, in order
     SiteAnswer site = SiteAnswer::notAsked;
-    TRVSongList candidates;  // the finder's candidates (songs whose lyrics parsed), also when none was found
-    std::string candidatesSource;  // the name of the finder source they came from ("lrclib", "mercury")
+    TRVSongList candidates;  // the finders' candidates (songs whose lyrics parsed), also when none was found
+    std::vector<std::string> candidateSources;  // beside each, the finder source it came from ("lrclib")
+    std::string candidatesSource;  // the finder source that gave them (the first of several)
     // Only the finders' candidates are asked for: no miss heeded, nothing found kept or written.
     bool forCandidates = false;
+
+    // Takes a finder's candidates: after the other finders' when only candidates are asked for,
+    // else in their place unless it has none (those of a finder whose plain lyrics wait stay).
+    void takeCandidates(const TRVSongList& found, const std::string& source) {
+        if (!forCandidates && found.empty() && !candidates.empty()) return;
+        if (!forCandidates) {
+            candidates.clear();
+            candidateSources.clear();
+        }
+        if (candidates.empty()) candidatesSource = source;
+        candidates.insert(candidates.end(), found.begin(), found.end());
+        candidateSources.insert(candidateSources.end(), found.size(), source);
+    }
 
     // Adds the note unless it is there already (two sources may meet the same fault).
     void note(std::string text) {

@@ -108,11 +108,7 @@ std::optional<FoundLyrics> SiteSource::heard(const TrackInfo& track, FinderLooku
 
 std::optional<FoundLyrics> SiteSource::told(const Kept& kept, LyricsLookup& lookup) const {
     lookup.site = LyricsLookup::SiteAnswer::answered;
-    // A finder without candidates leaves those of one asked before it (whose plain lyrics wait).
-    if (!kept.candidates.empty() || lookup.candidates.empty()) {
-        lookup.candidates = kept.candidates;
-        lookup.candidatesSource = name_;
-    }
+    lookup.takeCandidates(kept.candidates, name_);
     auto found = kept.found;
     // A document of its own each time.
     if (found && found->isTimed()) found->lyrics = LrcText::timed(found->text.text, LrcText::Origin::download);

@@ -147,6 +147,28 @@ TEST_F(TrackFollowerCandidates, WithoutASiteNSaysThereAreNoCandidates) {
     std::string message;
     EXPECT_FALSE(follower_->stepCandidate(1, message));
     EXPECT_EQ(message, "no candidates from the lyrics site");
+    follower_.reset();  // before the chain it asks
+}
+
+// A finder's one candidate is the lyrics shown: n asks every site, and steps among all they gave.
+TEST_F(TrackFollowerCandidates, WhenTheOnlyCandidateIsTheOneShownNAsksEverySite) {
+    lyrics::LyricsChain both({"cache", "lrclib", "mercury"},
+                             {.cacheDirectory = cache_, .siteProgress = [](const std::string&) {}});
+    follower_.emplace(*model_, both, keeper_);
+    follower_->setMessageListener([this](const std::string& message) { told_ = message; });
+    ASSERT_TRUE(shows("lrclib", "[00:"));
+    EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u) << "timed lyrics from the first finder";
+
+    std::string message;
+    ASSERT_TRUE(follower_->stepCandidate(1, message));
+    EXPECT_EQ(message, "asking the lyrics sites for candidates ...");
+    ASSERT_TRUE(until([&] { return !told_.empty(); }));
+    EXPECT_THAT(told_, StartsWith("candidate 2 of 5: "));
+    EXPECT_EQ(follower_->found()->source, "mercury");
+    ASSERT_TRUE(follower_->stepCandidate(-1, message));
+    EXPECT_THAT(message, StartsWith("candidate 1 of 5: "));
+    EXPECT_EQ(follower_->found()->source, "lrclib");
+    follower_.reset();  // before the chain it asks
 }
 
 }  // namespace
