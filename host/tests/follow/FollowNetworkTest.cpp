@@ -1,5 +1,5 @@
 // What `quillo follow --line` maps into its memory: libcurl, the TLS libraries and the part of
-// ours that links them only once a track's lyrics must come from a site.
+// ours that links them only once a track's lyrics must come from a site, and no image codec.
 #include "FollowLines.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
@@ -39,7 +39,8 @@ std::string mapped(const std::set<std::string>& files, const std::string& librar
     return "";
 }
 
-const char* const networkLibraries[] = {"libquillo-net.so", "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so"};
+const char* const unneededAtHand[] = {"libquillo-net.so", "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so",
+                                      "libquillo-images.so", "libpng16.so", "libtiff.so"};
 
 // `quillo follow --line --json` against a scripted player on a bus of the test's own, whose first
 // track has an .lrc file beside it; the sites are the sample site's on loopback.
@@ -69,7 +70,7 @@ protected:
     SampleAudio audio_;
 };
 
-TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkAndASiteLookupLoadsIt) {
+TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkNorImagesAndASiteLookupLoadsTheNetwork) {
     auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, localTrack()));
     ASSERT_TRUE(player);
     auto follower = FollowLines::start({"--set", "MercuryURLBase=" + site().lyricsBase(), "--set",
@@ -81,7 +82,7 @@ TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkAndASiteLookupLoadsIt
     EXPECT_EQ((*row)["source"], "file");
     const auto atHand = mappedFiles(follower->process().pid());
     ASSERT_NE(mapped(atHand, "libquillo.so"), "") << "the maps of another process";
-    for (const char* library : networkLibraries) EXPECT_EQ(mapped(atHand, library), "") << library;
+    for (const char* library : unneededAtHand) EXPECT_EQ(mapped(atHand, library), "") << library;
 
     // Lyrics only the lyrics site has: the network is loaded for them, and works.
     ASSERT_TRUE(player->set({{"Metadata", metadata("一万次日落", "陈默", 212000000, "/song/2")}}));
