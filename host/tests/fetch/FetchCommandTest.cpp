@@ -269,6 +269,23 @@ TEST_F(FetchCommand, AFullDiskFailsOneTrackAndTheRunGoesOn) {
     for (const auto& [name, bytes] : filesBelow(library_)) EXPECT_NE(fs::path(name).filename().string()[0], '.') << name;
 }
 
+TEST_F(FetchCommand, ATerminalShowsOneProgressLineWithTheFailuresAboveIt) {
+    QuilloProgram::OnTerminal options;
+    options.columns = 200;
+    options.environment = {"XDG_CACHE_HOME=" + (scratch_ / "cache").string()};
+    const QuilloProgram run = QuilloProgram::onTerminal(
+        {"--set", "LrclibURLBase=" + site().lrclibBase(), "--set", "MercuryURLBase=" + site().lyricsBase(), "fetch",
+         "--unpaced-loopback", library_.string()},
+        options);
+    EXPECT_EQ(run.exitCode, 1);
+    // Each drawing goes back to the line's start; only the failure and the summary end a line.
+    EXPECT_THAT(run.out, HasSubstr("\r\x1b[Kfailed  " + (library_ / "mix/fake.mp3").string() + ": TagLib reads no audio in it\r\n"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("\r\x1b\\[K[0-9]+/10 \\| synced [0-9]+, plain [0-9]+, instr\\. [0-9]+, "
+                                                "missed [0-9]+, skipped [0-9]+, failed [0-9]+ \\| [0-9.]+/s"));
+    EXPECT_THAT(run.out, HasSubstr("\r\x1b[K10 tracks: 5 saved (5 synced, 1 plain found), 1 instrumental, 2 missed, 1 skipped, 1 failed"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("saved  "))) << "no line a track";
+}
+
 TEST_F(FetchCommand, OutputThatCannotBeWrittenEndsTheRun) {
     QuilloProgram::Options options;
     options.outputFile = "/dev/full";
