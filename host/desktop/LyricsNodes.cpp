@@ -72,8 +72,10 @@ void LyricsNodes::append(GtkSnapshot* snapshot, const Scene& scene, const Lyrics
     gtk_snapshot_append_node(snapshot, still_);
     const auto bounds = scene.painter.currentBounds(scene.lyrics, frame, scene.band);
     if (!bounds) return;
-    if (frame.settled && !scene.painter.sungClips(scene.lyrics, frame, seconds).empty()) {
-        appendWipe(snapshot, scene, frame, seconds);
+    const auto clips = frame.settled ? scene.painter.sungClips(scene.lyrics, frame, seconds)
+                                     : std::vector<LyricsPainter::Rectangle>{};
+    if (!clips.empty()) {
+        appendWipe(snapshot, scene, frame, seconds, clips);
         return;
     }
     GskRenderNode* current = drawn(*bounds, [&](cairo_t* cr) {
@@ -84,9 +86,9 @@ void LyricsNodes::append(GtkSnapshot* snapshot, const Scene& scene, const Lyrics
 }
 
 void LyricsNodes::appendWipe(GtkSnapshot* snapshot, const Scene& scene, const LyricsLayout::Frame& frame,
-                             double seconds) const {
+                             double seconds, const std::vector<LyricsPainter::Rectangle>& clips) const {
     gtk_snapshot_append_node(snapshot, unsung_);
-    for (const LyricsPainter::Rectangle& clip : scene.painter.sungClips(scene.lyrics, frame, seconds)) {
+    for (const LyricsPainter::Rectangle& clip : clips) {
         // The columns wholly sung show the sung band, on whole pixels (its own edges are blended
         // in it); the column the edge lies in is drawn as at the position.
         const double left = std::floor(clip.x);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quillo {
 class LyricsWithWordTimes;
@@ -52,7 +53,9 @@ private:
 
     // The nodes for the frame's current line and the size: those kept, or made now.
     void keepFor(const Scene& scene, const LyricsLayout::Frame& frame);
-    void appendWipe(GtkSnapshot* snapshot, const Scene& scene, const LyricsLayout::Frame& frame, double seconds) const;
+    // The current lines' band with the sung part seen through the clips.
+    void appendWipe(GtkSnapshot* snapshot, const Scene& scene, const LyricsLayout::Frame& frame, double seconds,
+                    const std::vector<LyricsPainter::Rectangle>& clips) const;
 
     Key key_;
     GskRenderNode* still_ = nullptr;   // the background and the lines that are not current

@@ -184,8 +184,21 @@ void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const Lyric
     const auto tuple = lyrics.lyrics().tupleAtIndex(line.index);
     if (!tuple) return;
     const std::string text = tuple->line();
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
     for (const auto& row : line.rows) {
         PangoLayout* layout = rowLayout(text, row);
+        int width = 0;
+        int height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+        // A row outside what is drawn (a part of the view kept apart) costs nothing.
+        if (row.x > right || row.top > bottom || row.x + (width + 1) * line.scale < left ||
+            row.top + (height + 1) * line.scale < top) {
+            continue;
+        }
         cairo_save(cr);
         cairo_translate(cr, row.x, row.top);
         cairo_scale(cr, line.scale, line.scale);
@@ -195,9 +208,6 @@ void LyricsPainter::paintLine(cairo_t* cr, const LyricsStyle& style, const Lyric
         setColour(cr, line.role != LyricsLayout::Role::current ? style.other : edge ? style.current : style.sung);
         pango_cairo_show_layout(cr, layout);
         if (edge.value_or(0.0) > 0.0) {
-            int width = 0;
-            int height = 0;
-            pango_layout_get_pixel_size(layout, &width, &height);
             cairo_rectangle(cr, -1.0, -1.0, *edge + 1.0, height + 2.0);
             cairo_clip(cr);
             setColour(cr, style.sung);

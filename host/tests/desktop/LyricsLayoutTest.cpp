@@ -56,7 +56,8 @@ const LyricsLayout::Placed* lineIn(const LyricsLayout::Frame& frame, uint32_t in
 
 // The rows a line takes in the width: the same in every role, so those it takes as the current line.
 size_t rowsOf(const LyricsLayout& layout, const LyricsWithWordTimes& lyrics, uint32_t index, Size size) {
-    const auto* line = lineIn(layout.frameAt(startOf(lyrics, index) + 1.0, size.width, size.height), index);
+    const auto frame = layout.frameAt(startOf(lyrics, index) + 1.0, size.width, size.height);
+    const auto* line = lineIn(frame, index);
     EXPECT_TRUE(line) << index;
     return line ? line->rows.size() : 0;
 }

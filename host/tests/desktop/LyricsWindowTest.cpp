@@ -284,8 +284,9 @@ TEST_F(LyricsWindowTest, APositionThatChangesNothingShownDrawsNothing) {
         testing::runFrames(area.widget(), 4);
     }
     EXPECT_EQ(drawn.at.size(), 1u);
+    const size_t before = drawn.at.size();
     area.setClock(LyricsClock::stoppedAt(31.0));
-    EXPECT_TRUE(testing::runUntil([&] { return drawn.at.size() == 2; }));
+    EXPECT_TRUE(testing::runUntil([&] { return drawn.at.size() > before; })) << "another line is drawn";
 }
 
 // A line change is drawn while the new line moves into place (0.35 s), then nothing more until
