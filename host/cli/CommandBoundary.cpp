@@ -87,6 +87,9 @@ int afterWriting(int exitCode, CheckedOutput& output) {
 
 int CommandBoundary::run(Command& command) {
     std::set_terminate(terminateUncaught);
+    // Past a file size limit (ulimit -f) a write fails with EFBIG, which the save reports,
+    // instead of the signal ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     CheckedOutput output;
     std::streambuf* const previous = std::cout.rdbuf(&output);
     int exitCode = 0;

@@ -13,7 +13,8 @@ public:
     // of the program that cannot be loaded is a message naming it and 1; output that
     // could not be written to standard output (a full disk) is a message and 1. A reader of
     // standard output that has gone (a closed pipe) ends the process quietly, by SIGPIPE as
-    // any filter ends, or with 141 (128 + SIGPIPE) where SIGPIPE is ignored.
+    // any filter ends, or with 141 (128 + SIGPIPE) where SIGPIPE is ignored. A file size limit
+    // makes writes fail (EFBIG, told by whoever wrote) rather than end the process by SIGXFSZ.
     static int run(Command& command);
 };
 

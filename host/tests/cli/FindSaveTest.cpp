@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
@@ -141,6 +142,20 @@ TEST_F(FindSave, AFileThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("nothing saved: "));
     EXPECT_EQ(contentsOf(folder / "plain-file"), "not a folder");
+}
+
+TEST_F(FindSave, AFileSizeLimitIsToldNotASignal) {
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit tiny = previous;
+    tiny.rlim_cur = 64;  // bytes: less than the lyrics; the limit goes to the program started
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const QuilloProgram run = find({"--save", (folder / "small.lrc").string(), "一万次日落", "陈默"});
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("nothing saved: "));
+    EXPECT_THAT(run.err, HasSubstr("File too large"));
+    EXPECT_FALSE(fs::exists(folder / "small.lrc"));
 }
 
 }  // namespace
