@@ -14,9 +14,10 @@
 namespace quillo::player {
 namespace {
 
-// Messages processed in one dispatch at most, so that a flood cannot keep the loop from its
-// other work; the rest waits, and the next wait ends at once.
-constexpr int processedPerDispatch = 64;
+// The time one dispatch processes messages for at most, so that a flood cannot keep the loop
+// from its other work (a frame of the window, a key); the rest waits, and the next wait ends at
+// once. A count would let the loop's own turns cost more than the messages where those are cheap.
+constexpr auto dispatchBudget = std::chrono::milliseconds(4);
 
 // sd-bus counts its timeouts in microseconds of CLOCK_MONOTONIC.
 BusConnection::Clock::time_point fromMonotonic(uint64_t microseconds) {
@@ -65,7 +66,7 @@ void BusConnection::prepare(std::vector<pollfd>& fds, Clock::time_point& wakeBy)
 void BusConnection::dispatch(std::span<const pollfd>) {
     if (!open_) return;
     // sd-bus knows what is due (replies, timeouts, queued messages); asking it costs little.
-    for (int processed = 0; processed < processedPerDispatch; ++processed) {
+    for (const auto until = Clock::now() + dispatchBudget; Clock::now() < until;) {
         const int result = sd_bus_process(bus_, nullptr);
         if (result < 0) open_ = false;
         if (result <= 0) break;

@@ -145,24 +145,54 @@ void PlayerModel::onNameOwnerChanged(sd_bus_message* signal) {
 
 void PlayerModel::onPropertiesChanged(sd_bus_message* signal) {
     MprisPlayer* player = signedBy(signal);
-    if (!player || sd_bus_message_skip(signal, "s") < 0) return;
-    auto properties = PlayerProperties::readDictionary(signal);
-    if (!properties) return;
-    took(*player, player->apply(*properties, Clock::now(), ++order_));
-    const int invalidated = sd_bus_message_enter_container(signal, SD_BUS_TYPE_ARRAY, "s");
-    if (invalidated > 0 && sd_bus_message_at_end(signal, false) == 0) {
-        readAll(player->busName());
-    } else if (player == chosen_) {
-        readPosition(player->busName());  // a change may move it; the signal never says where to
-    }
-    choose();
+    if (player && !heldBack(*player, signal)) readProperties(*player, signal);
 }
 
 void PlayerModel::onSeeked(sd_bus_message* signal) {
     MprisPlayer* player = signedBy(signal);
+    if (player && !heldBack(*player, signal)) readSeeked(*player, signal);
+}
+
+bool PlayerModel::heldBack(const MprisPlayer& player, sd_bus_message* signal) {
+    // The followed player's news is read at once, unless earlier signals of it still wait.
+    if (&player == chosen_ && !backlog_.isHolding(player.busName())) return false;
+    if (backlog_.hold(player.busName(), signal) == SignalBacklog::Outcome::overflow) {
+        backlog_.asked(player.busName());
+        readAll(player.busName());
+    }
+    return true;
+}
+
+void PlayerModel::readHeld() {
+    for (const SignalBacklog::Held& held : backlog_.take()) {
+        MprisPlayer* player = named(held.busName);
+        if (!player || sd_bus_message_rewind(held.signal, true) < 0) continue;
+        if (sd_bus_message_is_signal(held.signal, playerInterface, "Seeked") > 0) {
+            readSeeked(*player, held.signal);
+        } else {
+            readProperties(*player, held.signal);
+        }
+    }
+}
+
+void PlayerModel::readProperties(MprisPlayer& player, sd_bus_message* signal) {
+    if (sd_bus_message_skip(signal, "s") < 0) return;
+    auto properties = PlayerProperties::readDictionary(signal);
+    if (!properties) return;
+    took(player, player.apply(*properties, Clock::now(), ++order_));
+    const int invalidated = sd_bus_message_enter_container(signal, SD_BUS_TYPE_ARRAY, "s");
+    if (invalidated > 0 && sd_bus_message_at_end(signal, false) == 0) {
+        readAll(player.busName());
+    } else if (&player == chosen_) {
+        readPosition(player.busName());  // a change may move it; the signal never says where to
+    }
+    choose();
+}
+
+void PlayerModel::readSeeked(MprisPlayer& player, sd_bus_message* signal) {
     int64_t microseconds = 0;
-    if (!player || sd_bus_message_read_basic(signal, SD_BUS_TYPE_INT64, &microseconds) <= 0) return;
-    took(*player, player->seeked(static_cast<double>(microseconds) / 1e6, Clock::now(), ++order_));
+    if (sd_bus_message_read_basic(signal, SD_BUS_TYPE_INT64, &microseconds) <= 0) return;
+    took(player, player.seeked(static_cast<double>(microseconds) / 1e6, Clock::now(), ++order_));
 }
 
 void PlayerModel::discover(const std::string& busName, const std::string& owner) {
@@ -197,6 +227,7 @@ void PlayerModel::forget(const std::string& busName) {
     const std::string owner = gone ? gone->owner() : "";
     std::erase_if(players_, [&](const auto& player) { return player->busName() == busName; });
     std::erase_if(retries_, [&](const ReadRetry& retry) { return retry.busName == busName; });
+    backlog_.forget(busName);
     // Its connection's other name, unheard of while it was a twin, is the player now.
     for (const auto& player : players_)
         if (!owner.empty() && player->owner() == owner) readAll(player->busName());
@@ -208,6 +239,7 @@ void PlayerModel::readAll(const std::string& busName) {
                         MprisPlayer* player = named(busName);
                         const std::string sender = text(sd_bus_message_get_sender(reply));
                         if (!player) return;
+                        backlog_.answered(busName);
                         if (sd_bus_message_is_method_error(reply, nullptr)) return retryRead(busName);
                         if (!player->owner().empty() && player->owner() != sender) return;  // from one gone since
                         std::erase_if(retries_, [&](const ReadRetry& retry) { return retry.busName == busName; });
@@ -248,6 +280,7 @@ void PlayerModel::choose() {
 
 void PlayerModel::afterDispatch() {
     noticeLostBus();
+    readHeld();
     connection_->setWakeUp(earliest(refreshPosition(), readAgain()));
     tell();
 }
@@ -287,6 +320,7 @@ void PlayerModel::noticeLostBus() {
     chosen_ = nullptr;
     players_.clear();
     retries_.clear();
+    backlog_.clear();
     pending_ |= everything();
 }
 

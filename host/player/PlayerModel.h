@@ -2,6 +2,7 @@
 
 #include "player/MprisPlayer.h"
 #include "player/PlayerChanges.h"
+#include "player/SignalBacklog.h"
 
 #include <chrono>
 #include <functional>
@@ -81,6 +82,10 @@ private:
     void onNameOwnerChanged(sd_bus_message* signal);
     void onPropertiesChanged(sd_bus_message* signal);
     void onSeeked(sd_bus_message* signal);
+    bool heldBack(const MprisPlayer& player, sd_bus_message* signal);
+    void readHeld();
+    void readProperties(MprisPlayer& player, sd_bus_message* signal);
+    void readSeeked(MprisPlayer& player, sd_bus_message* signal);
     void discover(const std::string& busName, const std::string& owner);
     void forget(const std::string& busName);
     void readAll(const std::string& busName);
@@ -108,6 +113,7 @@ private:
         Clock::duration delay;
     };
     std::vector<ReadRetry> retries_;  // players whose GetAll failed, to be asked again
+    SignalBacklog backlog_;  // signals of players not followed, read at the end of a dispatch
     const MprisPlayer* chosen_ = nullptr;
     bool connected_ = true;
     bool namesListed_ = false;

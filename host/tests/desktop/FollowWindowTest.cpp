@@ -17,11 +17,13 @@
 #include <gdk/x11/gdkx.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace quillo::desktop {
 namespace {
@@ -270,11 +272,9 @@ TEST_F(FollowWindowTest, AnInstrumentalAndPlainLyricsAreShownAsSuch) {
     }
 }
 
-// The window's X title as another program reads it.
-std::string xTitle(GtkWindow* window) {
-    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
-    if (!surface || !GDK_IS_X11_SURFACE(surface)) return "";
-    const std::string command = "xprop -id " + std::to_string(gdk_x11_surface_get_xid(surface)) + " _NET_WM_NAME";
+// The X title of the window `xid` as another program reads it.
+std::string xTitleOf(unsigned long xid) {
+    const std::string command = "xprop -id " + std::to_string(xid) + " _NET_WM_NAME";
     std::string said;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
@@ -282,6 +282,16 @@ std::string xTitle(GtkWindow* window) {
         ::pclose(pipe);
     }
     return said;
+}
+
+unsigned long xidOf(GtkWindow* window) {
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    return surface && GDK_IS_X11_SURFACE(surface) ? gdk_x11_surface_get_xid(surface) : 0;
+}
+
+std::string xTitle(GtkWindow* window) {
+    const unsigned long xid = xidOf(window);
+    return xid ? xTitleOf(xid) : "";
 }
 
 TEST_F(FollowWindowTest, ThePlayersControlCharactersReachNeitherTheHeaderNorTheWindowTitle) {
@@ -298,6 +308,91 @@ TEST_F(FollowWindowTest, ThePlayersControlCharactersReachNeitherTheHeaderNorTheW
     const std::string xShown = "_NET_WM_NAME(UTF8_STRING) = \"" + shown + " - Quillo\"\n";
     EXPECT_TRUE(testing::runUntil([&] { return xTitle(session.window().window()) == xShown; }, std::chrono::seconds(10)))
         << xTitle(session.window().window());
+}
+
+// Timed lyrics a line every quarter of a second, so that the window draws all the time.
+std::string busyLyrics() {
+    std::string text = "[ti:Busy]\n[ar:Ann]\n[al:Rivers]\n[by:test]\n";
+    char line[64];
+    for (int n = 0; n < 2400; ++n) {
+        std::snprintf(line, sizeof line, "[%02d:%02d.%02d]line %d of the song\n", n / 240, n / 4 % 60, n % 4 * 25, n);
+        text += line;
+    }
+    return text;
+}
+
+// When the window's X title first said `wanted`, read with xprop as often as a pager or a bar
+// reads titles, from a thread of its own while the window's loop runs.
+class TitleWatch {
+public:
+    TitleWatch(unsigned long xid, std::string wanted)
+        : xid_(xid),
+          wanted_("_NET_WM_NAME(UTF8_STRING) = \"" + std::move(wanted) + "\"\n"), thread_([this] { watch(); }) {}
+    ~TitleWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool seen() const { return seen_; }
+    std::chrono::steady_clock::time_point seenAt() const { return seenAt_; }
+
+private:
+    void watch() {
+        while (!stop_ && !seen_) {
+            if (xTitleOf(xid_) == wanted_) {
+                seenAt_ = std::chrono::steady_clock::now();
+                seen_ = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a reader's pace, not a wait for a condition
+        }
+    }
+
+    const unsigned long xid_;
+    const std::string wanted_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> seen_ = false;
+    std::chrono::steady_clock::time_point seenAt_{};  // written before seen_, read after it
+    std::thread thread_;
+};
+
+TEST_F(FollowWindowTest, TheTitleKeepsUpWithTheTrackWhileOtherPlayersFloodTheBus) {
+    using player::testing::ScriptedPlayer;
+    using player::testing::typed;
+    const auto track = [](int n) {
+        nlohmann::json track = player::testing::metadata("Track " + std::to_string(n), "Ann", 600000000, "/track/" + std::to_string(n));
+        track[1]["xesam:asText"] = typed("s", busyLyrics());
+        return track;
+    };
+    auto followed = ScriptedPlayer::start("followed", player::testing::playerState("Playing", 0, track(0)));
+    ASSERT_TRUE(followed);
+    std::vector<ScriptedPlayer> flooders;
+    for (const char* name : {"flood1", "flood2", "flood3"}) {
+        auto flooder = ScriptedPlayer::start(name, player::testing::playerState("Paused", 0, player::testing::metadata("Flood", "Bo", 1000000)));
+        ASSERT_TRUE(flooder);
+        flooders.push_back(std::move(*flooder));
+    }
+    // As large as the screen: each frame of the lyrics then takes a while to draw.
+    WindowSession::Options options = following();
+    options.window.width = 1600;
+    options.window.height = 1200;
+    WindowSession session(options);
+    ASSERT_TRUE(session.open());
+    GtkWindow* window = session.window().window();
+    ASSERT_TRUE(testing::runUntil([&] { return session.window().lyricsArea().lyrics() != nullptr; }));
+    TitleWatch watch(xidOf(window), "Track 8 - Quillo");
+    // Tens of thousands of signals a second, for long enough to pile up behind a window that
+    // cannot take them as they come, while the followed player changes tracks twice a second.
+    for (auto& flooder : flooders) ASSERT_TRUE(flooder.send({{"flood", 5}}));
+    std::chrono::steady_clock::time_point changed;
+    for (int n = 1; n <= 8; ++n) {
+        testing::runUntil([] { return false; }, std::chrono::milliseconds(500));
+        ASSERT_TRUE(followed->set({{"Metadata", track(n)}}));
+        changed = std::chrono::steady_clock::now();
+    }
+    ASSERT_TRUE(testing::runUntil([&] { return watch.seen(); }, std::chrono::seconds(30)));
+#if !defined(__SANITIZE_THREAD__)  // whose run is several times slower: only its races count there
+    const double late = std::chrono::duration<double>(watch.seenAt() - changed).count();
+    EXPECT_LT(late, 1.0) << "the title came " << late << " s after the track";
+#endif
 }
 
 // What became of the song, once the player has had its say; "Handing ..." until then.

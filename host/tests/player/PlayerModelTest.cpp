@@ -215,6 +215,24 @@ TEST_F(PlayerModelTest, APlayerThatLeavesGivesWayToTheNext) {
     EXPECT_EQ(followed().track().title, "Third");
 }
 
+// A player not followed that floods the bus has its signals read after the followed one's, and
+// past a few of them its state asked for instead: what it says last is still what is known.
+TEST_F(PlayerModelTest, APlayerThatFloodsTheBusIsKnownAsItIsAndTheFollowedOneHeard) {
+    auto alpha = start("alpha", playerState("Playing"));
+    auto beta = start("beta", playerState("Paused", "Flood"));
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(follows("alpha"));
+    ASSERT_TRUE(runUntil([&] { return knownPlayers() == 2; }));
+    ASSERT_TRUE(beta->send({{"flood", 2}}));
+    ASSERT_TRUE(alpha->set({{"Metadata", metadata("Next", "Ann", 180000000, "/track/Next")}}));
+    ASSERT_TRUE(runUntil([&] { return followed().track().title == "Next"; }));
+    EXPECT_EQ(followedName(), "alpha");
+    ASSERT_TRUE(alpha->set({{"PlaybackStatus", typed("s", "Paused")}}));
+    ASSERT_TRUE(beta->set({{"PlaybackStatus", typed("s", "Playing")}, {"Metadata", metadata("After", "Bo", 180000000, "/track/After")}}));
+    ASSERT_TRUE(follows("beta"));
+    EXPECT_EQ(followed().track().title, "After");
+}
+
 TEST_F(PlayerModelTest, OpenUriTellsWhatBecameOfIt) {
     ASSERT_TRUE(connect());
     std::optional<OpenUriResult> result;

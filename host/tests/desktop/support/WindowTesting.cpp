@@ -42,7 +42,7 @@ void openDisplay() {
     ASSERT_TRUE(opened) << "no display: run the test under xvfb-run";
 }
 
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     // Wakes the loop now and then, so that the deadline is seen.
     const guint timer = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);

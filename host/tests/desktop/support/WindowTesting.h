@@ -22,7 +22,7 @@ namespace quillo::desktop::testing {
 void openDisplay();
 
 // Runs the window's loop until done() holds or the limit passes; whether done() held.
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // A new empty folder for one test, removed at the end of the program.
 std::filesystem::path scratchFolder();

@@ -18,6 +18,9 @@ JSON command a line from standard input and prints "ok" after each:
   {"failGetAll": 2}              answers the next 2 GetAll calls with an error
   {"alsoName": "NAME2"}          owns org.mpris.MediaPlayer2.NAME2 too, on the same connection
   {"release": true}              gives the name up (the player leaves the bus)
+  {"flood": 3}                   for 3 seconds sends PropertiesChanged with all its properties
+      as fast as the bus takes them (tens of thousands a second), answering commands meanwhile
+      (a "set" changes what the flood says from then on)
   {"quit": true}                 ends it
 
 A value is [SIGNATURE, PAYLOAD]: "s", "o", "x", "t", "i", "u", "d", "b" with a plain payload;
@@ -28,8 +31,10 @@ It ends when standard input ends.
 
 import json
 import sys
+import time
 
 import dbus
+import dbus.lowlevel
 import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
@@ -106,6 +111,22 @@ class ScriptedPlayer(dbus.service.Object):
             self.PropertiesChanged(PLAYER, dbus.Dictionary(changed, signature="sv"), dbus.Array([], signature="s"))
 
 
+def flood(player, seconds):
+    # Built by hand: dbus-python's signal decorator is several times slower.
+    until = time.monotonic() + seconds
+
+    def burst():
+        changed = dbus.Dictionary(player.properties, signature="sv")
+        for _ in range(200):
+            signal = dbus.lowlevel.SignalMessage(PATH, dbus.PROPERTIES_IFACE, "PropertiesChanged")
+            signal.append(PLAYER, changed, dbus.Array([], signature="s"), signature="sa{sv}as")
+            player.connection.send_message(signal)
+        player.connection.flush()
+        return time.monotonic() < until
+
+    GLib.idle_add(burst)
+
+
 def run(command, player, name, loop):
     if "set" in command:
         changed = {key: value(typed) for key, typed in command["set"].items()}
@@ -123,6 +144,8 @@ def run(command, player, name, loop):
         player.failing_get_all = command["failGetAll"]
     if "alsoName" in command:
         name.append(dbus.service.BusName("org.mpris.MediaPlayer2." + command["alsoName"], player.connection, do_not_queue=True))
+    if "flood" in command:
+        flood(player, command["flood"])
     if command.get("release"):
         del name[:]
     if command.get("quit"):
