@@ -48,11 +48,34 @@ extern "C" void endAsDefault(int signal) {
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // it acts here
 }
 
+// SIGXFSZ that a write of this process raised past the file size limit (ulimit -f) ends
+// nothing: the write fails with EFBIG and whoever wrote says so. Sent by another process, it
+// ends the process as the others do.
+extern "C" void endUnlessOwnWrite(int signal, siginfo_t* info, void*) {
+    if (info && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+    endAsDefault(signal);
+}
+
 void catchSignal(int signal, struct sigaction& previous, void (*handler)(int) = requestStop) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a pause ends at once
+    ::sigaction(signal, &action, &previous);
+}
+
+// The handler of an ending signal; the program itself ignores SIGXFSZ (CommandBoundary), so an
+// ignored one is caught as well.
+void catchEnding(int signal, struct sigaction& previous) {
+    if (signal != SIGXFSZ) {
+        catchSignal(signal, previous, endAsDefault);
+        if (previous.sa_handler == SIG_IGN) ::sigaction(signal, &previous, nullptr);  // ignored stays ignored (nohup)
+        return;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = endUnlessOwnWrite;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
     ::sigaction(signal, &action, &previous);
 }
 
@@ -73,8 +96,7 @@ TerminalSession::TerminalSession() {
     catchSignal(SIGTSTP, previousSuspend_, requestSuspend);
     for (const int signal : ending) {
         struct sigaction found {};
-        catchSignal(signal, found, endAsDefault);
-        if (found.sa_handler == SIG_IGN) ::sigaction(signal, &found, nullptr);  // ignored stays ignored (nohup)
+        catchEnding(signal, found);
         previousEnding_.emplace_back(signal, found);
     }
     if (::isatty(STDIN_FILENO)) restoreInput_ = ::tcgetattr(STDIN_FILENO, &input_) == 0;

@@ -11,7 +11,9 @@ namespace quillo {
 // The terminal on standard output taken over by a live view: cursor hidden, typed keys not
 // echoed, SIGINT and SIGTERM turned into a stop request, SIGTSTP (Ctrl-Z) into a suspend
 // request; every other signal that ends a process gives the terminal back first, then ends it
-// as that signal does. The destructor gives all of it back, also after a stop request.
+// as that signal does (SIGXFSZ only when another process sends it: one that a write of this
+// process past the file size limit raises lets that write fail with EFBIG). The destructor
+// gives all of it back, also after a stop request.
 class TerminalSession {
 public:
     // What the terminal is told: `styled` with attributes and cursor moves; `uncoloured` (NO_COLOR

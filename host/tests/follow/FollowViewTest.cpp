@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -223,6 +225,27 @@ TEST_F(FollowViewTest, AnOffsetForThePlayersLyricsIsSavedInTheCacheAndTakenNextT
     ASSERT_TRUE(again->readUntil("[player, offset +0.1 s]")) << "the player's lyrics, with the offset saved";
     ASSERT_TRUE(again->write("q"));
     EXPECT_EQ(again->wait(), 0);
+}
+
+TEST_F(FollowViewTest, PastAFileSizeLimitTheSaveSaysSoAndTheViewGoesOn) {
+    json track = metadata("Lanterns", "Ann", 60000000);
+    track[1]["xesam:asText"] = typed("s", lrcSaying("one"));
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 1200000, track));
+    ASSERT_TRUE(player);
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit tiny = previous;
+    tiny.rlim_cur = 16;  // bytes, fewer than the lyrics; the program started takes the limit
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    auto follower = view();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ASSERT_TRUE(follower->readUntil("[player, offset +0.0 s]"));
+    ASSERT_TRUE(follower->write("+"));
+    ASSERT_TRUE(follower->readUntil("offset +0.1 s"));
+    ASSERT_TRUE(follower->write("s"));
+    ASSERT_TRUE(follower->readUntil("File too large"));
+    ASSERT_TRUE(follower->write("q"));
+    EXPECT_EQ(follower->wait(), 0);
 }
 
 TEST_F(FollowViewTest, ThePlayersPlainTextIsShownWithoutTiming) {
