@@ -18,6 +18,10 @@
 #include <filesystem>
 #include <iostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace quillo::desktop {
 namespace {
 
@@ -77,6 +81,12 @@ WindowSession::~WindowSession() {
 }
 
 bool WindowSession::openDisplay() {
+#if defined(__SANITIZE_ADDRESS__)
+    // GDK's probe of GL as it opens the display leaves a block in Mesa's driver, which Mesa
+    // unloads at once: no suppression can name a stack that ends there, so the leak checker looks
+    // away while the display opens (scripts/lsan.supp).
+    const __lsan::ScopedDisabler mesaProbe;
+#endif
     if (gtk_init_check()) return true;
     std::cerr << "quillo window: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?)\n";
     return false;

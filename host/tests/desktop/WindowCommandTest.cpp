@@ -40,6 +40,16 @@ double headerContrast(const platform::Image& image) {
     return best;
 }
 
+// GDK probes GL as it opens the display, whatever then draws the window (the other tests keep
+// it from GL with GDK_DEBUG=gl-disable): in a sanitizer build the leak check at the end, which
+// fails the run, finds nothing.
+TEST(WindowCommand, AScreenshotWithGLProbedEndsCleanly) {
+    const auto png = testing::scratchFolder() / "probed.png";
+    const QuilloProgram program = QuilloProgram::run({"window", "--file", sample, "--screenshot", png.string()}, {"GDK_DEBUG="});
+    EXPECT_EQ(program.exitCode, 0) << program.err;
+    EXPECT_TRUE(testing::readPng(png));
+}
+
 TEST(WindowCommand, ScreenshotsOfTheFileAndOfTheDemoHaveTheSizeAskedFor) {
     struct Case {
         std::vector<std::string> arguments;
