@@ -1,6 +1,7 @@
 #include "lyrics/sources/LyricsCache.h"
 
 #include "lyrics/sources/CacheFileName.h"
+#include "lyrics/sources/CacheLeftovers.h"
 #include "platform/file/FileReplace.h"
 #include "platform/system/UserAccount.h"
 
@@ -110,6 +111,7 @@ void LyricsCache::forgetMiss(const TrackInfo& track, const std::string& source) 
 
 bool LyricsCache::writeFile(const std::filesystem::path& file, const std::string& text, std::string& error) const {
     if (!makeDirectories(directory_, error)) return false;
+    CacheLeftovers::sweep(directory_);
     // The file replace follows a link; a link in the cache is removed first instead, so that
     // nothing is written where it points.
     struct stat info {};

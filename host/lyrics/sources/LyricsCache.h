@@ -27,7 +27,7 @@ public:
     // Makes the UTF-8 text the track's cached lyrics: written to a new file, flushed and renamed
     // over the old one (a link there is removed, never followed); the folder is made (mode 0700)
     // when missing. False, with the reason in `error`, when the track has no title or a step
-    // fails; the old file is then as it was.
+    // fails; the old file is then as it was. What killed writes left behind goes (CacheLeftovers).
     bool write(const TrackInfo& track, const std::string& text, std::string& error) const;
 
     // How long a finder's answer that it has nothing for a track holds: the track is not asked

@@ -39,6 +39,9 @@ private:
     int descriptor_;
 };
 
+constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t suffixLength = 6;
+
 // A new file beside the one it replaces. Until commit() succeeds it is removed again, so the
 // old file is never touched by a failure.
 class ReplacementFile {
@@ -169,11 +172,22 @@ std::optional<std::string> refusedName(const std::string& name) {
 }  // namespace
 
 std::string hiddenNameBeside(const std::string& name) {
-    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
-    std::string suffix(6, ' ');
+    std::string suffix(suffixLength, ' ');
     for (char& c : suffix) c = letters[random() % letters.size()];
-    return "." + name.substr(0, 200) + "." + suffix;
+    return "." + name.substr(0, replacedNameBytes) + "." + suffix;
+}
+
+std::optional<std::string_view> replacedNameOf(std::string_view hiddenName) {
+    constexpr size_t around = 2 + suffixLength;  // the dots and the suffix
+    if (hiddenName.size() <= around || hiddenName.size() > around + replacedNameBytes || hiddenName[0] != '.') {
+        return std::nullopt;
+    }
+    const std::string_view suffix = hiddenName.substr(hiddenName.size() - suffixLength);
+    if (hiddenName[hiddenName.size() - suffixLength - 1] != '.' || suffix.find_first_not_of(letters) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return hiddenName.substr(1, hiddenName.size() - around);
 }
 
 fs::path writeTarget(const std::string& path) {

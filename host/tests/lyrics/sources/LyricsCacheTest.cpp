@@ -9,11 +9,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -106,6 +108,49 @@ TEST_F(Cache, ReplacesALinkInTheCacheInsteadOfWritingWhereItPoints) {
     EXPECT_EQ(TrackFiles::read(folder / "outside.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(directory() / "Test, Tones - Evening.lrc"));
     EXPECT_EQ(TrackFiles::read(directory() / "Test, Tones - Evening.lrc"), lrc);
+}
+
+// Sets a file's times (not a link's target's) the hours back.
+void age(const fs::path& path, int hours) {
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - hours * 3600;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST_F(Cache, AWriteSweepsTheHiddenFilesThatKilledWritesLeftAndNothingElse) {
+    const std::string cut(200, 'x');  // a long name's hidden file keeps its first 200 bytes
+    enum Kind { regular, subfolder, symlink };
+    const struct {
+        std::string name;
+        Kind kind;
+        int hoursOld;
+        bool swept;
+    } cases[] = {
+        {".Test - Old.lrc.Ab3dE9",          regular,   2, true},
+        {".Ann - Song.lrclib.miss.q1W2e3",  regular,   2, true},
+        {"." + cut + ".Zx81Qq",             regular,   2, true},
+        {".Test - Old.lrc.Zz9yX8",          regular,   0, false},  // a write under way
+        {"Test - Old.lrc",                  regular,   2, false},  // the cache's own lyrics
+        {".notes.Ab3dE9",                   regular,   2, false},  // no name the cache writes
+        {".Test - Old.lrc.Ab3dE",           regular,   2, false},
+        {".Test - Old.lrc.Ab-dE9",          regular,   2, false},
+        {".Test - Old.lrc.Fo1der",          subfolder, 2, false},
+        {".Test - Old.lrc.L1nkss",          symlink,   2, false},
+    };
+    fs::create_directories(directory());
+    TrackFiles::write(folder / "outside.txt", "keep me");
+    for (const auto& c : cases) {
+        const fs::path path = directory() / c.name;
+        if (c.kind == regular) TrackFiles::write(path, "left");
+        if (c.kind == subfolder) fs::create_directory(path);
+        if (c.kind == symlink) fs::create_symlink(folder / "outside.txt", path);
+        age(path, c.hoursOld);
+    }
+    std::string error;
+    ASSERT_TRUE(cache.write(evening(), lrc, error)) << error;
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(fs::symlink_status(directory() / c.name)), !c.swept) << c.name;
+    EXPECT_EQ(TrackFiles::read(folder / "outside.txt"), "keep me");
 }
 
 // Run as an ordinary user (root searches any folder), in a child so that the test keeps its own.

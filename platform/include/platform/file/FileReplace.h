@@ -43,6 +43,14 @@ std::optional<std::string> createFileIn(const std::filesystem::path& folder, con
 // for any name): where its replacement is made before the rename.
 std::string hiddenNameBeside(const std::string& name);
 
+// The bytes of a name that its hidden name keeps.
+constexpr size_t replacedNameBytes = 200;
+
+// The name that hiddenNameBeside made the hidden name for, as far as that keeps it
+// (".NAME.XXXXXX" gives NAME); none for any other name. A process killed while it writes
+// (kill -9) leaves such a file behind.
+std::optional<std::string_view> replacedNameOf(std::string_view hiddenName);
+
 // The file a write to the path replaces: the path, or the file its chain of symbolic links
 // ends at (which may be missing yet).
 std::filesystem::path writeTarget(const std::string& path);
