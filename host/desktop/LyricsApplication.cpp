@@ -3,6 +3,7 @@
 #include "desktop/ApplicationId.h"
 #include "desktop/WindowLoop.h"
 #include "desktop/WindowState.h"
+#include "services/Translation.h"
 
 #include <algorithm>
 #include <iostream>
@@ -38,6 +39,9 @@ LyricsApplication::LyricsApplication() : application_(gtk_application_new(applic
 }
 
 LyricsApplication::~LyricsApplication() {
+    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application_))) {
+        g_signal_handlers_disconnect_by_data(bus, this);
+    }
     sessions_.clear();
     if (reapId_) g_source_remove(reapId_);  // after the windows, whose ends ask for it
     // GApplication's run is its only way to leave the bus: with no window left it activates,
@@ -55,11 +59,24 @@ void LyricsApplication::activated(GApplication*, gpointer self) {
 
 bool LyricsApplication::start(std::string& error) {
     GError* failure = nullptr;
-    if (g_application_register(G_APPLICATION(application_), nullptr, &failure)) return true;
+    if (g_application_register(G_APPLICATION(application_), nullptr, &failure)) {
+        watchBus();
+        return true;
+    }
     error = std::string("cannot take the application id ") + applicationId + " on the session bus: " + failure->message;
     g_error_free(failure);
     return false;
 }
+
+void LyricsApplication::watchBus() {
+    GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application_));
+    if (!bus) return;
+    // GLib would end the process by SIGTERM, without a word and with the windows not remembered.
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    g_signal_connect_swapped(bus, "closed", G_CALLBACK(busClosed), this);
+}
+
+void LyricsApplication::busClosed(gpointer self) { static_cast<LyricsApplication*>(self)->busGone_ = true; }
 
 bool LyricsApplication::remote() const { return g_application_get_is_remote(G_APPLICATION(application_)); }
 
@@ -143,8 +160,13 @@ void LyricsApplication::reapEnded() {
 
 int LyricsApplication::run() {
     if (sessions_.empty()) return failed_ ? 1 : 0;
-    WindowLoop::runUntil([this] { return sessions_.empty(); });
-    return 0;
+    WindowLoop::runUntil([this] { return sessions_.empty() || busGone_; });
+    if (!busGone_) return 0;
+    // The application's id lives on the session bus, which goes with the session: it ends as
+    // quillo follow does, its windows remembered as when closed.
+    std::cerr << "quillo window: " << tr("the session bus went away") << '\n';
+    for (const auto& session : sessions_) WindowState::remember(session->window());
+    return 1;
 }
 
 std::vector<WindowSession*> LyricsApplication::sessions() const {

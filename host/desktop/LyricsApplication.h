@@ -31,7 +31,8 @@ public:
     bool remote() const;
     // Opens the request here, or sends it to the process that has the id (sent when this returns).
     void open(const WindowRequest& request);
-    // Runs until the last window here is closed; 1 when none could be opened, else 0.
+    // Runs until the last window here is closed; 1 when none could be opened or the session bus
+    // went away (which it says), else 0.
     int run();
 
     // The windows open here, the newest last.
@@ -41,6 +42,8 @@ private:
     // Activated from the bus (a launcher, or another start): the last window is raised.
     static void activated(GApplication* application, gpointer self);
     static void requested(GSimpleAction* action, GVariant* request, gpointer self);
+    void watchBus();
+    static void busClosed(gpointer self);
     void take(const WindowRequest& request);
     void openSession(const WindowSession::Options& options);
     void toggleCompact(WindowSession& session);
@@ -54,6 +57,7 @@ private:
     std::vector<const WindowSession*> replaced_;
     guint reapId_ = 0;
     bool failed_ = false;
+    bool busGone_ = false;
 };
 
 }  // namespace quillo::desktop

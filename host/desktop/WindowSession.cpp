@@ -156,7 +156,7 @@ void WindowSession::showFollowed() {
     follow::TrackFollower& tracker = follower_->tracker();
     const lyrics::TrackInfo& track = tracker.track();
     const auto& found = tracker.found();
-    if (!tracker.player()) return showState(waitingForPlayer(), "", tr("no player"));
+    if (!tracker.player()) return showState(stateText(tracker.status()), "", tr("no player"));
     if (tracker.isLooking()) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "looking", 0.0);

@@ -149,6 +149,19 @@ TEST_F(FollowWindowTest, WithoutAPlayerItWaitsForOneAndSaysSo) {
         << area.state().value_or("");
 }
 
+TEST_F(FollowWindowTest, ABusThatGoesAwayIsSaidToHaveGone) {
+    auto player = player::testing::ScriptedPlayer::start(
+        "scripted", player::testing::playerState("Playing", 0, player::testing::metadata("Lanterns", "Ann", 60000000)));
+    ASSERT_TRUE(player);
+    WindowSession session(following());
+    ASSERT_TRUE(session.open());
+    ASSERT_TRUE(testing::runUntil([&] { return session.window().headerTitle() == "Lanterns"; })) << session.window().headerTitle();
+    bus_->stop();
+    LyricsArea& area = session.window().lyricsArea();
+    EXPECT_TRUE(testing::runUntil([&] { return area.state() == "No player: the session bus went away"; }))
+        << area.state().value_or("");
+}
+
 TEST_F(FollowWindowTest, ThePlayersPlainTextIsShownWhole) {
     using player::testing::typed;
     nlohmann::json track = player::testing::metadata("Lanterns", "Ann", 60000000);

@@ -94,6 +94,17 @@ TEST_F(WindowApplicationTest, ALaterStartRaisesTheWindowOrHandsItItsFileAndNewWi
     }
 }
 
+// As quillo follow ends: the application's id lives on the bus, which goes with the session.
+TEST_F(WindowApplicationTest, ABusThatGoesAwayEndsItSayingSo) {
+    const QuilloProgram run = runWindow({"window", "--file", first_}, [&](pid_t pid, const auto& display) {
+        ASSERT_TRUE(display.waitUntil(pid, [](const Windows& w) { return !w.empty(); }));
+        bus_->stop();
+        EXPECT_TRUE(display.waitUntil(pid, [](const Windows& w) { return w.empty(); }));
+    });
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("quillo window: the session bus went away\n"), std::string::npos) << run.err;
+}
+
 TEST_F(WindowApplicationTest, TheSizeAndTheCompactStripComeBackAfterARestart) {
     const auto sized = [](int width, int height) {
         return [=](const Windows& w) { return w.size() == 1 && w[0].width == width && w[0].height == height; };
