@@ -1,4 +1,4 @@
-#include "trv/HostStringServices.h"
+#include "services/markup/Markup.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -30,9 +30,7 @@ struct FreeDocument {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
 
-}  // namespace
-
-std::string flattenHTML(std::string_view html) {
+std::string flattened(std::string_view html) {
     static std::once_flag initialised;
     std::call_once(initialised, xmlInitParser);
     Reader reader{html};
@@ -47,4 +45,7 @@ std::string flattenHTML(std::string_view html) {
     return text;
 }
 
+}  // namespace
 }  // namespace quillo
+
+extern "C" void quillo_markup_flattenHTML(std::string_view html, std::string* text) { *text = quillo::flattened(html); }

@@ -1,5 +1,6 @@
 // What `quillo follow --line` maps into its memory: libcurl, the TLS libraries and the part of
-// ours that links them only once a track's lyrics must come from a site, and no image codec.
+// ours that links them only once a track's lyrics must come from a site, and no image codec or
+// HTML reader.
 #include "FollowLines.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
@@ -40,7 +41,7 @@ std::string mapped(const std::set<std::string>& files, const std::string& librar
 }
 
 const char* const unneededAtHand[] = {"libquillo-net.so", "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so",
-                                      "libquillo-images.so", "libpng16.so", "libtiff.so"};
+                                      "libquillo-images.so", "libpng16.so", "libtiff.so", "libquillo-markup.so", "libxml2.so"};
 
 // `quillo follow --line --json` against a scripted player on a bus of the test's own, whose first
 // track has an .lrc file beside it; the sites are the sample site's on loopback.
