@@ -57,13 +57,6 @@ void LyricsNodes::keepFor(const Scene& scene, const LyricsLayout::Frame& frame) 
         scene.painter.paintBackground(cr, scene.style, static_cast<float>(scene.width), static_cast<float>(scene.height));
         scene.painter.paintOthers(cr, scene.style, scene.lyrics, frame);
     });
-    if (const auto bounds = scene.painter.currentBounds(scene.lyrics, frame, scene.band)) {
-        for (const auto& [node, sung] : {std::pair{&unsung_, LyricsPainter::Sung::nothing}, {&sung_, LyricsPainter::Sung::everything}}) {
-            *node = drawn(*bounds, [&](cairo_t* cr) {
-                scene.painter.paintCurrent(cr, scene.style, scene.lyrics, frame, 0.0, scene.band, sung);
-            });
-        }
-    }
     if (frame.settled) key_ = key;  // while a line moves everything moves: nothing is kept
 }
 
@@ -86,7 +79,15 @@ void LyricsNodes::append(GtkSnapshot* snapshot, const Scene& scene, const Lyrics
 }
 
 void LyricsNodes::appendWipe(GtkSnapshot* snapshot, const Scene& scene, const LyricsLayout::Frame& frame,
-                             double seconds, const std::vector<LyricsPainter::Rectangle>& clips) const {
+                             double seconds, const std::vector<LyricsPainter::Rectangle>& clips) {
+    if (!unsung_) {  // the band unsung and sung, drawn once for the line
+        const auto bounds = scene.painter.currentBounds(scene.lyrics, frame, scene.band);
+        for (const auto& [node, sung] : {std::pair{&unsung_, LyricsPainter::Sung::nothing}, {&sung_, LyricsPainter::Sung::everything}}) {
+            *node = drawn(*bounds, [&](cairo_t* cr) {
+                scene.painter.paintCurrent(cr, scene.style, scene.lyrics, frame, 0.0, scene.band, sung);
+            });
+        }
+    }
     gtk_snapshot_append_node(snapshot, unsung_);
     for (const LyricsPainter::Rectangle& clip : clips) {
         // The columns wholly sung show the sung band, on whole pixels (its own edges are blended

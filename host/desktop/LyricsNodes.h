@@ -55,11 +55,11 @@ private:
     void keepFor(const Scene& scene, const LyricsLayout::Frame& frame);
     // The current lines' band with the sung part seen through the clips.
     void appendWipe(GtkSnapshot* snapshot, const Scene& scene, const LyricsLayout::Frame& frame, double seconds,
-                    const std::vector<LyricsPainter::Rectangle>& clips) const;
+                    const std::vector<LyricsPainter::Rectangle>& clips);
 
     Key key_;
     GskRenderNode* still_ = nullptr;   // the background and the lines that are not current
-    GskRenderNode* unsung_ = nullptr;  // the current lines' band, nothing sung; none without one
+    GskRenderNode* unsung_ = nullptr;  // the current lines' band, nothing sung; made for a wipe
     GskRenderNode* sung_ = nullptr;    // the same, everything sung
 };
 
