@@ -206,7 +206,8 @@ gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer self) {
 gboolean LyricsArea::wake(gpointer self) {
     auto* area = static_cast<LyricsArea*>(self);
     area->wakeId_ = 0;
-    if (area->showsOtherThanDrawn()) gtk_widget_queue_draw(area->area_);
+    // Woken for a change: a line begins, a word is sung, its sung part has grown by a step.
+    gtk_widget_queue_draw(area->area_);
     area->updateTicking();
     return G_SOURCE_REMOVE;
 }
