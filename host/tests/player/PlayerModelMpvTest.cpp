@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 namespace quillo::player::testing {
 namespace {
@@ -90,14 +89,11 @@ TEST_F(PlayerModelMpvTest, TheNextTrackIsAnotherTrackFromItsStart) {
     EXPECT_TRUE(runUntil([&] { return positionNear(0.0); }));
 }
 
-// Started as users do, idle on a playlist with the plug-in loaded twice (as it is from the
-// system's scripts and from --script): every signal comes twice, under two names of one
+// Started as users do, idle on a playlist: every signal comes twice, under two names of one
 // connection, and a new file is told by its name before its tags.
 TEST_F(PlayerModelMpvTest, APlaylistsNextTrackIsCaughtWhicheverNameIsDriven) {
-    const auto list = audio_.folder() / "list.m3u";
-    std::ofstream(list) << first_->string() << '\n' << second_->string() << '\n';
-    auto player = mpv({std::string("--script=") + MpvPlayer::mprisScript, "--idle=yes", "--pause",
-                       "--playlist=" + list.string()});
+    auto player = MpvPlayer::startPlaylist({*first_, *second_}, {"--pause"});
+    ASSERT_TRUE(player);
     ASSERT_TRUE(connectQuickly());
     ASSERT_TRUE(runUntil([&] { return model_->player() && followed().track().title == "First Song"; }));
     for (const char* step : {"play", "pause", "play", "next"}) ASSERT_TRUE(playerctl(player->instanceName(), {step}));

@@ -118,6 +118,14 @@ std::optional<std::string> ChildProcess::readUntil(const std::string& text, std:
     }
 }
 
+std::string ChildProcess::readFor(std::chrono::milliseconds span) {
+    const auto deadline = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!readMore(deadline)) break;
+    }
+    return std::exchange(buffered_, {});
+}
+
 bool ChildProcess::readMore(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd ready{output_, POLLIN, 0};

@@ -36,6 +36,8 @@ public:
     // within `patience` or its output ends.
     std::optional<std::string> readUntil(const std::string& text,
                                          std::chrono::milliseconds patience = std::chrono::seconds(30));
+    // Everything it writes within `span` from now (and what came before, not read yet).
+    std::string readFor(std::chrono::milliseconds span);
     // The next line of its standard output without the newline; none at its end, or when
     // nothing came within `patience`.
     std::optional<std::string> readLine(std::chrono::milliseconds patience = std::chrono::seconds(30));

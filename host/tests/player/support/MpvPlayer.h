@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,18 @@ public:
     // Starts it on `files` with the extra options (e.g. "--pause", "--loop-playlist").
     static std::optional<MpvPlayer> start(const std::vector<std::string>& files,
                                           const std::vector<std::string>& options = {});
+    // Starts it as users do, idle on a playlist of the files (written beside the first) with its
+    // control socket there too, and the plug-in loaded twice, as it is from the system's scripts
+    // and from --script: every signal comes twice, under both its names (mpv and
+    // mpv.instancePID) of one connection.
+    static std::optional<MpvPlayer> startPlaylist(const std::vector<std::filesystem::path>& files,
+                                                  const std::vector<std::string>& options = {});
 
     pid_t pid() const { return process_.pid(); }
     // Its player name when it is not the first mpv on the bus.
     std::string instanceName() const { return "mpv.instance" + std::to_string(pid()); }
+    // Waits until it answers on the bus under its instance name; whether it did in time.
+    bool waitOnTheBus() const;
     // Ends it now, as a user quitting it.
     void quit() { process_.terminate(); }
 

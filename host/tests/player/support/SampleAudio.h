@@ -23,8 +23,10 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     // Makes `name` (its extension picks the format, e.g. "one.ogg", "two.mp3") lasting `seconds`
-    // with the tags; none when ffmpeg failed.
-    std::optional<std::filesystem::path> make(const std::string& name, const Tags& tags, double seconds);
+    // with the tags, and the lyrics in them as a tagger writes them (an MP3's USLT frame, the
+    // LYRICS field of a Vorbis comment) unless empty; none when that failed.
+    std::optional<std::filesystem::path> make(const std::string& name, const Tags& tags, double seconds,
+                                              const std::string& lyrics = "");
 
 private:
     std::filesystem::path folder_;
