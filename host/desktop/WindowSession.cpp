@@ -157,6 +157,10 @@ void WindowSession::showFollowed() {
     const lyrics::TrackInfo& track = tracker.track();
     const auto& found = tracker.found();
     if (!tracker.player()) return showState(stateText(tracker.status()), "", tr("no player"));
+    if (tracker.isStopped()) {
+        shownFound_ = nullptr;
+        return showState(tr("Stopped"), track.title, "player " + follower_->playerName().value_or(""));
+    }
     if (tracker.isLooking()) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "looking", 0.0);

@@ -80,6 +80,11 @@ void TrackFollower::took(lyrics::LyricsLookup lookup, const Before& before) {
 
 const player::MprisPlayer* TrackFollower::player() const { return model_.player(); }
 
+bool TrackFollower::isStopped() const {
+    const player::MprisPlayer* followed = model_.player();
+    return followed && followed->status() == player::PlaybackStatus::stopped;
+}
+
 bool TrackFollower::isConnected() const { return model_.isConnected(); }
 
 LyricsStatus TrackFollower::status() const {

@@ -50,6 +50,9 @@ public:
     bool needsLookup() const { return lookupDue_; }
     // Whether the sources are being asked: the track is known, its lyrics not yet.
     bool isLooking() const { return looking_; }
+    // Whether the followed player has stopped: then no lyrics show, whatever it still tells of
+    // its last track.
+    bool isStopped() const;
     // Takes in what changed: the new track at once, and for another track or new details a
     // lookup of its lyrics, the one under way cancelled. The answer comes from the run loop
     // (at once from the sources at hand) and is told to the lookup listener.

@@ -84,15 +84,9 @@ std::string statusText(const LyricsStatus& status) {
     return status.detail.empty() ? tr("no lyrics found") : tr("no lyrics found for {}", {status.detail});
 }
 
-// A player that stopped shows no lyrics, whatever it still tells of its last track.
-bool isStopped(const follow::TrackFollower& follower) {
-    const player::MprisPlayer* player = follower.player();
-    return player && player->status() == player::PlaybackStatus::stopped;
-}
-
 // What shows in place of the lyrics: "stopped", or the status; empty while timed lyrics are shown.
 std::string stateText(const follow::TrackFollower& follower) {
-    return isStopped(follower) ? tr("stopped") : statusText(follower.status());
+    return follower.isStopped() ? tr("stopped") : statusText(follower.status());
 }
 
 std::string signedSeconds(double seconds) {
@@ -128,7 +122,7 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
 std::vector<std::string> plainRows(const follow::TrackFollower& follower, const std::string& message) {
     std::vector<std::string> rows = {follower.player() ? header(follower, message) : message};
     const LyricsStatus::Kind kind = follower.status().kind;
-    if (isStopped(follower) || (kind != LyricsStatus::Kind::plain && kind != LyricsStatus::Kind::timed)) {
+    if (follower.isStopped() || (kind != LyricsStatus::Kind::plain && kind != LyricsStatus::Kind::timed)) {
         rows.push_back(stateText(follower));
     } else if (kind == LyricsStatus::Kind::plain) {
         const auto lines = follower.plainLines();
@@ -147,7 +141,7 @@ std::string screen(const follow::TrackFollower& follower, const std::string& mes
     const unsigned short columns = TerminalSession::columns();
     LyricsView::Frame frame;
     const LyricsStatus::Kind kind = follower.status().kind;
-    if (isStopped(follower) || (kind != LyricsStatus::Kind::plain && kind != LyricsStatus::Kind::timed)) {
+    if (follower.isStopped() || (kind != LyricsStatus::Kind::plain && kind != LyricsStatus::Kind::timed)) {
         frame.next.push_back(stateText(follower));
     } else if (kind == LyricsStatus::Kind::plain) {
         frame.next = follower.plainLines();  // as many as fit, without timing

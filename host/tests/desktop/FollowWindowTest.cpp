@@ -4,6 +4,7 @@
 #include "MpvPlayer.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
+#include "SamplePlaylist.h"
 #include "ScriptedPlayer.h"
 #include "SharedSiteTest.h"
 #include "WindowTesting.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -406,6 +408,152 @@ TEST_F(FollowWindowTest, TheTitleKeepsUpWithTheTrackWhileOtherPlayersFloodTheBus
     const double late = std::chrono::duration<double>(watch.seenAt() - changed).count();
     EXPECT_LT(late, 1.0) << "the title came " << late << " s after the track";
 #endif
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// One mpv started as users start it on the sample playlist, driven by playerctl under both its
+// names.
+class PlaylistWindowTest : public FollowWindowTest {
+protected:
+    void SetUp() override {
+        FollowWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        playlist_ = player::testing::SamplePlaylist::make(audio_);
+        ASSERT_TRUE(playlist_) << "ffmpeg could not make the sample audio";
+        auto started = MpvPlayer::startPlaylist(playlist_->files());
+        ASSERT_TRUE(started);
+        mpv_ = std::make_unique<MpvPlayer>(std::move(*started));
+        session_ = std::make_unique<WindowSession>(following());
+        ASSERT_TRUE(session_->open());
+    }
+    LyricsArea& area() { return session_->window().lyricsArea(); }
+    // Until another program reads "TITLE - Quillo" as the window's title.
+    bool showsInTheXTitle(const std::string& title) {
+        const std::string quoted = "\"" + title + " - Quillo\"";
+        return testing::runUntil([&] { return xTitle(session_->window().window()).find(quoted) != std::string::npos; },
+                                 std::chrono::seconds(10));
+    }
+    // The line the window shows is the one begun at its clock: "WORD n" from n seconds on.
+    bool showsTheLineOfItsClock(const std::string& word) {
+        const double before = area().clock().position();
+        const auto line = area().currentLine();
+        const double after = area().clock().position();
+        const auto lineAt = [&](double position) -> std::optional<std::string> {
+            if (position < 1.0) return std::nullopt;
+            return word + " " + std::to_string(static_cast<int>(position));
+        };
+        return line == lineAt(before) || line == lineAt(after);
+    }
+
+    std::optional<player::testing::SamplePlaylist> playlist_;
+    std::unique_ptr<MpvPlayer> mpv_;
+    std::unique_ptr<WindowSession> session_;
+};
+
+TEST_F(PlaylistWindowTest, EveryStepOfThePlayerIsFollowedAndASaveAfterNextNeverGoesToTheTrackBefore) {
+    struct Step {
+        bool instanceName;  // driven as mpv.instancePID, else as mpv
+        std::vector<std::string> command;
+        std::string title;
+        std::string word;  // of the lyrics shown; empty: none
+        bool playing;
+        enum { anywhere, held, fromTheStart, atTwelve } position;
+        bool saveOnTheWay = false;  // s pressed at each turn of the loop until the new track is shown
+    };
+    const Step steps[] = {
+        {true, {}, "First Song", "one", true, Step::anywhere},
+        {true, {"pause"}, "First Song", "one", false, Step::anywhere},
+        {true, {"play"}, "First Song", "one", true, Step::held},
+        {true, {"next"}, "Second Song", "two", true, Step::fromTheStart, true},
+        {false, {"pause"}, "Second Song", "two", false, Step::anywhere},
+        {false, {"play"}, "Second Song", "two", true, Step::held},
+        {true, {"previous"}, "First Song", "one", true, Step::fromTheStart},
+        {false, {"position", "12"}, "First Song", "one", true, Step::atTwelve},
+        {true, {"next"}, "Second Song", "two", true, Step::fromTheStart, true},
+        {false, {"next"}, "Third Song", "", true, Step::anywhere},
+    };
+    const std::string noLyrics = "No lyrics found for \u201CThird Song\u201D by Cy";
+    const std::string written = contents(playlist_->lrc);
+    double stood = 0;
+    for (const Step& step : steps) {
+        const std::string name = step.instanceName ? mpv_->instanceName() : "mpv";
+        SCOPED_TRACE(name + " " + (step.command.empty() ? "started" : step.command[0]));
+        if (step.saveOnTheWay) {
+            ASSERT_TRUE(session_->window().press(GDK_KEY_plus));  // a save would write [offset:100]
+        }
+        if (!step.command.empty()) {
+            ASSERT_TRUE(player::testing::playerctl(name, step.command));
+        }
+        std::vector<std::string> saves;
+        if (step.saveOnTheWay) {
+            // From the moment the window shows the change, each turn of its loop presses s.
+            ASSERT_TRUE(testing::runUntil([&] { return session_->window().headerTitle() != "First Song"; }));
+            ASSERT_TRUE(testing::runUntil([&] {
+                session_->window().press(GDK_KEY_s);
+                saves.push_back(session_->window().message());
+                return area().lyrics() != nullptr && session_->window().headerDetail().find("tags") != std::string::npos;
+            })) << session_->window().headerDetail();
+        }
+        const auto positionHolds = [&](double position) {
+            switch (step.position) {
+            case Step::anywhere: return true;
+            case Step::held: return position >= stood - 0.25;  // the lyrics go on from the pause
+            case Step::fromTheStart: return position < 2.0;
+            case Step::atTwelve: return std::abs(position - 12.0) < 0.6;
+            }
+            return false;
+        };
+        ASSERT_TRUE(testing::runUntil(
+            [&] {
+                return session_->window().headerTitle() == step.title && area().clock().running() == step.playing &&
+                       (step.word.empty() ? area().state() == noLyrics : area().lyrics() != nullptr) &&
+                       positionHolds(area().clock().position());
+            },
+            std::chrono::seconds(10)))
+            << session_->window().headerTitle() << " at " << area().clock().position() << ": "
+            << area().state().value_or("");
+        EXPECT_TRUE(showsInTheXTitle(step.title)) << xTitle(session_->window().window());
+        if (!step.word.empty()) {
+            EXPECT_TRUE(showsTheLineOfItsClock(step.word)) << area().currentLine().value_or("none");
+        }
+        stood = area().clock().position();
+        for (const std::string& said : saves) {
+            EXPECT_TRUE(said == "no lyrics to save" || said == "not saved: the track changed" ||
+                        said == "offset saved in the cache")
+                << said;
+        }
+        EXPECT_EQ(contents(playlist_->lrc), written) << "the first track's file left as it was";
+    }
+    ASSERT_TRUE(player::testing::playerctl(mpv_->instanceName(), {"stop"}));
+    EXPECT_TRUE(testing::runUntil([&] { return area().state() == "Stopped"; }, std::chrono::seconds(10)))
+        << area().state().value_or("");
+    EXPECT_TRUE(showsInTheXTitle("No track")) << xTitle(session_->window().window());
+}
+
+// Paused half a second before a line, with another mpv paused on the bus: the window keeps its
+// track and its line for as long as the pause lasts.
+TEST_F(PlaylistWindowTest, PausedJustBeforeALineTheWindowHoldsItsLine) {
+    ASSERT_TRUE(testing::runUntil([&] { return session_->window().headerTitle() == "First Song" && area().lyrics(); }));
+    auto other = MpvPlayer::start({playlist_->flac.string()}, {"--pause"});
+    ASSERT_TRUE(other && other->waitOnTheBus());
+    ASSERT_TRUE(player::testing::playerctl(mpv_->instanceName(), {"pause"}));
+    ASSERT_TRUE(player::testing::playerctl("mpv", {"position", "5.7"}));
+    ASSERT_TRUE(testing::runUntil([&] {
+        const double position = area().clock().position();
+        return !area().clock().running() && position > 5.3 && position < 6.0;
+    }, std::chrono::seconds(10))) << area().clock().position();
+    std::set<std::string> shown;
+    testing::runUntil([&] {
+        shown.insert(session_->window().headerTitle() + ": " + area().currentLine().value_or("none"));
+        return false;
+    }, std::chrono::seconds(3));
+    EXPECT_EQ(shown, std::set<std::string>{"First Song: one 5"});
 }
 
 // What became of the song, once the player has had its say; "Handing ..." until then.
