@@ -104,8 +104,8 @@ TEST_F(FollowPlaylistTest, TheViewFollowsEveryStep) {
     EXPECT_EQ(follower->wait(), 0);
 }
 
-// Paused half a second before a line, for three seconds: the view and the status bar line keep
-// the line before it, never the two in turn.
+// Paused half a second before a line, for three seconds, with another mpv paused on the bus: the
+// view and the status bar line keep the line before it, never the two in turn.
 TEST_F(FollowPlaylistTest, APauseJustBeforeALineHoldsTheLineBeforeIt) {
     auto mpv = pausedBeforeTheFifthLine();
     auto follower = view();
@@ -113,6 +113,8 @@ TEST_F(FollowPlaylistTest, APauseJustBeforeALineHoldsTheLineBeforeIt) {
     ASSERT_TRUE(follower && lines);
     ASSERT_TRUE(follower->readUntil(std::string(highlight) + "one 4" + plain));
     ASSERT_TRUE(lines->rowWithText("one 4"));
+    auto other = MpvPlayer::start({playlist_->flac.string()}, {"--pause"});
+    ASSERT_TRUE(other && other->waitOnTheBus());
     const auto drawn = highlighted(follower->readFor(3s));
     std::vector<json> rows;  // printed in the same three seconds, waiting in the pipe
     lines->rowWhere([](const json&) { return false; }, &rows, 100ms);
