@@ -403,8 +403,10 @@ TEST_F(FollowWindowTest, TheTitleKeepsUpWithTheTrackWhileOtherPlayersFloodTheBus
         ASSERT_TRUE(followed->set({{"Metadata", track(n)}}));
         changed = std::chrono::steady_clock::now();
     }
-    ASSERT_TRUE(testing::runUntil([&] { return watch.seen(); }, std::chrono::seconds(30)));
-#if !defined(__SANITIZE_THREAD__)  // whose run is several times slower: only its races count there
+    ASSERT_TRUE(testing::runUntil([&] { return watch.seen(); }));
+    // Judged in the optimised build alone: the sanitizer builds are unoptimised and several times
+    // slower, and there what they check counts.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     const double late = std::chrono::duration<double>(watch.seenAt() - changed).count();
     EXPECT_LT(late, 1.0) << "the title came " << late << " s after the track";
 #endif
