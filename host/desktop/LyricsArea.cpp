@@ -79,8 +79,9 @@ void LyricsArea::showState(std::string text) {
 
 void LyricsArea::setClock(LyricsClock clock) {
     clock_ = clock;
-    if (showsOtherThanDrawn()) gtk_widget_queue_draw(area_);
     updateTicking();
+    // While a line moves every frame is drawn anyway; else only a reading that shows something else.
+    if (!tickId_ && showsOtherThanDrawn()) gtk_widget_queue_draw(area_);
 }
 
 void LyricsArea::setStyle(const LyricsStyle& style) {
@@ -194,8 +195,7 @@ void LyricsArea::updateTicking() {
 
 gboolean LyricsArea::tick(GtkWidget* widget, GdkFrameClock*, gpointer self) {
     auto* area = static_cast<LyricsArea*>(self);
-    // A frame only when it would show something else: a sung part grown by a pixel, a line moved.
-    if (area->showsOtherThanDrawn()) gtk_widget_queue_draw(widget);
+    gtk_widget_queue_draw(widget);  // ticking only while a line moves: each frame shows it elsewhere
     const auto still = area->stillFor();
     if (still && *still == 0.0) return G_SOURCE_CONTINUE;
     area->tickId_ = 0;

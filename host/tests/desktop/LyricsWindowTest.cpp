@@ -287,6 +287,13 @@ TEST_F(LyricsWindowTest, APositionThatChangesNothingShownDrawsNothing) {
     const size_t before = drawn.at.size();
     area.setClock(LyricsClock::stoppedAt(31.0));
     EXPECT_TRUE(testing::runUntil([&] { return drawn.at.size() > before; })) << "another line is drawn";
+    // A seek while a line moves into place, and a pause there, are drawn too.
+    for (const double from : {25.26, 30.46}) {
+        area.setClock(LyricsClock::runningFrom(from));
+        ASSERT_TRUE(testing::runUntil([&] { return drawn.within(from, from + 0.3) > 0; }));
+        area.setClock(LyricsClock::stoppedAt(from + 14.0));
+        EXPECT_TRUE(testing::runUntil([&] { return drawn.within(from + 14.0, from + 14.0) > 0; }, std::chrono::seconds(5)));
+    }
 }
 
 // A line change is drawn while the new line moves into place (0.35 s), then nothing more until
