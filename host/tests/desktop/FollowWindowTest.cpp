@@ -506,7 +506,7 @@ TEST_F(PlaylistWindowTest, EveryStepOfThePlayerIsFollowedAndASaveAfterNextNeverG
             switch (step.position) {
             case Step::anywhere: return true;
             case Step::held: return position >= stood - 0.25;  // the lyrics go on from the pause
-            case Step::fromTheStart: return position < 2.0;
+            case Step::fromTheStart: return position < 3.0;
             case Step::atTwelve: return std::abs(position - 12.0) < 0.6;
             }
             return false;

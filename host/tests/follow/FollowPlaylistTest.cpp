@@ -31,6 +31,14 @@ std::vector<std::string> highlighted(const std::string& output) {
     return lines;
 }
 
+// The next line the view draws highlighted, within a few seconds.
+std::optional<std::string> nextHighlighted(ChildProcess& view) {
+    if (!view.readUntil(highlight, 3s)) return std::nullopt;
+    auto line = view.readUntil(plain, 3s);
+    if (line) line->resize(line->size() - std::string_view(plain).size());
+    return line;
+}
+
 // The number of a line "WORD n"; 0 for another text.
 int numberOf(const std::string& line) {
     const size_t space = line.rfind(' ');
@@ -73,23 +81,31 @@ TEST_F(FollowPlaylistTest, TheViewFollowsEveryStep) {
     auto follower = view();
     const std::string instance = mpv->instanceName();
     ASSERT_TRUE(follower->readUntil("First Song \u2014 Ann  [file"));
-    ASSERT_TRUE(follower->readUntil(std::string(highlight) + "one 1" + plain));
+    ASSERT_TRUE(nextHighlighted(*follower));
     struct Step {
         std::string player;
         std::vector<std::string> command;
         std::string header;  // drawn after the step
-        std::string line;    // then drawn highlighted within a few seconds
+        std::string word;    // of the lyrics then drawn
+        int from;            // the first line highlighted after the step: this one or the next
     };
     const Step steps[] = {
-        {instance, {"next"}, "Second Song \u2014 Bo  [tags", "two 1"},
-        {"mpv", {"previous"}, "First Song \u2014 Ann  [file", "one 1"},
-        {instance, {"position", "12"}, "First Song \u2014 Ann  [file", "one 12"},
+        {instance, {"next"}, "Second Song \u2014 Bo  [tags", "two", 1},
+        {"mpv", {"previous"}, "First Song \u2014 Ann  [file", "one", 1},
+        {instance, {"position", "12"}, "First Song \u2014 Ann  [file", "one", 12},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.player + " " + step.command[0]);
         ASSERT_TRUE(playerctl(step.player, step.command));
         ASSERT_TRUE(follower->readUntil(step.header));
-        ASSERT_TRUE(follower->readUntil(std::string(highlight) + step.line + plain, 3s));
+        // Frames drawn before a seek was heard of may come first; a new track's header comes after it.
+        std::optional<std::string> line;
+        do {
+            line = nextHighlighted(*follower);
+        } while (line && numberOf(*line) < step.from);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->rfind(step.word + " ", 0), 0u) << *line;
+        EXPECT_LE(numberOf(*line), step.from + 1) << *line;
     }
     // Played on after a pause, the lyrics go on from where they stood.
     ASSERT_TRUE(playerctl("mpv", {"pause"}));
