@@ -160,15 +160,16 @@ TEST_F(LrclibApiTest, FaultNamesAnswerWithTheirFault) {
     EXPECT_FALSE(json::parse(wrong->body).contains("trackName"));
 }
 
-// A nonce whose SHA-256 after the prefix is at most the target, found the slow way.
-std::string solve(const std::string& prefix, const std::string& target) {
+// The first nonce whose SHA-256 after the prefix is at most the target (or, with `meeting` false,
+// above it), found the slow way.
+std::string firstNonce(const std::string& prefix, const std::string& target, bool meeting = true) {
     std::array<unsigned char, SHA256_DIGEST_LENGTH> bound{};
     for (size_t i = 0; i < bound.size(); ++i) bound[i] = std::stoi(target.substr(2 * i, 2), nullptr, 16);
     for (long nonce = 0;; ++nonce) {
         const std::string text = prefix + std::to_string(nonce);
         std::array<unsigned char, SHA256_DIGEST_LENGTH> hash{};
         SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), hash.data());
-        if (hash <= bound) return std::to_string(nonce);
+        if ((hash <= bound) == meeting) return std::to_string(nonce);
     }
 }
 
@@ -178,11 +179,11 @@ TEST_F(LrclibApiTest, PublishTakesATokenThatMeetsItsChallengeOnce) {
     const json issued = json::parse(challenge->body);
     const std::string prefix = issued.at("prefix"), target = issued.at("target");
     EXPECT_EQ(target, kEasyTarget);
-    const std::string nonce = solve(prefix, target);
+    const std::string nonce = firstNonce(prefix, target);
     const std::string body = json{{"trackName", "Shared Song"}, {"artistName", "Kit Rowe"}, {"albumName", "Given"},
                                   {"duration", 150}, {"plainLyrics", "one"}, {"syncedLyrics", "[00:01.00] one"}}.dump();
 
-    const auto wrong = post("/api/publish", body, prefix + ":" + nonce + "0000x");
+    const auto wrong = post("/api/publish", body, prefix + ":" + firstNonce(prefix, target, false));
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->status, 400);
     EXPECT_EQ(json::parse(wrong->body).at("name"), "IncorrectPublishTokenError");
