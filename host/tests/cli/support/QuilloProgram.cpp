@@ -248,6 +248,10 @@ QuilloProgram QuilloProgram::onTerminal(const std::vector<std::string>& argument
     }
     while (readSome(terminal, result.out)) continue;
     result.exitCode = exitCodeOf(child);
+    // A terminal may say EIO while the last bytes of a program that has just died are still on
+    // their way (a signal handler's, written right before it ends); once it has been reaped,
+    // they are all there to read.
+    while (readSome(terminal, result.out)) continue;
     struct termios settings {};
     const bool read = ::tcgetattr(terminal, &settings) == 0;
     result.echoRestored = read && (settings.c_lflag & ECHO) != 0;
