@@ -15,7 +15,8 @@ void SiteReach::observe(const platform::URLLoader::Outcome& outcome) {
         return;
     }
     std::lock_guard lock(mutex_);
-    if (!failure_) failure_ = outcome.failure;
+    failure_ = outcome.failure;
+    if (!failure_ && outcome.status >= 500) failure_ = "it answered HTTP " + std::to_string(outcome.status) + ", a server error";
 }
 
 }  // namespace quillo

@@ -10,16 +10,18 @@
 
 namespace quillo {
 
-// While alive, tells whether a plug-in's request to its site got a response: the plug-in's
-// answer says "nothing" alike for a site that found nothing and one that cannot be reached, so
-// the host watches its own loads. A plug-in sends its page request asynchronously; blocking
-// loads (downloads) are handed to `onBlockingFailure` with the address and the reason.
+// While alive, tells whether a plug-in's request to its site got a sound response: the plug-in's
+// answer says "nothing" alike for a site that found nothing and one that cannot be reached or
+// answers with a server error (5xx), so the host watches its own loads. A plug-in sends its page
+// requests asynchronously, one after another, and answers from the last (an earlier 503 may be
+// retried); blocking loads (downloads) are handed to `onBlockingFailure` with the address and
+// the reason.
 class SiteReach {
 public:
     using BlockingFailure = std::function<void(const std::string& address, const std::string& reason)>;
     explicit SiteReach(BlockingFailure onBlockingFailure = nullptr);
 
-    // Why the first asynchronous request that failed got no response; none when all got one.
+    // Why the last asynchronous request failed; none when it got a sound response or none was sent.
     std::optional<std::string> failure() const;
 
 private:

@@ -80,7 +80,10 @@ std::optional<Reply> LrclibApi::faultAnswer(const Params& params) {
         return reply;
     }
     if (track == lrclib::kOverloadedOnce) return json(200, recordFor(track, artist));
-    if (track == lrclib::kServerError) return problem(500, "InternalServerError", "Something went wrong");
+    if (track == lrclib::kServerError || (track == lrclib::kServerErrorOnce && firstTime(track + "\n" + artist))) {
+        return problem(500, "InternalServerError", "Something went wrong");
+    }
+    if (track == lrclib::kServerErrorOnce) return json(200, recordFor(track, artist));
     if (track == lrclib::kValidation) return invalid("track_name is not valid");
     if (track == lrclib::kCut) return Reply::failedTransfer();
     if (track == lrclib::kHuge) return huge();

@@ -16,7 +16,7 @@ struct LyricsLookup {
     enum class SiteAnswer {
         notAsked,     // an earlier source gave lyrics, the site is not in use, or no title to search
         answered,     // the site answered, with lyrics for the track or without
-        unreachable,  // no connection to the site
+        unreachable,  // no connection to the site, or a server error (5xx)
         noAnswer,     // the search could not start, or no answer came in time
     };
 

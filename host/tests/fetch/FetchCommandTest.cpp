@@ -322,6 +322,19 @@ TEST_F(FetchCommand, AStoppedRunLeavesNoFileHalfDoneAndTheNextGoesOn) {
     EXPECT_THAT(parsedBack(folder / "c.lrc"), testing::StartsWith("[00:00.10] Borrowed a tune"));
 }
 
+// A server error is no miss: the run says the track failed, and the next asks again and saves it.
+TEST_F(FetchCommand, AFailedLookupIsNotRememberedAsAMiss) {
+    const fs::path folder = smallLibrary({{"a.mp3", {{"TITLE", "fault-server-error-once"}, {"ARTIST", "Fetch Outage"}}}});
+    // The record's synced lyrics run past the test's short track: plain ones, kept as .txt.
+    const std::vector<std::string> arguments = {"--json", "--plain", "--source", "lrclib", folder.string()};
+    const auto failed = rowsByFile(fetch(arguments).out, folder);
+    EXPECT_EQ(failed.at("a.mp3")["result"], "failed") << failed.at("a.mp3").dump();
+    EXPECT_THAT(failed.at("a.mp3")["reason"].get<std::string>(), HasSubstr("HTTP 500"));
+    const auto saved = rowsByFile(fetch(arguments).out, folder);
+    EXPECT_EQ(saved.at("a.mp3")["result"], "saved") << saved.at("a.mp3").dump();
+    EXPECT_TRUE(fs::exists(folder / "a.txt"));
+}
+
 TEST_F(FetchCommand, ASiteThatAsksToWaitIsAskedNothingMoreUntilThen) {
     const fs::path folder = smallLibrary({
         {"a.mp3", {{"TITLE", "fault-overloaded"}, {"ARTIST", "Ivy Marsh"}}},  // 503, Retry-After: 1

@@ -17,11 +17,11 @@ std::shared_ptr<CurlTransfer> CurlTransfer::make(const URLRequest& request, URLC
 void CurlTransfer::complete(CURLcode code) {
     completed_ = true;
     if (code == CURLE_OK) {
-        notifyLoadOutcome({url_, false, std::nullopt});
+        notifyLoadOutcome({url_, false, std::nullopt, status_});
         events_.emplace_back(Finished{});
     } else {
         URLError error = easy_->error(code);
-        notifyLoadOutcome({url_, false, error.message});
+        notifyLoadOutcome({url_, false, error.message, status_});
         events_.emplace_back(std::move(error));
     }
 }
@@ -42,7 +42,10 @@ void CurlTransfer::cancel() {
     if (const auto driver = driver_.lock()) driver->remove(*this);
 }
 
-void CurlTransfer::receiveResponse(URLResponse response) { events_.emplace_back(std::move(response)); }
+void CurlTransfer::receiveResponse(URLResponse response) {
+    status_ = response.statusCode;
+    events_.emplace_back(std::move(response));
+}
 
 void CurlTransfer::receiveData(std::string_view bytes) {
     if (!events_.empty()) {

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<CurlEasy> easy_;
     std::deque<Event> events_;
     bool completed_ = false;
+    long status_ = 0;  // of the last response
 };
 
 }  // namespace platform

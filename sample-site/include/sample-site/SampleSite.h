@@ -63,6 +63,7 @@ namespace lrclib {
 inline constexpr std::string_view kOverloaded = "fault-overloaded";           // 503, Retry-After: 1, always
 inline constexpr std::string_view kOverloadedOnce = "fault-overloaded-once";  // 503 the first time, then a record
 inline constexpr std::string_view kServerError = "fault-server-error";        // 500
+inline constexpr std::string_view kServerErrorOnce = "fault-server-error-once";  // 500 the first time, then a record
 inline constexpr std::string_view kValidation = "fault-validation";           // 400 ValidationError
 inline constexpr std::string_view kSlow = "fault-slow";                       // answers after 2.5 s
 inline constexpr std::string_view kCut = "fault-cut";                         // the transfer breaks off

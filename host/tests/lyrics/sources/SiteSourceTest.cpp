@@ -261,6 +261,39 @@ TEST_F(LrclibSource, AMissIsRememberedForADay) {
     EXPECT_EQ(databaseRequests(), 6u);
 }
 
+// A database that fails (a server error, no connection) has not missed the track: nothing is
+// remembered, and the next lookup asks again. A 503 retried within the lookup is no failure.
+TEST_F(LrclibSource, AFailureIsNoMissAndTheNextLookupAsksAgain) {
+    const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
+    const struct {
+        std::string title, base;
+        SiteAnswer first;
+    } cases[] = {
+        {std::string(sample_site::lrclib::kServerErrorOnce), site().lrclibBase(), SiteAnswer::unreachable},
+        {std::string(sample_site::lrclib::kCut), site().lrclibBase(), SiteAnswer::unreachable},
+        {"Northbound Train", "http://127.0.0.1:1", SiteAnswer::unreachable},  // nothing listens there
+        {std::string(sample_site::lrclib::kOverloadedOnce), site().lrclibBase(), SiteAnswer::answered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const TrackInfo song = track(c.title, "Outage Tester", 60);
+        platform::UserDefaults::standard().set("LrclibURLBase", c.base);
+        LyricsChain chain({"lrclib"}, settings);
+        const auto first = lookedUp(chain, song);
+        EXPECT_EQ(first.site, c.first) << testing::PrintToString(first.notes);
+        EXPECT_EQ(first.found.has_value(), c.first == SiteAnswer::answered);
+        const auto miss = LyricsCache(folder.path()).fileFor(song)->replace_extension(".lrclib.miss");
+        EXPECT_FALSE(std::filesystem::exists(miss));
+
+        platform::UserDefaults::standard().set("LrclibURLBase", site().lrclibBase());
+        const size_t asked = databaseRequests();
+        LyricsChain later({"lrclib"}, settings);
+        const auto again = lookedUp(later, song);
+        EXPECT_GT(databaseRequests(), asked) << "the database asked again";
+        if (c.title == sample_site::lrclib::kServerErrorOnce) EXPECT_TRUE(again.found.has_value());
+    }
+}
+
 TEST_F(LrclibSource, TheDatabaseIsAskedBeforeTheLyricsSite) {
     pointAtMercury();
     const LyricsChain::Settings settings{.cacheDirectory = folder.path()};

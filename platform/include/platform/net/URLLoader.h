@@ -45,6 +45,7 @@ public:
         const URL& url;
         bool blocking;
         std::optional<std::string> failure;  // why no response came; none when one came
+        long status = 0;                     // an asynchronous load's last response's HTTP status; 0 for none
     };
     // Called with the outcome of every load, on the thread that loaded (a connection's: its run
     // loop's), e.g. to tell a site that cannot be reached from one that found nothing; none stops
