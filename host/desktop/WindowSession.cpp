@@ -139,7 +139,10 @@ void WindowSession::connectPlayer() {
         showFollowed();
     });
     follower_->setProgressListener([this] {
-        const std::string progress = follower_->tracker().status().detail;
+        // Untimed lyrics shown meanwhile stay in place; their label says the search goes on.
+        const LyricsStatus status = follower_->tracker().status();
+        if (status.kind != LyricsStatus::Kind::looking) return;
+        const std::string& progress = status.detail;
         window_->lyricsArea().showState(tr("Looking for the lyrics: {}", {progress.empty() ? tr("searching") : progress}));
     });
     showFollowed();
@@ -161,7 +164,7 @@ void WindowSession::showFollowed() {
         shownFound_ = nullptr;
         return showState(tr("Stopped"), track.title, "player " + follower_->playerName().value_or(""));
     }
-    if (tracker.isLooking()) {
+    if (tracker.isLooking() && !found) {
         shownFound_ = nullptr;
         window_->setHeader(track.title, track.artist(), "looking", 0.0);
         window_->lyricsArea().showState(tr("Looking for the lyrics of {} ...", {track.title}));
@@ -175,7 +178,8 @@ void WindowSession::showFollowed() {
     }
     if (found && !found->isTimed()) {
         shownFound_ = nullptr;
-        window_->setHeader(track.title, track.artist(), sourceText(*found) + ", no timing", 0.0);
+        const std::string looking = tracker.isLooking() ? ", " + tr("still looking") : "";
+        window_->setHeader(track.title, track.artist(), sourceText(*found) + ", no timing" + looking, 0.0);
         window_->lyricsArea().showState(plainText(tracker.plainLines()));
         return;
     }

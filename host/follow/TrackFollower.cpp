@@ -65,7 +65,17 @@ void TrackFollower::catchUp() {
     chain_.cancel();
     looking_ = followed != nullptr;
     progress_.clear();
-    if (followed) chain_.lookUp(track_, [this, before](lyrics::LyricsLookup lookup) { took(std::move(lookup), before); });
+    if (!followed) return;
+    chain_.lookUp(
+        track_, [this, before](lyrics::LyricsLookup lookup) { took(std::move(lookup), before); },
+        [this](lyrics::FoundLyrics found) { tookForNow(std::move(found)); });
+}
+
+void TrackFollower::tookForNow(lyrics::FoundLyrics found) {
+    lookup_.found = std::move(found);
+    show(lookup_.found);
+    news_ = true;
+    if (answered_) answered_();
 }
 
 void TrackFollower::took(lyrics::LyricsLookup lookup, const Before& before) {
@@ -92,10 +102,10 @@ LyricsStatus TrackFollower::status() const {
     using Kind = LyricsStatus::Kind;
     if (!model_.isConnected()) return {Kind::busGone};
     if (!model_.player()) return {Kind::noPlayer};
-    if (looking_) return {Kind::looking, "", {}, progress_};
+    if (looking_ && !lookup_.found) return {Kind::looking, "", {}, progress_};
     if (const auto& found = lookup_.found) {
         if (found->instrumental) return {Kind::instrumental, found->source};
-        if (!found->isTimed()) return {Kind::plain, found->source};
+        if (!found->isTimed()) return {Kind::plain, found->source, {}, "", looking_};
         // The zero tuple alone: not a line with a word in it.
         const bool wordless = shown_ && shown_->lyrics().noSpaceTuples().size() <= 1;
         return {wordless ? Kind::instrumental : Kind::timed, found->source};

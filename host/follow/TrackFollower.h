@@ -48,7 +48,8 @@ public:
     bool hasNews() const { return news_; }
     // Whether catchUp will ask the sources (the track or its details changed).
     bool needsLookup() const { return lookupDue_; }
-    // Whether the sources are being asked: the track is known, its lyrics not yet.
+    // Whether the sources are being asked: the track is known, its lyrics not yet, or only
+    // untimed ones shown until the later sources answer.
     bool isLooking() const { return looking_; }
     // Whether the followed player has stopped: then no lyrics show, whatever it still tells of
     // its last track.
@@ -115,6 +116,7 @@ private:
         std::string origin;
     };
     void took(lyrics::LyricsLookup lookup, const Before& before);
+    void tookForNow(lyrics::FoundLyrics found);
     void askForCandidates();
     bool showCandidate(int step, std::string& message);
     std::string shownText() const;

@@ -14,7 +14,7 @@ struct LyricsStatus {
         looking,       // the sources are asked; `detail` is the lyrics site's progress, if any
         timed,         // timed lyrics are shown, from `source`
         instrumental,  // the track has no words: `source` says so, or its timed lyrics hold none
-        plain,         // lyrics without timing from `source`, shown whole
+        plain,         // lyrics without timing from `source`, shown whole; see `stillLooking`
         none,          // no lyrics, for the reason `why`
     };
     enum class Why {
@@ -27,6 +27,8 @@ struct LyricsStatus {
     std::string source;
     Why why = Why::nothingFound;
     std::string detail;
+    // Plain lyrics shown while later sources are asked, which may give timed ones in their place.
+    bool stillLooking = false;
 
     bool operator==(const LyricsStatus&) const = default;
 };

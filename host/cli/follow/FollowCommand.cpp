@@ -76,7 +76,8 @@ std::string statusText(const LyricsStatus& status) {
     case Kind::looking: return status.detail.empty() ? tr("searching") : status.detail;
     case Kind::timed: return "";
     case Kind::instrumental: return tr("instrumental: no words in the lyrics ({})", {status.source});
-    case Kind::plain: return tr("lyrics without timing ({})", {status.source});
+    case Kind::plain:
+        return tr("lyrics without timing ({})", {status.source}) + (status.stillLooking ? ", " + tr("still looking") : "");
     case Kind::none: break;
     }
     if (status.why == Why::siteUnreachable) return tr("no lyrics: the lyrics site is unreachable");
@@ -110,7 +111,8 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
     if (const auto& found = follower.found()) {
         const std::string state = found->instrumental ? tr("instrumental")
                                   : found->isTimed()    ? tr("offset {}", {signedSeconds(follower.offset())})
-                                                        : tr("no timing");
+                                  : follower.isLooking() ? tr("no timing") + ", " + tr("still looking")
+                                                         : tr("no timing");
         text += "  [" + found->source + ", " + state + "]";
     }
     text += "  " + (message.empty() ? tr("h: keys") : message);

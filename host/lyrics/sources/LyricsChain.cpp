@@ -118,21 +118,26 @@ struct LyricsChain::Pending {
     LyricsLookup lookup;
     size_t next = 0;
     Answer answer;
+    Meanwhile meanwhile;
     std::optional<FoundLyrics> held;  // the first untimed lyrics, given unless timed ones come
 };
 
-void LyricsChain::lookUp(const TrackInfo& track, Answer answer) { start(track, false, std::move(answer)); }
+void LyricsChain::lookUp(const TrackInfo& track, Answer answer, Meanwhile meanwhile) {
+    start(track, false, std::move(answer), std::move(meanwhile));
+}
 
-void LyricsChain::lookUpCandidates(const TrackInfo& track, Answer answer) { start(track, true, std::move(answer)); }
+void LyricsChain::lookUpCandidates(const TrackInfo& track, Answer answer) {
+    start(track, true, std::move(answer), nullptr);
+}
 
 void LyricsChain::forget(const TrackInfo& track) {
     for (const auto& source : sources_) source->forget(track);
 }
 
-void LyricsChain::start(const TrackInfo& track, bool forCandidates, Answer answer) {
+void LyricsChain::start(const TrackInfo& track, bool forCandidates, Answer answer, Meanwhile meanwhile) {
     cancel();
     if (chosen_) useStandard(*std::exchange(chosen_, std::nullopt));
-    pending_ = std::make_shared<Pending>(Pending{track, {}, 0, std::move(answer), std::nullopt});
+    pending_ = std::make_shared<Pending>(Pending{track, {}, 0, std::move(answer), std::move(meanwhile), std::nullopt});
     pending_->lookup.forCandidates = forCandidates;
     askFrom(pending_);
 }
@@ -159,12 +164,22 @@ void LyricsChain::askFrom(std::shared_ptr<Pending> pending) {
 void LyricsChain::heard(const std::shared_ptr<Pending>& pending, std::optional<FoundLyrics> found) {
     if (pending->lookup.forCandidates) return askFrom(pending);
     if (found && !found->isFinal()) {
-        if (!pending->held) pending->held = std::move(found);
+        if (!pending->held) hold(*pending, std::move(*found));
+        // The owner told of them may have cancelled the lookup, or started another.
+        if (pending != pending_) return;
         return askFrom(pending);
     }
     pending->lookup.found = std::move(found);
     if (pending->lookup.found) return finish(pending);
     askFrom(pending);
+}
+
+void LyricsChain::hold(Pending& pending, FoundLyrics found) {
+    pending.held = std::move(found);
+    if (!pending.meanwhile) return;
+    FoundLyrics shown = *pending.held;
+    if (savedOffsets_) SavedOffset::take(shown, *savedOffsets_, pending.track);
+    pending.meanwhile(std::move(shown));
 }
 
 void LyricsChain::finish(std::shared_ptr<Pending> pending) {

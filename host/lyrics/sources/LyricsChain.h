@@ -20,11 +20,14 @@ namespace quillo::lyrics {
 // lyrics: the player's own text, an LRC file beside the track, the track's tags, the cache, the
 // open lyrics database (LRCLIB), the lyrics site (Mercury). The first timed lyrics win; the
 // first plain ones are given when none come, also after a source's word that the track is
-// instrumental, which ends the asking. The sources at hand answer at once; the site answers
-// later, from the run loop, and a lookup can be cancelled meanwhile. Main thread only.
+// instrumental, which ends the asking; an owner that shows them meanwhile is told them as they
+// come. The sources at hand answer at once; the site answers later, from the run loop, and a
+// lookup can be cancelled meanwhile. Main thread only.
 class LyricsChain {
 public:
     using Answer = std::function<void(LyricsLookup lookup)>;
+    // Told the first untimed lyrics while the later sources are asked, to show until the answer.
+    using Meanwhile = std::function<void(FoundLyrics found)>;
 
     struct Settings {
         std::filesystem::path cacheDirectory = LyricsCache::standardDirectory();
@@ -55,8 +58,9 @@ public:
 
     // Asks the sources for the track's lyrics, with the offset a user saved for them, first
     // cancelling the lookup under way. `answer` is told once: at once when a source at hand
-    // decides, else from the run loop.
-    void lookUp(const TrackInfo& track, Answer answer);
+    // decides, else from the run loop. `meanwhile`, when given, is told the first untimed lyrics
+    // as soon as a source gives them (the answer may still bring timed ones, or keep these).
+    void lookUp(const TrackInfo& track, Answer answer, Meanwhile meanwhile = nullptr);
     // Asks only the sources that search a site, in order, for their candidates for the track;
     // the lookup told has them all, in that order, and nothing found (see forCandidates).
     // Cancels the lookup under way, as lookUp does.
@@ -70,9 +74,10 @@ public:
 
 private:
     struct Pending;
-    void start(const TrackInfo& track, bool forCandidates, Answer answer);
+    void start(const TrackInfo& track, bool forCandidates, Answer answer, Meanwhile meanwhile);
     void askFrom(std::shared_ptr<Pending> pending);
     void heard(const std::shared_ptr<Pending>& pending, std::optional<FoundLyrics> found);
+    void hold(Pending& pending, FoundLyrics found);
     void finish(std::shared_ptr<Pending> pending);
 
     void useStandard(const std::vector<std::string>& names);

@@ -87,5 +87,23 @@ TEST_F(FollowLrclibTest, AnInstrumentalIsToldAsSuch) {
     EXPECT_TRUE(fs::exists(cached("Ada Stone - Interlude for Strings.instrumental"))) << "kept as such";
 }
 
+// The player's untimed text shows, marked, while the database is still asked (a 503 asked again
+// a second later); its synced lyrics then take its place.
+TEST_F(FollowLrclibTest, ThePlayersPlainTextShowsUntilTheDatabasesTimedLyricsCome) {
+    json fields = metadata("fault-overloaded-once", "Ann Meanwhile", 60000000, "/1")[1];
+    fields["xesam:asText"] = typed("s", "Just the words\nof a song\n");
+    auto player = ScriptedPlayer::start("scripted", playerState("Paused", 500000, typed("a{sv}", fields)));
+    ASSERT_TRUE(player);
+    auto follower = follow();
+    auto row = follower->rowWhere([](const json& each) { return each["source"] != ""; });
+    ASSERT_TRUE(row) << follower->errors();
+    EXPECT_EQ((*row)["source"], "player");
+    EXPECT_EQ((*row)["text"], "");
+    EXPECT_THAT(follower->errors(), HasSubstr("lyrics without timing (player), still looking"));
+    row = follower->rowWhere([](const json& each) { return each["source"] == "lrclib"; });
+    ASSERT_TRUE(row) << follower->errors();
+    EXPECT_EQ((*row)["text"], "After the storm, line 1");
+}
+
 }  // namespace
 }  // namespace quillo::player::testing

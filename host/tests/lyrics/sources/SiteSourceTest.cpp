@@ -5,6 +5,7 @@
 #include "TrackFiles.h"
 #include "lyrics/sources/LyricsChain.h"
 #include "lyrics/sources/SiteSource.h"
+#include "platform/net/RunLoop.h"
 #include "platform/settings/UserDefaults.h"
 #include "trv/TRVLyrics.h"
 
@@ -13,11 +14,13 @@
 
 namespace {
 
+using quillo::lyrics::FoundLyrics;
 using quillo::lyrics::LyricsCache;
 using quillo::lyrics::LyricsChain;
 using quillo::lyrics::LyricsLookup;
 using quillo::lyrics::SiteSource;
 using quillo::lyrics::TrackInfo;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using SiteAnswer = LyricsLookup::SiteAnswer;
 
@@ -240,6 +243,64 @@ TEST_F(LrclibSource, PlainLyricsWaitForTimedOnesAfterThemAndAnInstrumentalEndsTh
         EXPECT_EQ(again.found->isTimed(), c.timed);
         EXPECT_EQ(again.found->instrumental, c.instrumental);
     }
+}
+
+// Untimed lyrics reach the owner as soon as a source gives them, while a slow source after them
+// is still asked; its answer then brings its timed lyrics in their place, or keeps them.
+TEST_F(LrclibSource, PlainLyricsAreToldAtOnceAndGiveWayOnlyToTimedOnes) {
+    const std::string plain = "Just the words\nof a song\n";
+    const struct {
+        const char* title;
+        std::chrono::seconds timeout;
+        const char* source;  // of the answer
+        bool timed;
+    } cases[] = {
+        // A 503 asked again after its Retry-After of a second, then synced lyrics.
+        {"fault-overloaded-once", std::chrono::seconds(10), "lrclib", true},
+        // No answer within the lookup's time.
+        {"fault-slow", std::chrono::seconds(1), "player", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TrackInfo asked = track(c.title, "Plain First", 60);
+        asked.asText = plain;
+        LyricsChain chain({"player", "lrclib"}, {.cacheDirectory = folder.path(), .siteTimeout = c.timeout});
+        std::optional<FoundLyrics> meanwhile;
+        std::optional<LyricsLookup> answer;
+        chain.lookUp(
+            asked, [&answer](LyricsLookup lookup) { answer = std::move(lookup); },
+            [&meanwhile](FoundLyrics found) { meanwhile = std::move(found); });
+        ASSERT_TRUE(meanwhile.has_value()) << "told at once";
+        EXPECT_EQ(meanwhile->source, "player");
+        EXPECT_FALSE(meanwhile->isTimed());
+        EXPECT_EQ(meanwhile->text.text, plain);
+        EXPECT_FALSE(answer.has_value());
+        EXPECT_TRUE(chain.busy()) << "the database is still asked";
+
+        platform::RunLoop::current()->runUntil([&answer] { return answer.has_value(); },
+                                               std::chrono::steady_clock::now() + std::chrono::minutes(1));
+        ASSERT_TRUE(answer.has_value());
+        ASSERT_TRUE(answer->found.has_value());
+        EXPECT_EQ(answer->found->source, c.source);
+        EXPECT_EQ(answer->found->isTimed(), c.timed);
+    }
+}
+
+// A new track while the untimed lyrics show: the lookup under way ends there, its later sources
+// never asked, and only the new one answers.
+TEST_F(LrclibSource, ALookupStartedMeanwhileEndsTheOneThatToldIt) {
+    site().resetCounts();
+    TrackInfo first = track("fault-slow", "Plain First", 60);
+    first.asText = "Just the words\n";
+    const TrackInfo next = track("Northbound Train", "Ada Stone", 215);
+    LyricsChain chain({"player", "lrclib"}, {.cacheDirectory = folder.path()});
+    std::vector<std::string> answers;
+    const auto told = [&answers](LyricsLookup lookup) { answers.push_back(lookup.found ? lookup.found->source : ""); };
+    chain.lookUp(first, told, [&](FoundLyrics) { chain.lookUp(next, told); });
+    platform::RunLoop::current()->runUntil([&answers] { return !answers.empty(); },
+                                           std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_THAT(answers, ElementsAre("lrclib"));
+    for (const auto& target : site().requests()) EXPECT_THAT(target, testing::Not(HasSubstr("fault-slow")));
 }
 
 TEST_F(LrclibSource, AMissIsRememberedForADay) {
