@@ -39,7 +39,9 @@ void openDisplay() {
     static const bool walksEnd = (::testing::AddGlobalTestEnvironment(new WalksEnd), true);
     (void)walksEnd;
     static const bool opened = gtk_init_check();
-    ASSERT_TRUE(opened) << "no display: run the test under xvfb-run";
+    if (opened) return;
+    ADD_FAILURE() << "no display: run the test on a virtual display (support/own-display.sh, xvfb-run)";
+    std::exit(1);  // what follows would ask GTK for a display it has not got
 }
 
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -7,16 +7,40 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <set>
 
 namespace quillo::desktop::testing {
+namespace {
+
+// The connections of X11Windows: a window of theirs may go between the tree's query and the
+// questions asked of it, which is no fault (Xlib's own handler would end the test program).
+std::set<Display*>& watching() {
+    static std::set<Display*> displays;
+    return displays;
+}
+
+XErrorHandler previousHandler = nullptr;
+
+int passOverGoneWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && watching().count(display) > 0) return 0;
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
+}  // namespace
 
 X11Windows::X11Windows() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    static const bool handled = (previousHandler = XSetErrorHandler(passOverGoneWindows), true);
+    (void)handled;
+    watching().insert(display_);
     // Told of windows made, mapped, unmapped, resized and gone.
-    if (display_) XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
 }
 
 X11Windows::~X11Windows() {
-    if (display_) XCloseDisplay(display_);
+    if (!display_) return;
+    XCloseDisplay(display_);
+    watching().erase(display_);
 }
 
 std::string X11Windows::property(unsigned long window, const char* name, const char* type) const {
@@ -66,6 +90,7 @@ std::vector<X11Windows::Window> X11Windows::of(pid_t pid) const {
 
 bool X11Windows::waitUntil(pid_t pid, const std::function<bool(const std::vector<Window>&)>& holds,
                            std::chrono::seconds limit) const {
+    if (!display_) return false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!holds(of(pid))) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
