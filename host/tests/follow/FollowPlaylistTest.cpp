@@ -56,10 +56,11 @@ protected:
         ASSERT_TRUE(playlist_) << "ffmpeg could not make the sample audio";
     }
     void TearDown() override { bus_.reset(); }
-    // mpv on the playlist, its first track paused just before its fifth line.
+    // mpv on the playlist, its first track paused just before its fifth line. Started there: a
+    // seek sent once it is on the bus may come before its file is open, and mpv drops it.
     std::optional<MpvPlayer> pausedBeforeTheFifthLine() {
-        auto mpv = MpvPlayer::startPlaylist(playlist_->files(), {"--pause"});
-        EXPECT_TRUE(mpv && mpv->waitOnTheBus() && playerctl("mpv", {"position", "4.7"}));
+        auto mpv = MpvPlayer::startPlaylist(playlist_->files(), {"--pause", "--start=4.7"});
+        EXPECT_TRUE(mpv && mpv->waitOnTheBus());
         return mpv;
     }
     // The view in a terminal of colours, as people run it.
