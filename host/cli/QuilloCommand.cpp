@@ -53,7 +53,7 @@ std::vector<std::string> argumentsOf(const CLI::App& program, int argc, char** a
 }
 
 int runProgram(int argc, char** argv, MakeCommand* make) {
-    CLI::App program{N_("quillo: the command-line host of the Mercury and Vista plug-ins"), "quillo"};
+    CLI::App program{N_("quillo: the lyrics of the song a player plays, in time, in a window, a terminal or a status bar"), "quillo"};
     HelpFormatter::use(program);
     program.require_subcommand(1, 1);
     GlobalOptions globalOptions;
