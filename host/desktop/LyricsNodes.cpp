@@ -82,11 +82,13 @@ void LyricsNodes::appendWipe(GtkSnapshot* snapshot, const Scene& scene, const Ly
                              double seconds, const std::vector<LyricsPainter::Rectangle>& clips) {
     if (!unsung_) {  // the band unsung and sung, drawn once for the line
         const auto bounds = scene.painter.currentBounds(scene.lyrics, frame, scene.band);
-        for (const auto& [node, sung] : {std::pair{&unsung_, LyricsPainter::Sung::nothing}, {&sung_, LyricsPainter::Sung::everything}}) {
-            *node = drawn(*bounds, [&](cairo_t* cr) {
+        const auto band = [&](LyricsPainter::Sung sung) {
+            return drawn(*bounds, [&](cairo_t* cr) {
                 scene.painter.paintCurrent(cr, scene.style, scene.lyrics, frame, 0.0, scene.band, sung);
             });
-        }
+        };
+        unsung_ = band(LyricsPainter::Sung::nothing);
+        sung_ = band(LyricsPainter::Sung::everything);
     }
     gtk_snapshot_append_node(snapshot, unsung_);
     for (const LyricsPainter::Rectangle& clip : clips) {
