@@ -28,6 +28,9 @@ void MprisHandOver::taken(const std::string& uri, Done done) {
     // An earlier song still waited: this one took its place.
     if (done_) finish(tr("another song was handed over"));
     waitingFor_ = uri;
+    told_ = false;
+    const player::MprisPlayer* player = model_.player();
+    stoppedBefore_ = player && player->status() == player::PlaybackStatus::stopped;
     done_ = std::move(done);
     timeoutId_ = g_timeout_add_seconds(startSeconds, late, this);
     noticed();
@@ -37,7 +40,27 @@ void MprisHandOver::noticed() {
     if (!done_) return;
     const player::MprisPlayer* player = model_.player();
     if (!player) return finish(tr("the player went away"));
-    if (player->track().url == waitingFor_ && player->status() == player::PlaybackStatus::playing) finish(std::nullopt);
+    if (const auto refused = refusal(*player)) return finish(refused);
+    if (plays(*player)) finish(std::nullopt);
+}
+
+// Why the player cannot play the address any more, once it has told it as its track.
+std::optional<std::string> MprisHandOver::refusal(const player::MprisPlayer& player) {
+    const bool told = player.track().url == waitingFor_;
+    if (!told) {
+        if (told_) return tr("the player moved on without playing it");
+        return std::nullopt;
+    }
+    told_ = true;
+    if (player.status() == player::PlaybackStatus::stopped && !stoppedBefore_)
+        return tr("the player stopped without playing it");
+    return std::nullopt;
+}
+
+bool MprisHandOver::plays(const player::MprisPlayer& player) const {
+    const player::PlayerTrack& track = player.track();
+    const bool opened = track.length || !track.hasFileNameForTitle();
+    return track.url == waitingFor_ && opened && player.status() == player::PlaybackStatus::playing;
 }
 
 void MprisHandOver::finish(const std::optional<std::string>& refused) {

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace quillo::player {
+class MprisPlayer;
 class PlayerModel;
 }
 
@@ -30,8 +31,9 @@ public:
 };
 
 // The player that the model follows, when there is one. Its taking the address is not
-// enough: the song counts as handed over once the player plays that address, which it is
-// given a few seconds to do.
+// enough: the song counts as handed over once the player plays that address, opened (mpv tells
+// the address first, with the last track's status, and opens it after), which it is given a few
+// seconds to do. A player that stops or moves on once it told the address could not play it.
 class MprisHandOver : public PlayerHandOver {
 public:
     // The model must outlive this object; noticed() is called after each change of the model.
@@ -48,10 +50,14 @@ public:
 private:
     void taken(const std::string& uri, Done done);
     void finish(const std::optional<std::string>& refused);
+    std::optional<std::string> refusal(const player::MprisPlayer& player);
+    bool plays(const player::MprisPlayer& player) const;
     static int late(void* self);
 
     player::PlayerModel& model_;
     std::string waitingFor_;  // the address asked for, until the player plays it or is late
+    bool told_ = false;           // the player has told the address as its track
+    bool stoppedBefore_ = false;  // stopped when it took the address, so a stop says nothing
     Done done_;
     unsigned timeoutId_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the model's late answer

@@ -582,6 +582,7 @@ TEST_F(FollowWindowTest, AChartSongIsPlayingOnlyOnceThePlayerPlaysItsAddress) {
         {"play", playing, ""},
         {"refuse", "Cannot play 晚风 (", "scripted could not open it: cannot open"},
         {"accept", "Cannot play 晚风 (", "did not start it within 4 s"},
+        {"fail", "Cannot play 晚风 (", "without playing it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.openUri);

@@ -13,8 +13,10 @@ JSON command a line from standard input and prints "ok" after each:
       stores the properties; with "emit", sends PropertiesChanged with them
   {"invalidate": ["Metadata"]}   sends PropertiesChanged naming them as invalidated only
   {"seeked": 1500000}            moves Position there (microseconds) and sends Seeked
-  {"openUri": "accept" | "refuse" | "play"}  how to answer OpenUri from now on ("play": take it
-      and announce it playing, as xesam:url of the Metadata)
+  {"openUri": "accept" | "refuse" | "play" | "fail"}  how to answer OpenUri from now on, "play"
+      and "fail" as mpv does: the address first told alone (its file name for a title) with the
+      status unchanged, then 0.3 s later "play" tells its tags and length, "fail" tells Stopped
+      and no track
   {"failGetAll": 2}              answers the next 2 GetAll calls with an error
   {"alsoName": "NAME2"}          owns org.mpris.MediaPlayer2.NAME2 too, on the same connection
   {"release": true}              gives the name up (the player leaves the bus)
@@ -104,11 +106,25 @@ class ScriptedPlayer(dbus.service.Object):
     def OpenUri(self, uri):
         if self.open_uri == "refuse":
             raise dbus.exceptions.DBusException("cannot open " + uri, name="org.mpris.MediaPlayer2.Error.Refused")
-        if self.open_uri == "play":
-            changed = {"Metadata": dbus.Dictionary({"xesam:url": dbus.String(uri)}, signature="sv"),
-                       "PlaybackStatus": dbus.String("Playing")}
-            self.properties.update(changed)
-            self.PropertiesChanged(PLAYER, dbus.Dictionary(changed, signature="sv"), dbus.Array([], signature="s"))
+        if self.open_uri in ("play", "fail"):
+            self.tell({"Metadata": metadata(uri, {"xesam:title": dbus.String(uri.rsplit("/", 1)[-1])})})
+            GLib.timeout_add(300, self.opened if self.open_uri == "play" else self.failed, uri)
+
+    def opened(self, uri):
+        tags = {"xesam:title": dbus.String("Opened"), "mpris:length": dbus.Int64(60000000)}
+        self.tell({"Metadata": metadata(uri, tags), "PlaybackStatus": dbus.String("Playing")})
+
+    def failed(self, uri):
+        self.tell({"PlaybackStatus": dbus.String("Stopped")})
+        self.tell({"Metadata": dbus.Dictionary({"mpris:trackid": dbus.ObjectPath("/noplaylist")}, signature="sv")})
+
+    def tell(self, changed):
+        self.properties.update(changed)
+        self.PropertiesChanged(PLAYER, dbus.Dictionary(changed, signature="sv"), dbus.Array([], signature="s"))
+
+
+def metadata(uri, tags):
+    return dbus.Dictionary({"xesam:url": dbus.String(uri), **tags}, signature="sv")
 
 
 def flood(player, seconds):
