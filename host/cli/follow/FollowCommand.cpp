@@ -109,10 +109,10 @@ std::string header(const follow::TrackFollower& follower, const std::string& mes
     std::string text = track.title.empty() ? tr("(no title)") : track.title;
     if (!track.artist().empty()) text += " \u2014 " + track.artist();
     if (const auto& found = follower.found()) {
-        const std::string state = found->instrumental ? tr("instrumental")
-                                  : found->isTimed()    ? tr("offset {}", {signedSeconds(follower.offset())})
-                                  : follower.isLooking() ? tr("no timing") + ", " + tr("still looking")
-                                                         : tr("no timing");
+        const std::string state = found->instrumental             ? tr("instrumental")
+                                  : found->isTimed()              ? tr("offset {}", {signedSeconds(follower.offset())})
+                                  : follower.status().stillLooking ? tr("no timing") + ", " + tr("still looking")
+                                                                   : tr("no timing");
         text += "  [" + found->source + ", " + state + "]";
     }
     text += "  " + (message.empty() ? tr("h: keys") : message);
@@ -254,9 +254,11 @@ HelpText::Footer footer() {
         "\" / \"). --json prints instead {\"title\", \"artist\", \"source\", \"status\", \"time\", \"text\",\n"
         "\"instrumental\", \"lines\", \"words\"}: status playing, paused, stopped or none (no player), time the player's position in seconds when it was printed, lines each line\n"
         "begun together and words the timed words of the line ({\"text\", \"begin\", \"end\"}, in seconds\n"
-        "on the lyrics' clock; none for a line without). --json=waybar prints what waybar's custom module\n"
-        "reads (\"return-type\": \"json\"): {\"text\", \"tooltip\", \"class\", \"alt\"}, the tooltip the title,\n"
-        "artist and source, class and alt the status. --format FORMAT prints FORMAT with the fields\n"
+        "on the lyrics' clock; none for a line without), and \"looking\": true while lyrics without timing\n"
+        "are shown and later sources are still asked for timed ones. --json=waybar prints what waybar's\n"
+        "custom module reads (\"return-type\": \"json\"): {\"text\", \"tooltip\", \"class\", \"alt\"}, the\n"
+        "tooltip the title, artist and source (and that it is still looking), class and alt the status\n"
+        "(class [STATUS, \"looking\"] while still looking). --format FORMAT prints FORMAT with the fields\n"
         "{title}, {artist}, {text} (the line), {source} and {status} put in, {{ and }} for braces, as\n"
         "waybar writes its formats. A row is printed when a line begins or anything else it shows\n"
         "changes, a new track's once its tags came (mpv-mpris tells its file name a moment before); the\n"

@@ -17,15 +17,18 @@ std::string jsonRow(const LineState& state) {
     for (const auto& word : line ? line->words : std::vector<WordTiming::Sung>{}) {
         words.push_back({{"text", word.text}, {"begin", JsonOutput::seconds(word.begin)}, {"end", JsonOutput::seconds(word.end)}});
     }
-    return dumped({{"title", state.title},
-                   {"artist", state.artist},
-                   {"source", state.source},
-                   {"status", LineState::word(state.playback)},
-                   {"time", JsonOutput::seconds(state.position)},
-                   {"text", state.text()},
-                   {"instrumental", state.instrumental},
-                   {"lines", line ? line->lines : std::vector<std::string>{}},
-                   {"words", std::move(words)}});
+    nlohmann::ordered_json row = {{"title", state.title},
+                                  {"artist", state.artist},
+                                  {"source", state.source},
+                                  {"status", LineState::word(state.playback)},
+                                  {"time", JsonOutput::seconds(state.position)},
+                                  {"text", state.text()},
+                                  {"instrumental", state.instrumental},
+                                  {"lines", line ? line->lines : std::vector<std::string>{}},
+                                  {"words", std::move(words)}};
+    // Only while it is so: the rows of users who read the fields above keep their shape.
+    if (state.looking) row["looking"] = true;
+    return dumped(row);
 }
 
 // What the bar shows on hovering: the track, and where its lyrics came from.
@@ -33,12 +36,20 @@ std::string tooltipOf(const LineState& state) {
     std::string tooltip = state.title;
     if (!state.artist.empty()) tooltip += (tooltip.empty() ? "" : " \u2014 ") + state.artist;
     if (!state.source.empty()) tooltip += (tooltip.empty() ? "" : "\n") + ("lyrics: " + state.source);
+    if (state.looking) tooltip += ", without timing; still looking for timed lyrics";
     return tooltip;
+}
+
+// waybar takes a list of classes as well as one: "looking" joins the status only while it is so.
+nlohmann::ordered_json classOf(const LineState& state) {
+    const std::string_view playback = LineState::word(state.playback);
+    if (!state.looking) return playback;
+    return nlohmann::ordered_json::array({playback, "looking"});
 }
 
 std::string waybarRow(const LineState& state) {
     const std::string_view playback = LineState::word(state.playback);
-    return dumped({{"text", state.text()}, {"tooltip", tooltipOf(state)}, {"class", playback}, {"alt", playback}});
+    return dumped({{"text", state.text()}, {"tooltip", tooltipOf(state)}, {"class", classOf(state)}, {"alt", playback}});
 }
 
 }  // namespace
@@ -69,7 +80,7 @@ std::string LinePrinter::identity(const LineState& state, const std::string& row
     if (shape_ != Shape::json) return key + row;
     // The JSON row tells the time it is printed at: the rest of it says whether it is due.
     return key + state.title + '\n' + state.artist + '\n' + state.source + '\n' +
-           std::string(LineState::word(state.playback)) + '\n' + state.text();
+           std::string(LineState::word(state.playback)) + '\n' + state.text() + (state.looking ? "\nlooking" : "");
 }
 
 }  // namespace quillo::cli

@@ -14,7 +14,8 @@ class LinePrinter {
 public:
     enum class Shape {
         text,    // the line's text
-        json,    // {"title", "artist", "source", "status", "time", "text", "lines", "words"}
+        json,    // {"title", "artist", "source", "status", "time", "text", "instrumental", "lines", "words"},
+                 // and "looking" while untimed lyrics stand in for timed ones still asked for
         waybar,  // {"text", "tooltip", "class", "alt"}, as waybar's custom module reads it
         format,  // a --format template
     };

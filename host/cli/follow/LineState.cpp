@@ -44,7 +44,9 @@ LineState LineState::of(const follow::TrackFollower& follower, std::chrono::stea
     state.source = found ? found->source : "";
     state.playback = playbackOf(follower.player());
     state.position = follower.position(now);
-    state.instrumental = follower.status().kind == LyricsStatus::Kind::instrumental;
+    const LyricsStatus status = follower.status();
+    state.instrumental = status.kind == LyricsStatus::Kind::instrumental;
+    state.looking = status.stillLooking;
     if (state.playback != Playback::stopped) {
         if (auto line = follower.lineAt(state.position)) state.line = shown(std::move(*line));
     }

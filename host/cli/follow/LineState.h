@@ -28,6 +28,8 @@ struct LineState {
     std::optional<LyricsView::Line> line;
     double position = 0;  // the player's, in seconds
     bool instrumental = false;  // the track has no words: the text says "instrumental"
+    // Lyrics without timing shown for now, while later sources are asked for timed ones.
+    bool looking = false;
 
     static LineState of(const follow::TrackFollower& follower, std::chrono::steady_clock::time_point now);
 
