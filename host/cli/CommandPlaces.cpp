@@ -11,7 +11,7 @@ namespace {
 constexpr CommandPlaces::Place places[] = {
     {"lrc", N_("Parse LRC lyrics files and print their timed lines"), ""},
     {"plugins", N_("List the plug-in bundles found, in the user's language"), "quillo-plugins"},
-    {"find", N_("Find LRC lyrics for a song on the lyrics site (Mercury)"), "quillo-plugins"},
+    {"find", N_("Find a song's lyrics in LRCLIB or on the lyrics site (Mercury)"), "quillo-plugins"},
     {"follow", N_("Show the lyrics of what the music player plays, in time"), "quillo-follow"},
     {"charts", N_("Read the top-song charts of four regions (Vista)"), "quillo-plugins"},
     {"url", N_("Find the playable address of a chart song (Vista)"), "quillo-plugins"},

@@ -131,7 +131,7 @@ int DemoCommand::runWindow() const {
 }
 
 bool DemoCommand::lyricsRoad() {
-    return finderRoad("Mercury", {
+    return finderRoad("mercury", "Mercury", {
         {"晚风", "林远舟", "the song itself and three similar versions"},
         {"旧城", "陈默", "only a similar song"},
         {"无人知晓的歌", "佚名", "a song the site does not have"},
@@ -139,7 +139,7 @@ bool DemoCommand::lyricsRoad() {
 }
 
 bool DemoCommand::lrclibRoad() {
-    return finderRoad("LRCLIB", {
+    return finderRoad("lrclib", "LRCLIB", {
         {"River Road (Live)", "Mara Lin", "synced lyrics, found as \"River Road\""},
         {"Paper Letters", "June Hale", "plain lyrics only"},
         {"Interlude for Strings", "Ada Stone", "an instrumental: the found text is empty"},
@@ -147,7 +147,7 @@ bool DemoCommand::lrclibRoad() {
     });
 }
 
-bool DemoCommand::finderRoad(const char* bundle, std::initializer_list<DemoSong> songs) {
+bool DemoCommand::finderRoad(const char* source, const char* bundle, std::initializer_list<DemoSong> songs) {
     auto lookup = opened<FinderLookup>(bundle);
     if (!lookup) return false;
     bool complete = true;
@@ -159,7 +159,7 @@ bool DemoCommand::finderRoad(const char* bundle, std::initializer_list<DemoSong>
             complete = false;
             continue;
         }
-        FindReport::printText(result, song.title, song.artist, std::cout);
+        FindReport::printText(result, source, song.title, song.artist, std::cout);
     }
     return complete;
 }

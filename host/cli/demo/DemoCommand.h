@@ -39,8 +39,9 @@ private:
         const char* artist;
         const char* what;
     };
-    // Each song looked up through the finder bundle and printed as `quillo find` prints it.
-    static bool finderRoad(const char* bundle, std::initializer_list<DemoSong> songs);
+    // Each song looked up through the finder bundle of the lyrics source and printed as `quillo
+    // find` prints it.
+    static bool finderRoad(const char* source, const char* bundle, std::initializer_list<DemoSong> songs);
     // Vista: the four region charts, then every chart song's artist photo, saved into a new
     // folder that the demo names.
     static bool chartRoad(RecommenderLookup& lookup);

@@ -244,7 +244,7 @@ int FindCommand::report(const FinderLookup::Answer& result, const std::string& a
     if (json_) {
         JsonOutput::print(FindReport::json(result, answeredBy), std::cout);
     } else {
-        FindReport::printText(result, title_, artist_, std::cout);
+        FindReport::printText(result, answeredBy, title_, artist_, std::cout);
     }
     if (saveOption_->count() == 0) return 0;
     const auto pick = pickOption_->count() > 0 ? std::optional(pick_) : std::nullopt;

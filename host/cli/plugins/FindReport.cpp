@@ -13,11 +13,14 @@
 namespace quillo::cli {
 namespace {
 
-void printFound(const std::optional<std::string>& lyricsText, const std::string& song, std::ostream& out) {
+// The song, then the source of the lyrics found as follow's header names it: "晚风 - 林远舟 [lrclib]".
+void printFound(const std::optional<std::string>& lyricsText, const std::string& searched, const std::string& source,
+                std::ostream& out) {
     if (!lyricsText) {
-        out << "No lyrics found for " << song << ".\n";
+        out << "No lyrics found for " << searched << ".\n";
         return;
     }
+    const std::string song = searched + " [" + source + "]";
     if (lyricsText->empty()) {
         out << "Lyrics for " << song << ": instrumental, no words.\n";
         return;
@@ -58,9 +61,9 @@ void printCandidates(const TRVSongList& candidates, std::ostream& out) {
 
 }  // namespace
 
-void FindReport::printText(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
-                           std::ostream& out) {
-    printFound(result.lyricsText, artist.empty() ? title : title + " - " + artist, out);
+void FindReport::printText(const FinderLookup::Answer& result, const std::string& source, const std::string& title,
+                           const std::string& artist, std::ostream& out) {
+    printFound(result.lyricsText, artist.empty() ? title : title + " - " + artist, source, out);
     out << "\n";
     printCandidates(result.candidates, out);
 }

@@ -12,10 +12,11 @@ namespace quillo::cli {
 // What `quillo find` and `quillo demo` print of a lookup that was answered.
 class FindReport {
 public:
-    // The lyrics found as timed lines (or a line saying none were), then one entry per
-    // candidate: title, artist, download address, the state in words and line count.
-    static void printText(const FinderLookup::Answer& result, const std::string& title, const std::string& artist,
-                          std::ostream& out);
+    // The lyrics found as timed lines under a line naming the song and the source that found
+    // them (or a line saying none were), then one entry per candidate: title, artist, download
+    // address, the state in words and line count. source: as for json.
+    static void printText(const FinderLookup::Answer& result, const std::string& source, const std::string& title,
+                          const std::string& artist, std::ostream& out);
 
     // {"found": text or null, "candidates": [{"name", "artist", "url", "state", "stateKey",
     // "stateReason", "lines"}]}, the lines being each candidate's `tuples` field.

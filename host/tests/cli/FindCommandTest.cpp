@@ -33,7 +33,7 @@ TEST_F(FindCommand, PrintsTheLyricsFoundThenTheCandidates) {
     const QuilloProgram run = find({"一万次日落", "陈默"});
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, StartsWith("Lyrics for 一万次日落 - 陈默:\n"
+    EXPECT_THAT(run.out, StartsWith("Lyrics for 一万次日落 - 陈默 [mercury]:\n"
                                     "[00:00.00] 一万次日落 - 陈默\n"
                                     "[00:03.00]  \n"
                                     "[00:09.60] 我在天台上数着云\n"));
@@ -172,7 +172,7 @@ TEST_F(FindCommand, DemoRunsTheLyricsRoadAndKeepsTheSiteSettingsOfTheFile) {
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("=== Mercury: 晚风 - 林远舟"));
-    EXPECT_THAT(run.out, HasSubstr("Lyrics for 晚风 - 林远舟:\n[00:00.00] 晚风 - 林远舟\n"));
+    EXPECT_THAT(run.out, HasSubstr("Lyrics for 晚风 - 林远舟 [mercury]:\n[00:00.00] 晚风 - 林远舟\n"));
     EXPECT_THAT(run.out, HasSubstr("Candidates (4):"));
     EXPECT_THAT(run.out, HasSubstr("No lyrics found for 旧城 - 陈默.\n\nCandidates (1):\n  1. 旧城南 - 陈默 & 白露\n"));
     EXPECT_THAT(run.out, HasSubstr("No lyrics found for 无人知晓的歌 - 佚名.\n\nNo candidates.\n"));
@@ -234,6 +234,31 @@ TEST_F(FindBothFinders, AsksLrclibThenTheLyricsSite) {
     }
 }
 
+// The line above the lyrics names the source that answered, as follow's header does.
+TEST_F(FindBothFinders, TheLyricsAreHeadedByTheSourceThatAnswered) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* heading;
+    } cases[] = {
+        {{"Northbound Train", "Ada Stone"}, "Lyrics for Northbound Train - Ada Stone [lrclib]:\n[00:05.00] Steel"},
+        {{"Paper Letters", "June Hale"}, "Lyrics for Paper Letters - June Hale [lrclib], without timing:\nI wrote"},
+        {{"Interlude for Strings", "Ada Stone"}, "Lyrics for Interlude for Strings - Ada Stone [lrclib]: instrumental, no words.\n"},
+        {{"一万次日落", "陈默"}, "Lyrics for 一万次日落 - 陈默 [mercury]:\n"},
+        // LRCLIB's plain lyrics waited, and the site's timed ones were taken.
+        {{"--duration", "120", "晚风", "林远舟"}, "Lyrics for 晚风 - 林远舟 [mercury]:\n"},
+        {{"无人知晓的歌", "佚名"}, "No lyrics found for 无人知晓的歌 - 佚名.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::vector<std::string> arguments = {"--set", "MercuryURLBase=" + site().lyricsBase(), "--set",
+                                              "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const QuilloProgram run = QuilloProgram::run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(run.out, StartsWith(c.heading));
+    }
+}
+
 TEST_F(FindBothFinders, AsksTheFindersOfTheSettingInItsOrder) {
     const struct {
         const char* sources;
@@ -263,7 +288,7 @@ TEST_F(FindBothFinders, ATitleAloneIsSearchedByTheFindersThatTakeOne) {
                                                   "LrclibURLBase=" + site().lrclibBase(), "--lang", "en", "find",
                                                   "Northbound Train"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, StartsWith("Lyrics for Northbound Train:\n"));
+    EXPECT_THAT(run.out, StartsWith("Lyrics for Northbound Train [lrclib]:\n"));
     EXPECT_THAT(run.err, HasSubstr("Mercury searches a title only with its artist; it was not asked"));
     EXPECT_THAT(run.err, HasSubstr("searching LRCLIB for Northbound Train ..."));
     EXPECT_EQ(site().requestCount("/asp/s_music.asp"), 0u);
@@ -282,5 +307,5 @@ TEST_F(FindBothFinders, PrintsPlainLyricsWholeAndAnInstrumentalAsSuch) {
     EXPECT_THAT(plain.out, HasSubstr("without timing:\nI wrote you paper letters\nFolded in the rain\n"));
     const QuilloProgram instrumental = run("Interlude for Strings", "Ada Stone");
     EXPECT_EQ(instrumental.exitCode, 0) << instrumental.err;
-    EXPECT_THAT(instrumental.out, HasSubstr("Interlude for Strings - Ada Stone: instrumental, no words."));
+    EXPECT_THAT(instrumental.out, HasSubstr("Interlude for Strings - Ada Stone [lrclib]: instrumental, no words."));
 }

@@ -73,7 +73,7 @@ TEST_F(FindSave, KeepsTheLyricsFoundInTheCacheOrAFile) {
         arguments.insert(arguments.end(), {"一万次日落", "陈默"});
         const QuilloProgram run = find(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_THAT(run.out, testing::StartsWith("Lyrics for 一万次日落 - 陈默:\n")) << "the answer is shown as ever";
+        EXPECT_THAT(run.out, testing::StartsWith("Lyrics for 一万次日落 - 陈默 [mercury]:\n")) << "the answer is shown as ever";
         EXPECT_THAT(run.err, HasSubstr("saved the lyrics to " + c.file.string()));
         EXPECT_EQ(contentsOf(c.file), found) << c.file;
     }
