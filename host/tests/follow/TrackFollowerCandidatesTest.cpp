@@ -1,4 +1,5 @@
 // n, p and r as the follower takes them, with a scripted player and the sample site's lyrics.
+#include "CaughtUp.h"
 #include "PrivateSessionBus.h"
 #include "SampleAudio.h"
 #include "ScriptedPlayer.h"
@@ -19,7 +20,6 @@
 namespace quillo::player::testing {
 namespace {
 
-using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -48,16 +48,7 @@ protected:
         SharedSiteTest::TearDown();
     }
 
-    // Runs the loop until `done` holds, the follower caught up each time (ten seconds at most).
-    bool until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        const auto caughtUp = [&] {
-            follower_->catchUp();
-            return done();
-        };
-        while (!caughtUp() && loop_->runUntil([&] { return follower_->hasNews(); }, deadline)) {}
-        return caughtUp();
-    }
+    bool until(const std::function<bool()>& done) { return runCaughtUpUntil(*loop_, *follower_, done); }
     bool shows(const std::string& source, const std::string& text) {
         return until([&] {
             const auto& found = follower_->found();
