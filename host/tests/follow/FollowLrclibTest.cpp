@@ -1,11 +1,9 @@
 // `quillo follow --line --json` with every source, against the sample site's stand-in of the open
 // lyrics database: a track only it knows, with real mpv; an instrumental and plain lyrics.
 #include "FollowLines.h"
+#include "FollowSiteTest.h"
 #include "MpvPlayer.h"
-#include "PrivateSessionBus.h"
-#include "SampleAudio.h"
 #include "ScriptedPlayer.h"
-#include "SharedSiteTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,20 +19,8 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-class FollowLrclibTest : public SharedSiteTest {
+class FollowLrclibTest : public FollowSiteTest {
 protected:
-    void SetUp() override {
-        SharedSiteTest::SetUp();
-        if (HasFatalFailure()) return;
-        std::string error;
-        bus_ = PrivateSessionBus::start(error);
-        ASSERT_TRUE(bus_) << error;
-        ::setenv("XDG_CACHE_HOME", (audio_.folder() / "cache").c_str(), 1);
-    }
-    void TearDown() override {
-        bus_.reset();
-        SharedSiteTest::TearDown();
-    }
     std::optional<FollowLines> follow(const std::vector<std::string>& shape = {"--json"},
                                       const std::string& errors = "errors") {
         auto child = FollowLines::start({"--set", "LrclibURLBase=" + site().lrclibBase(), "--set",
@@ -43,10 +29,7 @@ protected:
         EXPECT_TRUE(child);
         return child;
     }
-    fs::path cached(const std::string& name) const { return audio_.folder() / "cache" / "quillo" / "lyrics" / name; }
-
-    std::unique_ptr<PrivateSessionBus> bus_;
-    SampleAudio audio_;
+    fs::path cached(const std::string& name) const { return cache_ / "quillo" / "lyrics" / name; }
 };
 
 std::string contents(const fs::path& path) {

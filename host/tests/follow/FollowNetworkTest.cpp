@@ -2,14 +2,11 @@
 // ours that links them only once a track's lyrics must come from a site, and no image codec or
 // HTML reader.
 #include "FollowLines.h"
-#include "PrivateSessionBus.h"
-#include "SampleAudio.h"
+#include "FollowSiteTest.h"
 #include "ScriptedPlayer.h"
-#include "SharedSiteTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -45,20 +42,12 @@ const char* const unneededAtHand[] = {"libquillo-net.so", "libcurl.so", "libssl.
 
 // `quillo follow --line --json` against a scripted player on a bus of the test's own, whose first
 // track has an .lrc file beside it; the sites are the sample site's on loopback.
-class FollowNetworkTest : public SharedSiteTest {
+class FollowNetworkTest : public FollowSiteTest {
 protected:
     void SetUp() override {
-        SharedSiteTest::SetUp();
+        FollowSiteTest::SetUp();
         if (HasFatalFailure()) return;
-        std::string error;
-        bus_ = PrivateSessionBus::start(error);
-        ASSERT_TRUE(bus_) << error;
         std::ofstream(audio_.folder() / "song.lrc") << lrcSaying("from the file");
-        ::setenv("XDG_CACHE_HOME", (audio_.folder() / "cache").c_str(), 1);
-    }
-    void TearDown() override {
-        bus_.reset();
-        SharedSiteTest::TearDown();
     }
 
     json localTrack() const {
@@ -66,9 +55,6 @@ protected:
         fields["xesam:url"] = typed("s", fileUri(audio_.folder() / "song.ogg"));
         return typed("a{sv}", fields);
     }
-
-    std::unique_ptr<PrivateSessionBus> bus_;
-    SampleAudio audio_;
 };
 
 TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkNorImagesAndASiteLookupLoadsTheNetwork) {

@@ -1,16 +1,13 @@
 #include "ChildProcess.h"
 #include "FollowLines.h"
+#include "FollowSiteTest.h"
 #include "MpvPlayer.h"
-#include "PrivateSessionBus.h"
-#include "SampleAudio.h"
 #include "ScriptedPlayer.h"
-#include "SharedSiteTest.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -45,17 +42,8 @@ std::string contents(const fs::path& path) {
 
 // `quillo follow`'s view in a terminal of 200 columns, against real mpv on a bus of the test's
 // own, keys typed into the terminal; the lyrics site is the sample site on loopback.
-class FollowViewTest : public SharedSiteTest {
+class FollowViewTest : public FollowSiteTest {
 protected:
-    void SetUp() override {
-        SharedSiteTest::SetUp();
-        if (HasFatalFailure()) return;
-        std::string error;
-        bus_ = PrivateSessionBus::start(error);
-        ASSERT_TRUE(bus_) << error;
-        cache_ = audio_.folder() / "cache";
-        ::setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
-    }
     std::optional<ChildProcess> view() {
         auto child = ChildProcess::start({QUILLO_EXECUTABLE, "--no-greetings", "--set",
                                           "MercuryURLBase=" + site().lyricsBase(), "--set",
@@ -64,15 +52,6 @@ protected:
         EXPECT_TRUE(child);
         return child;
     }
-
-    void TearDown() override {
-        bus_.reset();
-        SharedSiteTest::TearDown();
-    }
-
-    std::unique_ptr<PrivateSessionBus> bus_;
-    SampleAudio audio_;
-    fs::path cache_;
 };
 
 TEST_F(FollowViewTest, ANudgeThenSaveWritesTheOffsetIntoTheFileInItsEncoding) {
