@@ -24,9 +24,9 @@ struct LyricsStatus {
     };
 
     Kind kind = Kind::none;
-    std::string source;
+    std::string source{};
     Why why = Why::nothingFound;
-    std::string detail;
+    std::string detail{};
     // Plain lyrics shown while later sources are asked, which may give timed ones in their place.
     bool stillLooking = false;
 

@@ -9,7 +9,7 @@
 namespace quillo::desktop {
 namespace {
 
-// What the keys and buttons of a window asked for, in order: "nudge -0.1", "save", "candidate 1".
+// What the keys and buttons of a window asked for, in order: "nudge -0.1", "save", "candidate 1", "reload".
 class WindowActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -17,7 +17,8 @@ protected:
         window_ = std::make_unique<LyricsWindow>(LyricsWindow::Options{});
         window_->setKeys({[this](double seconds) { asked_.push_back("nudge " + std::to_string(seconds).substr(0, 4)); },
                           [this] { asked_.push_back("save"); },
-                          [this](int step) { asked_.push_back("candidate " + std::to_string(step)); }});
+                          [this](int step) { asked_.push_back("candidate " + std::to_string(step)); },
+                          [this] { asked_.push_back("reload"); }});
     }
 
     // The header's buttons, in their order.
@@ -56,6 +57,7 @@ TEST_F(WindowActionsTest, EachKeyActivatesItsAction) {
         {GDK_KEY_S,           none,             true,  "save"},
         {GDK_KEY_n,           none,             true,  "candidate 1"},
         {GDK_KEY_p,           none,             true,  "candidate -1"},
+        {GDK_KEY_r,           none,             true,  "reload"},
         {GDK_KEY_s,           GDK_CONTROL_MASK, false, nullptr},
         {GDK_KEY_q,           none,             false, nullptr},
     };
