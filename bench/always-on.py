@@ -83,6 +83,11 @@ class Program:
                     return int(line.split()[1])
         return 0
 
+    def shared_objects(self):
+        """The shared libraries mapped into the process, each once."""
+        with open("/proc/%d/maps" % self.pid) as maps:
+            return {os.path.basename(line.split()[-1]) for line in maps if ".so" in line.split()[-1]}
+
 
 def drain(fd):
     def read():
@@ -215,6 +220,7 @@ def memory_over_track_changes(session, changes):
     time.sleep(2)
     program = Program("follow --line", line.pid)
     start = program.rss_kib()
+    libraries = len(program.shared_objects())
     reference = Program("playerctl --follow", follower.pid).rss_kib()
     for _ in range(changes):
         session.playerctl("next")
@@ -223,7 +229,7 @@ def memory_over_track_changes(session, changes):
     end = program.rss_kib()
     for child in (follower, line, mpv):
         session.stop(child)
-    return start, end, reference
+    return start, end, reference, libraries
 
 
 def main():
@@ -249,9 +255,9 @@ def main():
                 print("  %-20s playing %6.2f CPU-s/min %7.2f wake-ups/s   paused %6.2f CPU-s/min %7.2f wake-ups/s"
                       % (name, *playing[name], *paused[name]))
             sys.stdout.flush()
-        start, end, reference = memory_over_track_changes(session, 150)
-        print("\nfollow --line RSS: %.1f MiB after start, %.1f MiB after 150 track changes; playerctl --follow %.1f MiB"
-              % (start / 1024, end / 1024, reference / 1024))
+        start, end, reference, libraries = memory_over_track_changes(session, 150)
+        print("\nfollow --line RSS: %.1f MiB after start (%d shared libraries mapped), %.1f MiB after 150 track changes;"
+              " playerctl --follow %.1f MiB" % (start / 1024, libraries, end / 1024, reference / 1024))
     finally:
         session.close()
         shutil.rmtree(work, ignore_errors=True)

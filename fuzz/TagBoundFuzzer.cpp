@@ -1,8 +1,8 @@
 // Bytes taken as an audio file whose tags the bound looks at before TagLib may: when it lets a
 // file with an ID3v2 tag through, the lyrics TagLib then makes of that tag stay within the bound.
 #include "FuzzCheck.h"
-#include "lyrics/sources/TagBound.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagBound.h"
+#include "lyrics/sources/tags/TagLyrics.h"
 
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>

@@ -3,7 +3,7 @@
 // a known origin, and the parser takes it or leaves it without harm.
 #include "FuzzCheck.h"
 #include "lyrics/LrcText.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagLyrics.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tbytevectorstream.h>

@@ -4,7 +4,7 @@
 #include "lyrics/LrcText.h"
 #include "lyrics/sources/FileURL.h"
 #include "lyrics/sources/RegularFile.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagLyrics.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tfilestream.h>

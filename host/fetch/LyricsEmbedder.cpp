@@ -5,8 +5,8 @@
 #include "fetch/TagPrint.h"
 #include "fetch/TagWriter.h"
 #include "lyrics/LrcText.h"
-#include "lyrics/sources/TagBound.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagBound.h"
+#include "lyrics/sources/tags/TagLyrics.h"
 #include "platform/text/UTF8.h"
 
 #include <taglib/fileref.h>

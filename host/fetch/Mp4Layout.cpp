@@ -1,6 +1,6 @@
 #include "fetch/Mp4Layout.h"
 
-#include "lyrics/sources/TagBound.h"
+#include "lyrics/sources/tags/TagBound.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "fetch/OggPackets.h"
 
-#include "lyrics/sources/TagBound.h"
+#include "lyrics/sources/tags/TagBound.h"
 
 #include <array>
 #include <string_view>

@@ -3,14 +3,8 @@
 #include "lyrics/sources/FileURL.h"
 #include "lyrics/LrcText.h"
 #include "lyrics/sources/RegularFile.h"
-#include "lyrics/sources/TagBound.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "platform/part/SharedPart.h"
 #include "platform/text/UTF8.h"
-
-#include <taglib/fileref.h>
-#include <taglib/tfilestream.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -52,14 +46,9 @@ const TagSource::Reading& TagSource::readingOf(int descriptor) {
     const auto known = std::find_if(readings_.begin(), readings_.end(),
                                     [&](const Reading& kept) { return isSameFile(kept.file, reading.file); });
     if (known != readings_.end()) return *known;
-    // TagLib reads from a descriptor of the file already checked, never from the path again;
-    // its stream closes the copy.
-    TagLib::FileStream stream(::dup(descriptor), true);
-    if (stream.isOpen()) reading.refusal = TagBound::refusal(stream);
-    if (stream.isOpen() && !reading.refusal) {
-        TagLib::FileRef tags(&stream, false);
-        if (!tags.isNull()) reading.texts = TagLyrics::of(*tags.file());
-    }
+    // The tags part is loaded when a track's tags are first read: most lyrics come from elsewhere.
+    static auto* const read = platform::SharedPart::named("tags").function<decltype(quillo_tags_read)>("quillo_tags_read");
+    read(descriptor, &reading.tags);
     if (readings_.size() == keptReadings) readings_.pop_back();
     readings_.push_front(std::move(reading));
     return readings_.front();
@@ -74,11 +63,11 @@ std::optional<FoundLyrics> TagSource::lyricsFor(const TrackInfo& track, LyricsLo
         return std::nullopt;
     }
     const Reading& reading = readingOf(file.descriptor());
-    if (reading.refusal) {
-        lookup.note("skipped the tags of " + audio->string() + ": " + *reading.refusal);
+    if (reading.tags.refusal) {
+        lookup.note("skipped the tags of " + audio->string() + ": " + *reading.tags.refusal);
         return std::nullopt;
     }
-    return firstTimed(reading.texts, name(), *audio, lookup);
+    return firstTimed(reading.tags.texts, name(), *audio, lookup);
 }
 
 }  // namespace quillo::lyrics

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lyrics/sources/LyricsSource.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagReading.h"
 
 #include <sys/stat.h>
 
@@ -20,8 +20,7 @@ public:
 private:
     struct Reading {
         struct stat file;  // device, inode, size and times: the same file, unchanged
-        std::optional<std::string> refusal;
-        std::vector<TagLyrics::Text> texts;
+        TagReading tags;
     };
 
     const Reading& readingOf(int descriptor);

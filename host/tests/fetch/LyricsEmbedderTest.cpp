@@ -2,7 +2,7 @@
 #include "TrackFiles.h"
 #include "fetch/LibraryTrack.h"
 #include "fetch/LyricsEmbedder.h"
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagLyrics.h"
 
 #include <gtest/gtest.h>
 #include <taglib/fileref.h>

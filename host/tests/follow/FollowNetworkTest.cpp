@@ -1,6 +1,6 @@
-// What `quillo follow --line` maps into its memory: libcurl, the TLS libraries and the part of
-// ours that links them only once a track's lyrics must come from a site, and no image codec or
-// HTML reader.
+// What `quillo follow --line` maps into its memory: TagLib and the part of ours that links it
+// only once a track's lyrics must come from its tags; libcurl, the TLS libraries and the part
+// that links them only once they must come from a site; and no image codec or HTML reader.
 #include "FollowLines.h"
 #include "FollowSiteTest.h"
 #include "ScriptedPlayer.h"
@@ -38,7 +38,10 @@ std::string mapped(const std::set<std::string>& files, const std::string& librar
 }
 
 const char* const unneededAtHand[] = {"libquillo-net.so", "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so",
-                                      "libquillo-images.so", "libpng16.so", "libtiff.so", "libquillo-markup.so", "libxml2.so"};
+                                      "libquillo-images.so", "libpng16.so", "libtiff.so", "libquillo-markup.so", "libxml2.so",
+                                      "libquillo-tags.so", "libtag.so"};
+const char* const tagReading[] = {"libquillo-tags.so", "libtag.so"};
+const char* const network[] = {"libquillo-net.so", "libcurl.so"};
 
 // `quillo follow --line --json` against a scripted player on a bus of the test's own, whose first
 // track has an .lrc file beside it; the sites are the sample site's on loopback.
@@ -50,15 +53,17 @@ protected:
         std::ofstream(audio_.folder() / "song.lrc") << lrcSaying("from the file");
     }
 
-    json localTrack() const {
-        json fields = metadata("Song", "Ann", 60000000, "/song/1")[1];
-        fields["xesam:url"] = typed("s", fileUri(audio_.folder() / "song.ogg"));
+    json localTrack(const std::string& title, const std::string& id, const fs::path& file) const {
+        json fields = metadata(title, "Ann", 60000000, id)[1];
+        fields["xesam:url"] = typed("s", fileUri(file));
         return typed("a{sv}", fields);
     }
 };
 
-TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkNorImagesAndASiteLookupLoadsTheNetwork) {
-    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, localTrack()));
+TEST_F(FollowNetworkTest, EachLibraryIsLoadedByTheFirstLookupThatNeedsIt) {
+    const auto tagged = audio_.make("tagged.ogg", {"Tagged", "Ann", ""}, 1, lrcSaying("from the tags"));
+    ASSERT_TRUE(tagged);
+    auto player = ScriptedPlayer::start("scripted", playerState("Playing", 0, localTrack("Song", "/song/1", audio_.folder() / "song.ogg")));
     ASSERT_TRUE(player);
     auto follower = FollowLines::start({"--set", "MercuryURLBase=" + site().lyricsBase(), "--set",
                                         "LrclibURLBase=" + site().lrclibBase()},
@@ -71,14 +76,24 @@ TEST_F(FollowNetworkTest, LyricsBesideTheTrackLoadNoNetworkNorImagesAndASiteLook
     ASSERT_NE(mapped(atHand, "libquillo.so"), "") << "the maps of another process";
     for (const char* library : unneededAtHand) EXPECT_EQ(mapped(atHand, library), "") << library;
 
+    // Lyrics only in the track's tags: TagLib is loaded for them, and the network still is not.
+    ASSERT_TRUE(player->set({{"Metadata", localTrack("Tagged", "/song/2", *tagged)}}));
+    const auto inTags = follower->rowWhere([](const json& each) {
+        return each["title"] == "Tagged" && each["source"] == "tags" && each["text"] != "";
+    });
+    ASSERT_TRUE(inTags) << follower->errors();
+    const auto afterTags = mappedFiles(follower->process().pid());
+    for (const char* library : tagReading) EXPECT_NE(mapped(afterTags, library), "") << library;
+    for (const char* library : network) EXPECT_EQ(mapped(afterTags, library), "") << library;
+
     // Lyrics only the lyrics site has: the network is loaded for them, and works.
-    ASSERT_TRUE(player->set({{"Metadata", metadata("一万次日落", "陈默", 212000000, "/song/2")}}));
+    ASSERT_TRUE(player->set({{"Metadata", metadata("一万次日落", "陈默", 212000000, "/song/3")}}));
     const auto found = follower->rowWhere([](const json& each) {
         return each["title"] == "一万次日落" && each["source"] == "mercury" && each["text"] != "";
     });
     ASSERT_TRUE(found) << follower->errors();
     const auto afterLookup = mappedFiles(follower->process().pid());
-    for (const char* library : {"libquillo-net.so", "libcurl.so"}) EXPECT_NE(mapped(afterLookup, library), "") << library;
+    for (const char* library : network) EXPECT_NE(mapped(afterLookup, library), "") << library;
 }
 
 }  // namespace

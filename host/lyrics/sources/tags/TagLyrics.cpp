@@ -1,4 +1,4 @@
-#include "lyrics/sources/TagLyrics.h"
+#include "lyrics/sources/tags/TagLyrics.h"
 
 #include "platform/clock/ClockFormatter.h"
 

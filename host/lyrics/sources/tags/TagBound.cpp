@@ -1,4 +1,4 @@
-#include "lyrics/sources/TagBound.h"
+#include "lyrics/sources/tags/TagBound.h"
 
 #include <taglib/tiostream.h>
 #include <zlib.h>
