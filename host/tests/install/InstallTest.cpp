@@ -57,7 +57,8 @@ TEST(Install, LrcRunsWithoutTheOtherPartsAndTheRestSayWhatIsMissing) {
     const fs::path& prefix = tree.prefix();
     ASSERT_FALSE(prefix.empty());
     const fs::path parts = prefix / "lib/quillo";
-    for (const char* part : {"libquillo-net.so", "libquillo-fonts.so", "libquillo-images.so", "libquillo-markup.so", "libquillo.so.0",
+    for (const char* part : {"libquillo-net.so", "libquillo-fonts.so", "libquillo-images.so", "libquillo-markup.so",
+                             "libquillo-tags.so", "libquillo.so.0",
                              "quillo-plugins", "quillo-follow", "quillo-window", "quillo-demo"}) {
         EXPECT_TRUE(fs::remove(parts / part)) << part;
     }
