@@ -71,7 +71,8 @@ struct Font::Handles {
 };
 
 Font::Font(std::unique_ptr<Handles> handles, std::string family, float pointSize, float lineHeight)
-    : handles_(std::move(handles)), family_(std::move(family)), pointSize_(pointSize), lineHeight_(lineHeight) {}
+    : handles_(std::move(handles)), family_(std::move(family)), pointSize_(pointSize), lineHeight_(lineHeight),
+      widths_(rememberedWidths, rememberedBytes) {}
 
 Font::~Font() = default;
 
@@ -108,10 +109,9 @@ std::shared_ptr<const Font> Font::load(std::string_view description) {
 float Font::width(std::string_view text) const {
     const std::lock_guard lock(mutex_);
     if (text.size() > rememberedBytes) return shapedWidth(text);
-    if (const auto found = widths_.find(text); found != widths_.end()) return found->second;
-    if (widths_.size() >= rememberedWidths) widths_.clear();
+    if (const float* found = widths_.find(text)) return *found;
     const float width = shapedWidth(text);
-    widths_.emplace(text, width);
+    widths_.remember(text, width);
     return width;
 }
 

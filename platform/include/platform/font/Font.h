@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/font/WidthMemo.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace platform {
 
@@ -46,11 +46,7 @@ private:
     float lineHeight_;
     // FreeType faces are not safe to use from two threads at once; the widths share the lock.
     mutable std::mutex mutex_;
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    mutable std::unordered_map<std::string, float, TextHash, std::equal_to<>> widths_;
+    mutable WidthMemo widths_;
 };
 
 }  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/font/WidthMemo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::WidthMemo;
+
+std::string textNumber(size_t number) { return "line " + std::to_string(number); }
+
+TEST(WidthMemo, GivesBackEachWidthByItsExactText) {
+    WidthMemo memo(1 << 16, 64);
+    // Enough texts to grow the table several times; each keeps its own width.
+    for (size_t i = 0; i < 20000; ++i) memo.remember(textNumber(i), static_cast<float>(i) + 0.25f);
+    EXPECT_EQ(memo.size(), 20000u);
+    for (size_t i = 0; i < 20000; ++i) {
+        const float* width = memo.find(textNumber(i));
+        ASSERT_NE(width, nullptr) << i;
+        EXPECT_EQ(*width, static_cast<float>(i) + 0.25f) << i;
+    }
+    // Texts that share a prefix, a hash bucket or all but the case with kept ones.
+    for (const std::string text : {"line", "line 20000", "line 7 ", "LINE 7", ""}) {
+        EXPECT_EQ(memo.find(text), nullptr) << '"' << text << '"';
+    }
+}
+
+TEST(WidthMemo, TheEmptyTextAndTextsAlikeButForOneByteAreKeptApart) {
+    WidthMemo memo(16, 64);
+    memo.remember("", 0.0f);
+    memo.remember("ab", 2.0f);
+    memo.remember(std::string("a\0b", 3), 3.0f);
+    memo.remember("ab", 9.0f);  // already kept: the first width stays
+    ASSERT_NE(memo.find(""), nullptr);
+    EXPECT_EQ(*memo.find(""), 0.0f);
+    EXPECT_EQ(*memo.find("ab"), 2.0f);
+    EXPECT_EQ(*memo.find(std::string("a\0b", 3)), 3.0f);
+    EXPECT_EQ(memo.size(), 3u);
+}
+
+TEST(WidthMemo, StaysWithinItsBounds) {
+    WidthMemo memo(100, 8);
+    memo.remember("nine byte", 1.0f);
+    EXPECT_EQ(memo.find("nine byte"), nullptr) << "longer than the bound";
+    for (size_t i = 0; i < 100; ++i) memo.remember(std::to_string(i), 1.0f);
+    EXPECT_EQ(memo.size(), 100u);
+    memo.remember("full", 2.0f);  // a full memo starts again empty
+    EXPECT_EQ(memo.size(), 1u);
+    EXPECT_EQ(memo.find("5"), nullptr);
+    ASSERT_NE(memo.find("full"), nullptr);
+    EXPECT_EQ(*memo.find("full"), 2.0f);
+}
+
+}  // namespace
