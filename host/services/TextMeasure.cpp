@@ -14,4 +14,10 @@ TextSize textSize(std::string_view text, const std::string& font, const std::str
     return {extent.width, extent.height};
 }
 
+float textHeight(std::string_view text, const std::string& font, const std::string& ideographicFont) {
+    static auto* const measure = platform::SharedPart::named("fonts").function<decltype(quillo_fonts_measureHeight)>(
+        "quillo_fonts_measureHeight");
+    return measure(text, font, ideographicFont);
+}
+
 }  // namespace quillo

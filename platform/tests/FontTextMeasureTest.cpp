@@ -73,6 +73,26 @@ TEST(MeasureText, HeightIsTheTallestFontUsed) {
               Font::named("WenQuanYi Micro Hei 24")->lineHeight());
 }
 
+// The height alone is the height measureText gives, for every way a line uses the two fonts.
+TEST(MeasureText, HeightAloneIsTheMeasuredHeight) {
+    const struct {
+        const char* regular;
+        const char* ideographic;
+    } fontPairs[] = {
+        {"DejaVu Sans 24", "WenQuanYi Micro Hei 12"},
+        {"DejaVu Sans 12", "WenQuanYi Micro Hei 24"},
+        {"No Such Family 20", "WenQuanYi Micro Hei 30"},
+    };
+    for (const auto& fonts : fontPairs) {
+        for (const std::string line : {"", "Hello", "\u4E2D\u6587", "Hi \u4E2D", "\u4E2D Hi", " ", "\u3042\u308A", "\xE4\xB8",
+                                       "\u4E2D\xE4\xB8\u6587"}) {
+            EXPECT_EQ(platform::measureHeight(line, fonts.regular, fonts.ideographic),
+                      measureText(line, fonts.regular, fonts.ideographic).height)
+                << '"' << line << "\" in " << fonts.regular << ", " << fonts.ideographic;
+        }
+    }
+}
+
 TEST(MeasureText, EmptyTextHasNoWidthAndTheRegularFontsHeight) {
     const auto latin = Font::named("DejaVu Sans 30");
     ASSERT_TRUE(latin);

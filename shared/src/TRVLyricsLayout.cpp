@@ -106,7 +106,7 @@ float TRVLyrics::widestLine() const {
 
 float TRVLyrics::highestLine() const {
     return twiceGreatestOfBothKinds(allTuples(), [](const TRVLyricsTuple& tuple, const TRVLyricsFonts& fonts) {
-        return tuple.sizeIn(fonts).height;
+        return tuple.thicknessIn(fonts);
     });
 }
 

@@ -145,9 +145,11 @@ quillo::TextSize TRVLyricsTuple::sizeIn(const TRVLyricsFonts& fonts) const {
     return quillo::textSize(line(), fonts.font, fonts.ideographicFont);
 }
 
-float TRVLyricsTuple::thickness() const { return size().height; }
+float TRVLyricsTuple::thickness() const { return thicknessIn(TRVLyricsFonts::current()); }
 
-float TRVLyricsTuple::thicknessIn(const TRVLyricsFonts& fonts) const { return sizeIn(fonts).height; }
+float TRVLyricsTuple::thicknessIn(const TRVLyricsFonts& fonts) const {
+    return quillo::textHeight(line(), fonts.font, fonts.ideographicFont);
+}
 
 TRVLyricsTuple::Block::Block(std::shared_ptr<const std::string> source, std::string blank, size_t capacity)
     : source_(std::move(source)), blank_(std::move(blank)), blankIsBlank_(frontCutEnd(blank_) == blank_.size()),

@@ -1,5 +1,5 @@
 // Which lines the layout queries measure. This program is a host of its own: it supplies the
-// text-size service, counting each text it is asked for and measuring it as the host does.
+// text-size services, counting each text it is asked for and measuring it as the host does.
 #include "trv/TRVLyrics.h"
 
 #include "platform/font/TextMeasure.h"
@@ -16,6 +16,11 @@ namespace {
 std::mutex measuredMutex;
 std::vector<std::string> measured;
 
+void noteMeasured(std::string_view text) {
+    std::lock_guard lock(measuredMutex);
+    measured.emplace_back(text);
+}
+
 std::vector<std::string> takeMeasured() {
     std::lock_guard lock(measuredMutex);
     return std::exchange(measured, {});
@@ -26,12 +31,14 @@ std::vector<std::string> takeMeasured() {
 namespace quillo {
 
 TextSize textSize(std::string_view text, const std::string& font, const std::string& ideographicFont) {
-    {
-        std::lock_guard lock(measuredMutex);
-        measured.emplace_back(text);
-    }
+    noteMeasured(text);
     const platform::TextExtent extent = platform::measureText(text, font, ideographicFont);
     return {extent.width, extent.height};
+}
+
+float textHeight(std::string_view text, const std::string& font, const std::string& ideographicFont) {
+    noteMeasured(text);
+    return platform::measureHeight(text, font, ideographicFont);
 }
 
 }  // namespace quillo

@@ -28,37 +28,47 @@ const FontPair& fontsNamed(std::string_view font, std::string_view ideographicFo
     return *last;
 }
 
-void addRun(TextExtent& extent, const std::shared_ptr<const Font>& font, std::string_view run) {
-    if (font) {
-        extent.width += font->width(run);
-        extent.height = std::max(extent.height, font->lineHeight());
-    }
-}
-
-}  // namespace
-
-TextExtent measureText(std::string_view text, std::string_view font, std::string_view ideographicFont) {
-    const FontPair& fonts = fontsNamed(font, ideographicFont);
-    const std::shared_ptr<const Font>& regular = fonts.regular;
-    TextExtent extent;
-    // ASCII is one run in the regular font, as the walk below would find it.
+// Calls visit(font, run) for each run of the text: ASCII as one run in the regular font,
+// otherwise runs of CJK ideographs in the ideographic font and of everything else in the regular
+// one. An empty text is one empty run in the regular font.
+template <typename Visit>
+void forEachRun(std::string_view text, const FontPair& fonts, Visit visit) {
     if (isASCII(text)) {
-        addRun(extent, regular, text);
-        return extent;
+        visit(fonts.regular, text);
+        return;
     }
-    const std::shared_ptr<const Font>& ideographic = fonts.ideographic;
     size_t runBegin = 0;
     bool runIsIdeographic = false;
     forEachCodePoint(text, [&](char32_t c, size_t begin, size_t) {
         const bool ideograph = isCJKIdeograph(c);
         if (begin > runBegin && ideograph != runIsIdeographic) {
-            addRun(extent, runIsIdeographic ? ideographic : regular, text.substr(runBegin, begin - runBegin));
+            visit(runIsIdeographic ? fonts.ideographic : fonts.regular, text.substr(runBegin, begin - runBegin));
             runBegin = begin;
         }
         runIsIdeographic = ideograph;
     });
-    addRun(extent, runIsIdeographic ? ideographic : regular, text.substr(runBegin));
+    visit(runIsIdeographic ? fonts.ideographic : fonts.regular, text.substr(runBegin));
+}
+
+}  // namespace
+
+TextExtent measureText(std::string_view text, std::string_view font, std::string_view ideographicFont) {
+    TextExtent extent;
+    forEachRun(text, fontsNamed(font, ideographicFont), [&](const std::shared_ptr<const Font>& used, std::string_view run) {
+        if (used) {
+            extent.width += used->width(run);
+            extent.height = std::max(extent.height, used->lineHeight());
+        }
+    });
     return extent;
+}
+
+float measureHeight(std::string_view text, std::string_view font, std::string_view ideographicFont) {
+    float height = 0.0f;
+    forEachRun(text, fontsNamed(font, ideographicFont), [&](const std::shared_ptr<const Font>& used, std::string_view) {
+        if (used) height = std::max(height, used->lineHeight());
+    });
+    return height;
 }
 
 }  // namespace platform
@@ -66,4 +76,8 @@ TextExtent measureText(std::string_view text, std::string_view font, std::string
 extern "C" void quillo_fonts_measureText(std::string_view text, std::string_view font, std::string_view ideographicFont,
                                          platform::TextExtent* extent) {
     *extent = platform::measureText(text, font, ideographicFont);
+}
+
+extern "C" float quillo_fonts_measureHeight(std::string_view text, std::string_view font, std::string_view ideographicFont) {
+    return platform::measureHeight(text, font, ideographicFont);
 }

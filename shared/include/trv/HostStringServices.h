@@ -45,6 +45,10 @@ struct TextSize {
 };
 TextSize textSize(std::string_view text, const std::string& font, const std::string& ideographicFont);
 
+// The height of textSize, without setting the text: the layout queries that need only heights
+// leave the lines unshaped.
+float textHeight(std::string_view text, const std::string& font, const std::string& ideographicFont);
+
 // The normal form in which titles and artists are compared.
 std::string uniform(std::string_view text);
 

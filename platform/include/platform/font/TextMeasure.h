@@ -15,8 +15,12 @@ struct TextExtent {
 // regular font's for an empty text). A font that cannot be loaded measures as nothing.
 TextExtent measureText(std::string_view text, std::string_view font, std::string_view ideographicFont);
 
+// The height measureText gives, found without setting the text.
+float measureHeight(std::string_view text, std::string_view font, std::string_view ideographicFont);
+
 }  // namespace platform
 
 // measureText into *extent, for callers that load the fonts part on first use (platform::SharedPart).
 extern "C" void quillo_fonts_measureText(std::string_view text, std::string_view font, std::string_view ideographicFont,
                                          platform::TextExtent* extent);
+extern "C" float quillo_fonts_measureHeight(std::string_view text, std::string_view font, std::string_view ideographicFont);
