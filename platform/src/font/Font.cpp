@@ -2,6 +2,7 @@
 
 #include "platform/font/FontDescription.h"
 #include "platform/font/FontFile.h"
+#include "platform/font/GlyphMemo.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -56,8 +57,10 @@ struct Font::Handles {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
+    std::unique_ptr<GlyphMemo> glyphs;  // shapes with font's answers; holds font, so goes first
 
     ~Handles() {
+        glyphs.reset();
         if (font) {
             hb_font_destroy(font);
         }
@@ -100,6 +103,7 @@ std::shared_ptr<const Font> Font::load(std::string_view description) {
         return nullptr;
     }
     handles->font = hb_ft_font_create_referenced(handles->face);
+    handles->glyphs = std::make_unique<GlyphMemo>(handles->font);
     const FT_Face face = handles->face;
     const float lineHeight =
         static_cast<float>(face->ascender - face->descender) * wanted.size / static_cast<float>(face->units_per_EM);
@@ -123,7 +127,7 @@ float Font::shapedWidth(std::string_view text) const {
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf8(buffer, text.data() + begin, static_cast<int>(end - begin), 0, static_cast<int>(end - begin));
         hb_buffer_guess_segment_properties(buffer);
-        hb_shape(handles_->font, buffer, nullptr, 0);
+        hb_shape(handles_->glyphs->font(), buffer, nullptr, 0);
         unsigned int count = 0;
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
         for (unsigned int i = 0; i < count; ++i) {
