@@ -19,9 +19,10 @@ struct LibraryTrack {
     bool compilation = false;    // tagged as a compilation, or by "Various Artists"
     TagLyrics tagLyrics = TagLyrics::none;
 
-    // Reads the file's tags and length with TagLib; what the tags lack is taken from the name
-    // (see TrackNames; `root` is the folder walked). None, with the reason in `error`, when
-    // the file cannot be opened or TagLib reads no audio in it.
+    // Reads the file's tags and length with TagLib, in the fetch's tags part (FetchTagsPart);
+    // what the tags lack is taken from the name (see TrackNames; `root` is the folder walked).
+    // None, with the reason in `error`, when the file cannot be opened or TagLib reads no audio
+    // in it.
     static std::optional<LibraryTrack> read(const std::filesystem::path& file, const std::filesystem::path& root,
                                             std::string& error);
 };

@@ -1,6 +1,6 @@
 #include "fetch/LibraryWalk.h"
 
-#include <taglib/fileref.h>
+#include "fetch/FetchTagsPart.h"
 
 #include <sys/stat.h>
 
@@ -38,7 +38,7 @@ LibraryWalk::LibraryWalk(std::vector<std::filesystem::path> roots, Options optio
 bool LibraryWalk::isAudioFile(const std::filesystem::path& path) {
     static const std::set<std::string> extensions = [] {
         std::set<std::string> all;
-        for (const auto& extension : TagLib::FileRef::defaultFileExtensions()) all.insert(lowerAscii(extension.to8Bit()));
+        for (const auto& extension : FetchTagsPart::loaded().audioExtensions()) all.insert(lowerAscii(extension));
         return all;
     }();
     const std::string extension = path.extension().string();

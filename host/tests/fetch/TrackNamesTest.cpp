@@ -1,4 +1,4 @@
-#include "fetch/TrackNames.h"
+#include "fetch/tags/TrackNames.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // packages would leave it.
 #include "InstalledTree.h"
 #include "QuilloProgram.h"
+#include "SampleAudio.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -141,6 +142,39 @@ TEST(Install, WithoutTheWindowsProgramOnlyTheWindowIsMissing) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << ": " << run.err;
         EXPECT_THAT(run.out, HasSubstr(c.out)) << c.arguments[0];
         EXPECT_THAT(run.err, HasSubstr(c.err)) << c.arguments[0];
+    }
+}
+
+// The installed fetch reads a track's tags through the parts that hold TagLib; without them only
+// what reads tags fails, when it first does, saying which part is missing.
+TEST(Install, FetchReadsTagsThroughItsPartsAndSaysWhichIsMissing) {
+    const InstalledTree tree;
+    const fs::path& prefix = tree.prefix();
+    ASSERT_FALSE(prefix.empty());
+    quillo::player::testing::SampleAudio audio;
+    ASSERT_TRUE(audio.make("tagged.flac", {"Tagged", "Ann", ""}, 1, "[00:00.50]sung from the tags\n[00:01.00]more\n"));
+    const std::string folder = audio.folder().string();
+    const QuilloProgram read = runInstalled(prefix, {"fetch", "--dry-run", folder});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_THAT(read.out, HasSubstr("tagged.flac: its tags hold synced lyrics"));
+
+    const fs::path parts = prefix / "lib/quillo";
+    const struct {
+        const char* removed;
+        std::string message;
+    } missing[] = {
+        {"libquillo-tags.so", "quillo: cannot load " + (parts / "libquillo-fetch-tags.so").string() + ": libquillo-tags.so: "},
+        {"libquillo-fetch-tags.so", "quillo: cannot load " + (parts / "libquillo-fetch-tags.so").string() + ": "},
+    };
+    for (const auto& c : missing) {
+        const fs::path kept = prefix / c.removed;
+        fs::rename(parts / c.removed, kept);
+        const QuilloProgram help = runInstalled(prefix, {"fetch", "--help"});
+        EXPECT_EQ(help.exitCode, 0) << c.removed << ": " << help.err;
+        const QuilloProgram failed = runInstalled(prefix, {"fetch", "--dry-run", folder});
+        EXPECT_EQ(failed.exitCode, 1) << c.removed;
+        EXPECT_THAT(failed.err, HasSubstr(c.message)) << c.removed;
+        fs::rename(kept, parts / c.removed);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "fetch/OggPackets.h"
+#include "fetch/tags/OggPackets.h"
 
 #include "lyrics/sources/tags/TagBound.h"
 

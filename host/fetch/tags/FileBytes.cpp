@@ -1,4 +1,4 @@
-#include "fetch/FileBytes.h"
+#include "fetch/tags/FileBytes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "fetch/AudioPayload.h"
+#include "fetch/tags/AudioPayload.h"
 
-#include "fetch/FileBytes.h"
-#include "fetch/Mp4Layout.h"
-#include "fetch/OggPackets.h"
+#include "fetch/tags/FileBytes.h"
+#include "fetch/tags/Mp4Layout.h"
+#include "fetch/tags/OggPackets.h"
 
 #include <taglib/id3v2header.h>
 

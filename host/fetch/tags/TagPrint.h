@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fetch/AudioFormat.h"
+#include "fetch/tags/AudioFormat.h"
 
 #include <string>
 

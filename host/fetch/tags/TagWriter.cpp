@@ -1,4 +1,4 @@
-#include "fetch/TagWriter.h"
+#include "fetch/tags/TagWriter.h"
 
 #include "lyrics/LrcText.h"
 #include "trv/TRVLyrics.h"

@@ -1,4 +1,4 @@
-#include "fetch/TagPrint.h"
+#include "fetch/tags/TagPrint.h"
 
 #include <taglib/flacfile.h>
 #include <taglib/id3v2frame.h>

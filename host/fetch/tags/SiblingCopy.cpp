@@ -1,4 +1,4 @@
-#include "fetch/SiblingCopy.h"
+#include "fetch/tags/SiblingCopy.h"
 
 #include "platform/file/FileReplace.h"
 

@@ -1,4 +1,4 @@
-#include "fetch/Mp4Layout.h"
+#include "fetch/tags/Mp4Layout.h"
 
 #include "lyrics/sources/tags/TagBound.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fetch/FileBytes.h"
+#include "fetch/tags/FileBytes.h"
 
 #include <cstdint>
 #include <optional>
