@@ -39,13 +39,18 @@ bool BusRequests::call(const BusCall& call, Handler reply) {
     return true;
 }
 
-bool BusRequests::match(const std::string& rule, Handler signal) {
+BusRequests::Match BusRequests::match(const std::string& rule, Handler signal) {
     sd_bus_slot* slot = nullptr;
     if (sd_bus_add_match_async(bus_, &slot, rule.c_str(), &received,
                                &ignoreInstalled, this) < 0)
-        return false;
+        return nullptr;
     entries_.emplace(slot, Entry{std::move(signal), false});
-    return true;
+    return slot;
+}
+
+void BusRequests::unmatch(Match match) {
+    if (!match || !entries_.erase(match)) return;
+    sd_bus_slot_unref(match);  // which sends RemoveMatch
 }
 
 int BusRequests::received(sd_bus_message* message, void* userdata, sd_bus_error*) {
@@ -53,7 +58,8 @@ int BusRequests::received(sd_bus_message* message, void* userdata, sd_bus_error*
     auto found = self->entries_.find(sd_bus_get_current_slot(self->bus_));
     if (found == self->entries_.end()) return 0;
     if (!found->second.once) {
-        found->second.handler(message);  // map nodes stay put while the handler adds calls
+        const Handler handler = found->second.handler;  // the handler may unmatch itself
+        handler(message);
         return 0;
     }
     // A reply comes once: its slot goes (sd-bus holds it until this returns), then the handler runs.

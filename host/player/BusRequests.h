@@ -36,8 +36,13 @@ public:
     // made up by sd-bus when the time is up or the peer went (sd_bus_message_is_method_error).
     // False when it could not be sent (reply is then never called).
     bool call(const BusCall& call, Handler reply);
-    // Hands every signal that matches the match rule to `signal`, until destroyed.
-    bool match(const std::string& rule, Handler signal);
+    // A match rule handed on: null when it could not be asked for.
+    using Match = sd_bus_slot*;
+    // Hands every signal that matches the match rule to `signal`, until unmatched or destroyed.
+    Match match(const std::string& rule, Handler signal);
+    // Hands no more of its signals on, and tells the bus to send them no more. It may be called
+    // from the match's own handler; null is no match.
+    void unmatch(Match match);
 
 private:
     struct Entry {

@@ -5,6 +5,7 @@
 #include "player/BusVariant.h"
 #include "player/PlayerChoice.h"
 #include "player/PlayerName.h"
+#include "player/SenderMatches.h"
 #include "platform/net/RunLoop.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* ownerChangedRule =
     "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',interface='org.freedesktop.DBus',"
     "member='NameOwnerChanged',arg0namespace='org.mpris.MediaPlayer2'";
-constexpr const char* propertiesChangedRule =
-    "type='signal',path='/org/mpris/MediaPlayer2',interface='org.freedesktop.DBus.Properties',"
-    "member='PropertiesChanged',arg0='org.mpris.MediaPlayer2.Player'";
-constexpr const char* seekedRule =
-    "type='signal',path='/org/mpris/MediaPlayer2',interface='org.mpris.MediaPlayer2.Player',member='Seeked'";
 
 // Errors from a peer are shown to the user: bounded like any text a player sends.
 constexpr std::size_t maximumErrorBytes = 512;
@@ -36,6 +32,8 @@ PlayerChanges everything() { return {true, true, true, true, true}; }
 // A player whose properties could not be read is asked again, less often each time.
 constexpr auto firstRetry = std::chrono::seconds(1);
 constexpr auto longestRetry = std::chrono::seconds(30);
+// How long a player not followed that floods the bus goes unheard; its state is asked for after.
+constexpr auto floodPause = std::chrono::seconds(1);
 
 std::optional<PlayerModel::Clock::time_point> earliest(std::optional<PlayerModel::Clock::time_point> a,
                                                        std::optional<PlayerModel::Clock::time_point> b) {
@@ -67,7 +65,9 @@ std::unique_ptr<PlayerModel> PlayerModel::connect(std::shared_ptr<platform::RunL
 PlayerModel::PlayerModel(std::shared_ptr<platform::RunLoop> loop, PlayerModelOptions options,
                          std::shared_ptr<BusConnection> connection)
     : loop_(std::move(loop)), options_(std::move(options)), connection_(std::move(connection)),
-      requests_(std::make_unique<BusRequests>(connection_->bus())) {}
+      requests_(std::make_unique<BusRequests>(connection_->bus())),
+      matches_(std::make_unique<SenderMatches>(
+          *requests_, [this](sd_bus_message* m) { onPropertiesChanged(m); }, [this](sd_bus_message* m) { onSeeked(m); })) {}
 
 PlayerModel::~PlayerModel() {
     // Within a dispatch the loop still holds the connection; it does no more for this model.
@@ -77,8 +77,6 @@ PlayerModel::~PlayerModel() {
 bool PlayerModel::start() {
     // Signals first, so that no player that comes while the names are listed is missed.
     const bool watching = requests_->match(ownerChangedRule, [this](sd_bus_message* m) { onNameOwnerChanged(m); }) &&
-                          requests_->match(propertiesChangedRule, [this](sd_bus_message* m) { onPropertiesChanged(m); }) &&
-                          requests_->match(seekedRule, [this](sd_bus_message* m) { onSeeked(m); }) &&
                           requests_->call({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                            "ListNames", {}},
                                           [this](sd_bus_message* m) { onNames(m); });
@@ -159,6 +157,7 @@ bool PlayerModel::heldBack(const MprisPlayer& player, sd_bus_message* signal) {
     if (backlog_.hold(player.busName(), signal) == SignalBacklog::Outcome::overflow) {
         backlog_.asked(player.busName());
         readAll(player.busName());
+        if (&player != chosen_) matches_->mute(player.owner(), Clock::now() + floodPause);
     }
     return true;
 }
@@ -197,13 +196,20 @@ void PlayerModel::readSeeked(MprisPlayer& player, sd_bus_message* signal) {
 
 void PlayerModel::discover(const std::string& busName, const std::string& owner) {
     if (MprisPlayer* known = named(busName)) {
-        if (!owner.empty()) known->setOwner(owner);
-        return;
+        if (owner.empty() || !known->owner().empty()) return;
+        hear(*known, owner);
+        return readAll(busName);
     }
     players_.push_back(std::make_unique<MprisPlayer>(busName));
-    players_.back()->setOwner(owner);
+    if (owner.empty()) return askOwner(busName);
+    hear(*players_.back(), owner);
     readAll(busName);
-    if (owner.empty()) askOwner(busName);  // so that its signals count even while it does not answer
+}
+
+// Its signals are asked of the bus before its state: nothing it says in between is missed.
+void PlayerModel::hear(MprisPlayer& player, const std::string& owner) {
+    player.setOwner(owner);
+    matches_->listen(owner);
 }
 
 void PlayerModel::askOwner(const std::string& busName) {
@@ -211,10 +217,12 @@ void PlayerModel::askOwner(const std::string& busName) {
                     [this, busName](sd_bus_message* reply) {
                         MprisPlayer* player = named(busName);
                         const char* owner = nullptr;
-                        if (!player || !player->owner().empty() || sd_bus_message_is_method_error(reply, nullptr) ||
+                        if (!player || !player->owner().empty()) return;
+                        if (sd_bus_message_is_method_error(reply, nullptr) ||
                             sd_bus_message_read_basic(reply, SD_BUS_TYPE_STRING, &owner) <= 0)
-                            return;
-                        player->setOwner(text(owner));
+                            return retryRead(busName);  // whose answer tells its owner
+                        hear(*player, text(owner));
+                        readAll(busName);
                     });
 }
 
@@ -228,6 +236,7 @@ void PlayerModel::forget(const std::string& busName) {
     std::erase_if(players_, [&](const auto& player) { return player->busName() == busName; });
     std::erase_if(retries_, [&](const ReadRetry& retry) { return retry.busName == busName; });
     backlog_.forget(busName);
+    if (!owner.empty() && !ownedBy(owner)) matches_->forget(owner);
     // Its connection's other name, unheard of while it was a twin, is the player now.
     for (const auto& player : players_)
         if (!owner.empty() && player->owner() == owner) readAll(player->busName());
@@ -243,7 +252,11 @@ void PlayerModel::readAll(const std::string& busName) {
                         if (sd_bus_message_is_method_error(reply, nullptr)) return retryRead(busName);
                         if (!player->owner().empty() && player->owner() != sender) return;  // from one gone since
                         std::erase_if(retries_, [&](const ReadRetry& retry) { return retry.busName == busName; });
-                        player->setOwner(sender);
+                        // Told its owner only now: what it said before its signals were asked for is asked again.
+                        if (player->owner().empty()) {
+                            hear(*player, sender);
+                            readAll(busName);
+                        }
                         auto properties = PlayerProperties::readDictionary(reply);
                         if (!properties) return;
                         took(*player, player->apply(*properties, Clock::now(), ++order_));
@@ -275,14 +288,24 @@ void PlayerModel::choose() {
     if (next == chosen_) return;
     chosen_ = next;
     pending_ |= everything();
-    if (chosen_) readPosition(chosen_->busName());  // its last reading may be old
+    if (!chosen_) return;
+    // Unheard for flooding the bus: what it says is what the model follows now.
+    if (matches_->unmute(chosen_->owner())) readAll(chosen_->busName());
+    readPosition(chosen_->busName());  // its last reading may be old
 }
 
 void PlayerModel::afterDispatch() {
     noticeLostBus();
     readHeld();
-    connection_->setWakeUp(earliest(refreshPosition(), readAgain()));
+    hearAgain();
+    connection_->setWakeUp(earliest(earliest(refreshPosition(), readAgain()), matches_->nextUnmute()));
     tell();
+}
+
+void PlayerModel::hearAgain() {
+    for (const std::string& owner : matches_->unmuteDue(Clock::now()))
+        for (const auto& player : players_)
+            if (player->owner() == owner) readAll(player->busName());
 }
 
 std::optional<PlayerModel::Clock::time_point> PlayerModel::refreshPosition() {
@@ -321,6 +344,7 @@ void PlayerModel::noticeLostBus() {
     players_.clear();
     retries_.clear();
     backlog_.clear();
+    matches_->clear();
     pending_ |= everything();
 }
 
@@ -336,6 +360,10 @@ void PlayerModel::tell() {
 MprisPlayer* PlayerModel::named(const std::string& busName) {
     auto found = std::find_if(players_.begin(), players_.end(), [&](const auto& each) { return each->busName() == busName; });
     return found == players_.end() ? nullptr : found->get();
+}
+
+bool PlayerModel::ownedBy(const std::string& owner) const {
+    return std::any_of(players_.begin(), players_.end(), [&](const auto& each) { return each->owner() == owner; });
 }
 
 MprisPlayer* PlayerModel::signedBy(sd_bus_message* signal) {

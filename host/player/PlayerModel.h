@@ -21,6 +21,7 @@ namespace quillo::player {
 
 class BusConnection;
 class BusRequests;
+class SenderMatches;
 
 struct PlayerModelOptions {
     // The player to follow, matched as `playerctl -p` does ("mpv", "mpv.instance42"); empty: any.
@@ -87,6 +88,8 @@ private:
     void readProperties(MprisPlayer& player, sd_bus_message* signal);
     void readSeeked(MprisPlayer& player, sd_bus_message* signal);
     void discover(const std::string& busName, const std::string& owner);
+    void hear(MprisPlayer& player, const std::string& owner);
+    void hearAgain();
     void forget(const std::string& busName);
     void readAll(const std::string& busName);
     void askOwner(const std::string& busName);
@@ -100,12 +103,14 @@ private:
     void noticeLostBus();
     void tell();
     MprisPlayer* named(const std::string& busName);
+    bool ownedBy(const std::string& owner) const;
     MprisPlayer* signedBy(sd_bus_message* signal);
 
     std::shared_ptr<platform::RunLoop> loop_;
     PlayerModelOptions options_;
     std::shared_ptr<BusConnection> connection_;
     std::unique_ptr<BusRequests> requests_;  // goes before the connection
+    std::unique_ptr<SenderMatches> matches_;  // goes before the requests
     std::vector<std::unique_ptr<MprisPlayer>> players_;
     struct ReadRetry {
         std::string busName;
