@@ -16,7 +16,15 @@ void SiteReach::observe(const platform::URLLoader::Outcome& outcome) {
     }
     std::lock_guard lock(mutex_);
     failure_ = outcome.failure;
-    if (!failure_ && outcome.status >= 500) failure_ = "it answered HTTP " + std::to_string(outcome.status) + ", a server error";
+    if (!failure_) failure_ = unsoundStatus(outcome.status);
+}
+
+// A missing page is the site's "nothing"; any other refusal or server error is no answer at all.
+std::optional<std::string> SiteReach::unsoundStatus(long status) {
+    const std::string answered = "it answered HTTP " + std::to_string(status);
+    if (status >= 500) return answered + ", a server error";
+    if (status >= 400 && status != 404 && status != 410) return answered + ", refusing the request";
+    return std::nullopt;
 }
 
 }  // namespace quillo

@@ -11,8 +11,9 @@
 namespace quillo {
 
 // While alive, tells whether a plug-in's request to its site got a sound response: the plug-in's
-// answer says "nothing" alike for a site that found nothing and one that cannot be reached or
-// answers with a server error (5xx), so the host watches its own loads. A plug-in sends its page
+// answer says "nothing" alike for a site that found nothing and one that cannot be reached,
+// refuses the request (a 4xx other than a missing page: 400, 403, 429, ...) or answers with a
+// server error (5xx), so the host watches its own loads. A plug-in sends its page
 // requests asynchronously, one after another, and answers from the last (an earlier 503 may be
 // retried); blocking loads (downloads) are handed to `onBlockingFailure` with the address and
 // the reason.
@@ -26,6 +27,7 @@ public:
 
 private:
     void observe(const platform::URLLoader::Outcome& outcome);
+    static std::optional<std::string> unsoundStatus(long status);
 
     BlockingFailure onBlockingFailure_;
     mutable std::mutex mutex_;

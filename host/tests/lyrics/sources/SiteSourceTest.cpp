@@ -322,8 +322,9 @@ TEST_F(LrclibSource, AMissIsRememberedForADay) {
     EXPECT_EQ(databaseRequests(), 6u);
 }
 
-// A database that fails (a server error, no connection) has not missed the track: nothing is
-// remembered, and the next lookup asks again. A 503 retried within the lookup is no failure.
+// A database that fails (a server error, a refused request, no connection) has not missed the
+// track: nothing is remembered, and the next lookup asks again. A 503 retried within the lookup
+// is no failure.
 TEST_F(LrclibSource, AFailureIsNoMissAndTheNextLookupAsksAgain) {
     const LyricsChain::Settings settings{.cacheDirectory = folder.path()};
     const struct {
@@ -332,6 +333,7 @@ TEST_F(LrclibSource, AFailureIsNoMissAndTheNextLookupAsksAgain) {
     } cases[] = {
         {std::string(sample_site::lrclib::kServerErrorOnce), site().lrclibBase(), SiteAnswer::unreachable},
         {std::string(sample_site::lrclib::kCut), site().lrclibBase(), SiteAnswer::unreachable},
+        {std::string(sample_site::lrclib::kValidation), site().lrclibBase(), SiteAnswer::unreachable},
         {"Northbound Train", "http://127.0.0.1:1", SiteAnswer::unreachable},  // nothing listens there
         {std::string(sample_site::lrclib::kOverloadedOnce), site().lrclibBase(), SiteAnswer::answered},
     };
