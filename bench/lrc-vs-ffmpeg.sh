@@ -3,7 +3,8 @@
 # counts, side by side in one run (hyperfine), and measures each program's peak memory (GNU
 # time) against four times the file plus 16 MiB. Also times the start-up alone (`quillo lrc` on
 # a file of ten lines) and `quillo lrc --json` on the first count of 100,000 lines or more, the
-# generated mixed-script file beside the same count of lines all in Latin letters.
+# generated mixed-script file beside the same count of lines all in Latin letters and all in
+# Chinese.
 # Usage: bench/lrc-vs-ffmpeg.sh [BUILD_DIR] [LINES...]   (defaults: build, 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,9 +51,12 @@ for lines in "${counts[@]}"; do
     jsonDone=1
     echo "== quillo lrc --json, $lines lines"
     "$build/bin/lrc-generate" --script latin "$lines" "$work/latin-$lines.lrc"
-    hyperfine -N --warmup 1 --runs 5 -n "quillo --json" "$build/bin/quillo lrc --json $file" \
-      -n "quillo --json, all Latin" "$build/bin/quillo lrc --json $work/latin-$lines.lrc"
-    echo "peak memory: quillo --json $(peak "$build/bin/quillo" lrc --json "$file") KiB;" \
+    "$build/bin/lrc-generate" --script chinese "$lines" "$work/chinese-$lines.lrc"
+    hyperfine -N --warmup 1 --runs 10 -n "quillo --json" "$build/bin/quillo lrc --json $file" \
+      -n "quillo --json, all Latin" "$build/bin/quillo lrc --json $work/latin-$lines.lrc" \
+      -n "quillo --json, all Chinese" "$build/bin/quillo lrc --json $work/chinese-$lines.lrc"
+    echo "peak memory: quillo --json $(peak "$build/bin/quillo" lrc --json "$file") KiB," \
+         "all Latin $(peak "$build/bin/quillo" lrc --json "$work/latin-$lines.lrc") KiB;" \
          "four times the file plus 32 MiB is $(((4 * bytes) / 1024 + 32768)) KiB"
   fi
 done
