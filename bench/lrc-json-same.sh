@@ -2,7 +2,7 @@
 # Checks that two builds answer `quillo lrc --json` byte for byte alike: over every LRC file of
 # the tree (samples, the sample site, test data, the fuzz corpus) and the generated files the
 # lrc --json benchmark times (100,000 lines mixed, all Latin, all Chinese), in the default fonts
-# and in a second pair. For a change to the measuring code that must not move any width.
+# and in two other pairs. For a change to the measuring code that must not move any width.
 # Usage: bench/lrc-json-same.sh BUILD_BIN_A BUILD_BIN_B   (folders holding quillo and lrc-generate)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,5 +36,6 @@ compare() {  # FONTS_NAME DEFAULTS_JSON
 }
 compare "default fonts" '{}'
 compare "DejaVu Serif 17, Noto Sans CJK SC 19" '{"lyricsFont": "DejaVu Serif 17", "lyricsIdeoFont": "Noto Sans CJK SC 19"}'
+compare "WenQuanYi Micro Hei 21.5, DejaVu Sans 13" '{"lyricsFont": "WenQuanYi Micro Hei 21.5", "lyricsIdeoFont": "DejaVu Sans 13"}'
 if ((differ)); then exit 1; fi
-echo "the same answers for ${#files[@]} files in two pairs of fonts"
+echo "the same answers for ${#files[@]} files in three pairs of fonts"
