@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,23 @@ TEST(WidthMemo, TheEmptyTextAndTextsAlikeButForOneByteAreKeptApart) {
     EXPECT_EQ(*memo.find("ab"), 2.0f);
     EXPECT_EQ(*memo.find(std::string("a\0b", 3)), 3.0f);
     EXPECT_EQ(memo.size(), 3u);
+}
+
+// Long texts fill the blocks the texts are kept in unevenly: each is found whole wherever its
+// block ended, and so is an empty text kept after them.
+TEST(WidthMemo, TextsOfEveryLengthAreKeptWhole) {
+    WidthMemo memo(1 << 12, 512);
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < 600; ++i) texts.push_back(std::string(1 + (i * 37) % 500, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    for (size_t i = 0; i < texts.size(); ++i) memo.remember(texts[i], static_cast<float>(i));
+    memo.remember("", -1.0f);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const float* width = memo.find(texts[i]);
+        ASSERT_NE(width, nullptr) << i;
+        EXPECT_EQ(*width, static_cast<float>(i)) << i;
+    }
+    ASSERT_NE(memo.find(""), nullptr);
+    EXPECT_EQ(*memo.find(""), -1.0f);
 }
 
 TEST(WidthMemo, StaysWithinItsBounds) {

@@ -1,5 +1,7 @@
 #include "platform/font/WidthMemo.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace platform {
@@ -11,19 +13,21 @@ uint32_t hashOf(std::string_view text) { return static_cast<uint32_t>(std::hash<
 }  // namespace
 
 WidthMemo::WidthMemo(size_t maximumEntries, size_t maximumTextBytes)
-    : maximumEntries_(maximumEntries), maximumTextBytes_(maximumTextBytes), slots_(firstSlots) {}
+    : maximumEntries_(maximumEntries), maximumTextBytes_(std::min(maximumTextBytes, blockBytes)),
+      slots_(firstSlots) {}
+
+std::string_view WidthMemo::textOf(const Slot& slot) const {
+    return {blocks_[slot.offset >> blockShift].get() + (slot.offset & (blockBytes - 1)), slot.length};
+}
 
 // The slot that holds the text, or the empty one where it would go (linear probing; the table
-// is at most half full, so an empty slot is always found).
+// is at most three quarters full, so an empty slot is always found).
 size_t WidthMemo::slotOf(std::string_view text, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t index = hash & mask;; index = (index + 1) & mask) {
         const Slot& slot = slots_[index];
         if (slot.offset == empty) return index;
-        if (slot.hash == hash && slot.length == text.size() &&
-            std::string_view(texts_).substr(slot.offset, slot.length) == text) {
-            return index;
-        }
+        if (slot.hash == hash && slot.length == text.size() && textOf(slot) == text) return index;
     }
 }
 
@@ -35,13 +39,25 @@ const float* WidthMemo::find(std::string_view text) const {
 void WidthMemo::remember(std::string_view text, float width) {
     if (text.size() > maximumTextBytes_) return;
     if (count_ >= maximumEntries_) clear();
-    if (2 * (count_ + 1) > slots_.size()) grow();
+    if (4 * (count_ + 1) > 3 * slots_.size()) grow();
     const uint32_t hash = hashOf(text);
-    Slot& slot = slots_[slotOf(text, hash)];
-    if (slot.offset != empty) return;
-    slot = {hash, static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size()), width};
-    texts_ += text;
+    const size_t index = slotOf(text, hash);
+    if (slots_[index].offset != empty) return;
+    slots_[index] = {hash, keep(text), static_cast<uint32_t>(text.size()), width};
     ++count_;
+}
+
+// Copies the text into the last block, or a new one where it does not fit (an empty text too,
+// so that every offset lies within a block); gives its offset.
+uint32_t WidthMemo::keep(std::string_view text) {
+    if (blocks_.empty() || blockBytes - lastBlockUsed_ <= text.size()) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
+        lastBlockUsed_ = 0;
+    }
+    if (!text.empty()) std::memcpy(blocks_.back().get() + lastBlockUsed_, text.data(), text.size());
+    const auto offset = static_cast<uint32_t>(((blocks_.size() - 1) << blockShift) + lastBlockUsed_);
+    lastBlockUsed_ += text.size();
+    return offset;
 }
 
 // Places a slot into a table that does not hold its text yet.
@@ -62,7 +78,8 @@ void WidthMemo::grow() {
 
 void WidthMemo::clear() {
     slots_.assign(firstSlots, Slot{});
-    texts_.clear();
+    blocks_.clear();
+    lastBlockUsed_ = 0;
     count_ = 0;
 }
 
