@@ -19,7 +19,7 @@ void release(GskRenderNode*& node) {
     if (node) gsk_render_node_unref(std::exchange(node, nullptr));
 }
 
-// A node of the rectangle drawn by paint(cr).
+// A node of the rectangle drawn by paint(cr), for one frame.
 template <typename Paint>
 GskRenderNode* drawn(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     const graphene_rect_t rect = rectOf(bounds);
@@ -27,6 +27,26 @@ GskRenderNode* drawn(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     cairo_t* cr = gsk_cairo_node_get_draw_context(node);
     paint(cr);
     cairo_destroy(cr);
+    return node;
+}
+
+// The same, for a node kept over many frames: GTK keeps a drawing node as its commands and
+// replays all of them (every glyph of every line) at each frame it paints any part of it, so
+// the pixels are drawn once into an image, which a frame only copies. Everything drawn is
+// opaque, so the copy is the same pixels as the drawing.
+template <typename Paint>
+GskRenderNode* kept(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(bounds.width)),
+                                                        static_cast<int>(std::ceil(bounds.height)));
+    cairo_surface_set_device_offset(image, -bounds.x, -bounds.y);
+    cairo_t* cr = cairo_create(image);
+    paint(cr);
+    cairo_destroy(cr);
+    GskRenderNode* node = drawn(bounds, [&](cairo_t* copy) {
+        cairo_set_source_surface(copy, image, 0.0, 0.0);
+        cairo_paint(copy);
+    });
+    cairo_surface_destroy(image);
     return node;
 }
 
@@ -53,11 +73,13 @@ void LyricsNodes::keepFor(const Scene& scene, const LyricsLayout::Frame& frame) 
     if (still_ && frame.settled && key == key_) return;
     forget();
     const LyricsPainter::Rectangle whole{0.0, 0.0, static_cast<double>(scene.width), static_cast<double>(scene.height)};
-    still_ = drawn(whole, [&](cairo_t* cr) {
+    const auto paint = [&](cairo_t* cr) {
         scene.painter.paintBackground(cr, scene.style, static_cast<float>(scene.width), static_cast<float>(scene.height));
         scene.painter.paintOthers(cr, scene.style, scene.lyrics, frame);
-    });
-    if (frame.settled) key_ = key;  // while a line moves everything moves: nothing is kept
+    };
+    // while a line moves everything moves: nothing is kept
+    still_ = frame.settled ? kept(whole, paint) : drawn(whole, paint);
+    if (frame.settled) key_ = key;
 }
 
 void LyricsNodes::append(GtkSnapshot* snapshot, const Scene& scene, const LyricsLayout::Frame& frame, double seconds) {
@@ -83,7 +105,7 @@ void LyricsNodes::appendWipe(GtkSnapshot* snapshot, const Scene& scene, const Ly
     if (!unsung_) {  // the band unsung and sung, drawn once for the line
         const auto bounds = scene.painter.currentBounds(scene.lyrics, frame, scene.band);
         const auto band = [&](LyricsPainter::Sung sung) {
-            return drawn(*bounds, [&](cairo_t* cr) {
+            return kept(*bounds, [&](cairo_t* cr) {
                 scene.painter.paintCurrent(cr, scene.style, scene.lyrics, frame, 0.0, scene.band, sung);
             });
         };

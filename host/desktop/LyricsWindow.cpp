@@ -1,5 +1,6 @@
 #include "desktop/LyricsWindow.h"
 
+#include "desktop/FrameSync.h"
 #include "desktop/KeepAbove.h"
 #include "desktop/PreferencesDialog.h"
 #include "desktop/ShortcutsWindow.h"
@@ -28,6 +29,7 @@ LyricsWindow::LyricsWindow(const Options& options)
     g_object_ref_sink(window_);
     gtk_window_set_title(GTK_WINDOW(window_), tr("Quillo lyrics").c_str());
     g_signal_connect(window_, "close-request", G_CALLBACK(closeRequested), this);
+    FrameSync::follow(window_);
     setStyle(options.style);
     handleOwnActions();
     if (options.mode == LyricsLayout::Mode::compact) {
@@ -168,6 +170,7 @@ void LyricsWindow::makeCompact() {
 
 void LyricsWindow::setHeader(const std::string& title, const std::string& artist, const std::string& source,
                              double offset) {
+    FrameSync::check(window_);  // a new track: a window manager may have come or gone meanwhile
     if (options_.mode == LyricsLayout::Mode::compact) {
         gtk_window_set_default_size(GTK_WINDOW(window_), size().first, area_.compactHeight());
     }
