@@ -268,7 +268,14 @@ void LyricsArea::paint(cairo_t* cr, int width, int height) {
     } else {
         const LyricsLayout::Frame frame = layout_->frameAt(seconds, w, h);
         painter_->paintOthers(cr, *style_, *lyrics_, frame);
-        painter_->paintCurrent(cr, *style_, *lyrics_, frame, seconds, band(width));
+        // Inside its bounds, as on screen: the strip's next row it reaches into is not drawn twice.
+        if (const auto bounds = painter_->currentBounds(*lyrics_, frame, band(width))) {
+            cairo_save(cr);
+            cairo_rectangle(cr, bounds->x, bounds->y, bounds->width, bounds->height);
+            cairo_clip(cr);
+            painter_->paintCurrent(cr, *style_, *lyrics_, frame, seconds, band(width));
+            cairo_restore(cr);
+        }
     }
     if (drawnObserver_) drawnObserver_(drawnData_, seconds);
 }

@@ -30,12 +30,12 @@ GskRenderNode* drawn(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     return node;
 }
 
-// The same, for a node kept over many frames: GTK keeps a drawing node as its commands and
-// replays all of them (every glyph of every line) at each frame it paints any part of it, so
-// the pixels are drawn once into an image, which a frame only copies. Everything drawn is
-// opaque, so the copy is the same pixels as the drawing.
+// The same drawn into an image first. GTK keeps a drawing node as its commands and replays all
+// of them (every glyph of every line) each time it paints any part of the node, as a node kept
+// over many frames is at each frame; an image is drawn once and then only copied. Everything
+// drawn is opaque, so the copy is the same pixels as the drawing.
 template <typename Paint>
-GskRenderNode* kept(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
+GskRenderNode* imaged(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(bounds.width)),
                                                         static_cast<int>(std::ceil(bounds.height)));
     cairo_surface_set_device_offset(image, -bounds.x, -bounds.y);
@@ -78,7 +78,7 @@ void LyricsNodes::keepFor(const Scene& scene, const LyricsLayout::Frame& frame) 
         scene.painter.paintOthers(cr, scene.style, scene.lyrics, frame);
     };
     // while a line moves everything moves: nothing is kept
-    still_ = frame.settled ? kept(whole, paint) : drawn(whole, paint);
+    still_ = frame.settled ? imaged(whole, paint) : drawn(whole, paint);
     if (frame.settled) key_ = key;
 }
 
@@ -105,7 +105,7 @@ void LyricsNodes::appendWipe(GtkSnapshot* snapshot, const Scene& scene, const Ly
     if (!unsung_) {  // the band unsung and sung, drawn once for the line
         const auto bounds = scene.painter.currentBounds(scene.lyrics, frame, scene.band);
         const auto band = [&](LyricsPainter::Sung sung) {
-            return kept(*bounds, [&](cairo_t* cr) {
+            return imaged(*bounds, [&](cairo_t* cr) {
                 scene.painter.paintCurrent(cr, scene.style, scene.lyrics, frame, 0.0, scene.band, sung);
             });
         };
@@ -123,7 +123,7 @@ void LyricsNodes::appendWipe(GtkSnapshot* snapshot, const Scene& scene, const Ly
         const double split = std::max(left, std::floor(whole / wipeStep) * wipeStep);
         if (split > left) appendClipped(snapshot, sung_, {left, top, split - left, height});
         if (whole > split) appendClipped(snapshot, sung_, {split, top, whole - split, height});
-        GskRenderNode* edge = drawn({whole, top, 1.0, height}, [&](cairo_t* cr) {
+        GskRenderNode* edge = imaged({whole, top, 1.0, height}, [&](cairo_t* cr) {
             scene.painter.paintCurrent(cr, scene.style, scene.lyrics, frame, seconds, scene.band);
         });
         gtk_snapshot_append_node(snapshot, edge);

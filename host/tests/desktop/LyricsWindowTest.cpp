@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -354,6 +355,70 @@ TEST_F(LyricsWindowTest, AWordTimedLineBeingSungRepaintsOnlyItsBand) {
     for (const auto& drawnRectangle : drawnRectangles) {
         EXPECT_GE(drawnRectangle.y, above) << drawnRectangle.y << "+" << drawnRectangle.height;
         EXPECT_LE(drawnRectangle.y + drawnRectangle.height, below) << drawnRectangle.y << "+" << drawnRectangle.height;
+    }
+}
+
+// The pixels of the area drawn at once into an image, as paintInto draws them.
+std::vector<uint8_t> paintedRGBA(LyricsArea& area, int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    area.paintInto(cr, width, height);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<uint8_t> rgba;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                                     static_cast<uint8_t>(pixel), 255});
+        }
+    }
+    cairo_surface_destroy(surface);
+    return rgba;
+}
+
+// A word-timed line is shown from parts kept over frames (the lines around, the band unsung and
+// sung, the column of the wipe's edge): on screen it is, to the pixel, the frame drawn at once,
+// mid-word, on either side of a kept part's edge, in a wrapped row and in the strip.
+TEST_F(LyricsWindowTest, AWordTimedFrameShowsThePixelsOfTheFrameDrawnAtOnce) {
+    const auto path = testing::writeFile(
+        "pixels.lrc", "[00:01.00]<00:01.00>love <00:01.78>night <00:02.57>river <00:03.35>light <00:04.14>dream<00:04.92>\n"
+                      "[00:05.90]<00:05.90>through <00:06.68>the <00:07.47>city <00:08.25>of <00:09.04>stars<00:09.82>\n"
+                      "[00:10.80]<00:10.80>heart <00:11.58>sings <00:12.37>tonight <00:13.15>forever <00:13.94>home<00:14.72>\n"
+                      "[00:15.70]<00:15.70>river <00:16.48>light\n");
+    const struct {
+        LyricsLayout::Mode mode;
+        const LyricsStyle* style;
+        int width;
+        int height;
+    } cases[] = {{LyricsLayout::Mode::full, &LyricsStyle::light, 800, 500},
+                 {LyricsLayout::Mode::full, &LyricsStyle::dark, 420, 600},
+                 {LyricsLayout::Mode::compact, &LyricsStyle::dark, 700, 0}};
+    for (const auto& c : cases) {
+        WindowSession::Options options;
+        options.window = {c.mode, c.style, c.width, c.height};
+        options.file = path.string();
+        WindowSession session(options);
+        ASSERT_TRUE(session.open());
+        LyricsArea& area = session.window().lyricsArea();
+        Drawn drawn(area);
+        for (const double at : {2.45, 3.37, 4.71, 7.3, 8.4, 9.0, 14.9}) {
+            SCOPED_TRACE(::testing::Message() << c.width << " wide at " << at);
+            const size_t frames = drawn.at.size();
+            area.setClock(LyricsClock::stoppedAt(at));
+            ASSERT_TRUE(testing::runUntil([&] { return drawn.at.size() > frames; }));
+            const auto shown = testing::screenshotOf(area.widget());
+            ASSERT_TRUE(shown);
+            const std::vector<uint8_t> painted = paintedRGBA(area, static_cast<int>(shown->width()),
+                                                             static_cast<int>(shown->height()));
+            ASSERT_EQ(shown->rgba().size(), painted.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < painted.size(); ++i) differing += shown->rgba()[i] != painted[i];
+            EXPECT_EQ(differing, 0u);
+        }
     }
 }
 
