@@ -19,7 +19,7 @@ void release(GskRenderNode*& node) {
     if (node) gsk_render_node_unref(std::exchange(node, nullptr));
 }
 
-// A node of the rectangle drawn by paint(cr), for one frame.
+// A node of the rectangle drawn by paint(cr), kept by GTK as its drawing commands.
 template <typename Paint>
 GskRenderNode* drawn(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     const graphene_rect_t rect = rectOf(bounds);
@@ -30,10 +30,11 @@ GskRenderNode* drawn(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     return node;
 }
 
-// The same drawn into an image first. GTK keeps a drawing node as its commands and replays all
-// of them (every glyph of every line) each time it paints any part of the node, as a node kept
-// over many frames is at each frame; an image is drawn once and then only copied. Everything
-// drawn is opaque, so the copy is the same pixels as the drawing.
+// The same drawn into an image first, for a node of which a frame paints a part. GTK replays all
+// of a drawing node's commands (every glyph of every line) each time it paints any part of it,
+// into a piece cut to that part, where cairo drops the glyphs whose ink only just reaches in:
+// the letters at a part's edge lost their fringe. An image is drawn once, whole, and then only
+// copied; everything drawn is opaque, so the copy is the same pixels as the drawing.
 template <typename Paint>
 GskRenderNode* imaged(const LyricsPainter::Rectangle& bounds, Paint&& paint) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(bounds.width)),
