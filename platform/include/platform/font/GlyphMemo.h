@@ -9,8 +9,8 @@
 namespace platform {
 
 // A font to shape with whose glyph lookups and advances are its parent's (FreeType's), each
-// asked once and then given from memory: FreeType takes a lock and reads the font's tables on
-// every question, and a line asks the same few again and again. Unremembered questions, and
+// asked once and then given from memory: HarfBuzz's FreeType functions take a lock and ask
+// FreeType on every question, and a line asks the same few again and again. Unremembered questions, and
 // every other one, go to the parent, so the shaped result is the parent's exactly. Used by one
 // thread at a time (the owning font's lock).
 class GlyphMemo {
