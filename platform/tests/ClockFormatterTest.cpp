@@ -24,7 +24,7 @@ TEST(ClockFormatter, TextsBeyondTheRangeAreNoPoint) {
     for (const auto& c : cases) {
         const auto point = clock.parse(c.text);
         ASSERT_EQ(point.has_value(), c.seconds.has_value()) << c.text;
-        if (point) EXPECT_DOUBLE_EQ(point->seconds(), *c.seconds) << c.text;
+        if (point) { EXPECT_DOUBLE_EQ(point->seconds(), *c.seconds) << c.text; }
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(FileReplace, WhatCannotBeReplacedIsLeftAsItWas) {
         EXPECT_EQ(contents(folder / "read-only"), "read-only");
     }
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
-    if (device) EXPECT_TRUE(fs::is_character_file(*device));
+    if (device) { EXPECT_TRUE(fs::is_character_file(*device)); }
 }
 
 // Another program changed the file after it was read: what it did stays, nothing is written.

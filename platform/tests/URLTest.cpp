@@ -69,7 +69,7 @@ TEST(URLParseTest, OnlyWellFormedURIsAreURLs) {
     for (const auto& row : rows) {
         const auto url = URL::parse(row.text);
         EXPECT_EQ(url ? std::optional(url->host()) : std::nullopt, row.host) << '"' << row.text << '"';
-        if (url) EXPECT_EQ(url->absoluteString(), row.text);
+        if (url) { EXPECT_EQ(url->absoluteString(), row.text); }
     }
 }
 

@@ -83,8 +83,8 @@ TEST_F(LrclibApiTest, GetMatchesNamesAfterNormalisationAndDurationsWithinTwoSeco
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, c.status);
         EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-        if (c.status == 200) EXPECT_EQ(ids(answer->body), std::vector<int64_t>{c.id});
-        if (c.status == 400) EXPECT_EQ(json::parse(answer->body).at("name"), "ValidationError");
+        if (c.status == 200) { EXPECT_EQ(ids(answer->body), std::vector<int64_t>{c.id}); }
+        if (c.status == 400) { EXPECT_EQ(json::parse(answer->body).at("name"), "ValidationError"); }
     }
 }
 

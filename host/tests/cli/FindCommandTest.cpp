@@ -279,7 +279,7 @@ TEST_F(FindBothFinders, AsksTheFindersOfTheSettingInItsOrder) {
              std::string("lyricsSources=") + c.sources, "--lang", "en", "find", "--json", "晚风", "林远舟"});
         ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.said));
-        if (c.source) EXPECT_EQ(nlohmann::json::parse(run.out).value("source", ""), c.source);
+        if (c.source) { EXPECT_EQ(nlohmann::json::parse(run.out).value("source", ""), c.source); }
     }
 }
 

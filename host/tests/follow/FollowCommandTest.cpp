@@ -213,8 +213,8 @@ TEST_F(FollowCommandTest, OutputThatCannotBeWrittenEndsIt) {
         EXPECT_EQ(shell->readLine(std::chrono::seconds(10)).value_or("still running"), c.status);
         std::ifstream file(errors);
         const std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (c.message) EXPECT_THAT(said, ::testing::HasSubstr(c.message));
-        if (!c.message) EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("standard output")));
+        if (c.message) { EXPECT_THAT(said, ::testing::HasSubstr(c.message)); }
+        if (!c.message) { EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("standard output"))); }
     }
 }
 

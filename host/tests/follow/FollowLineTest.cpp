@@ -115,7 +115,7 @@ TEST_F(FollowLineTest, EachShapeTellsPlayingPausedStoppedAndNone) {
 
         ASSERT_TRUE(scripted->set({{"PlaybackStatus", typed("s", "Paused")}}));
         // The line alone stays the lyrics' text: a pause prints nothing there.
-        if (shape.tellsStatus) EXPECT_EQ(shape.read(follower->process().readLine().value_or("")), said("paused", "one"));
+        if (shape.tellsStatus) { EXPECT_EQ(shape.read(follower->process().readLine().value_or("")), said("paused", "one")); }
         // Stopped, though the player still tells its track and where it was.
         ASSERT_TRUE(scripted->set({{"PlaybackStatus", typed("s", "Stopped")}}));
         EXPECT_EQ(shape.read(follower->process().readLine().value_or("")), said("stopped", ""));

@@ -54,7 +54,7 @@ TEST_F(FollowStopTest, AKeyOrASignalDuringTheSearchEndsItAndGivesTheTerminalBack
         auto follower = view();
         ASSERT_TRUE(follower->readUntil("searching Mercury for Evening - Test ..."));
         ASSERT_TRUE(site_.waitHeld(before + 1));
-        if (c.keys) ASSERT_TRUE(follower->write(c.keys));
+        if (c.keys) { ASSERT_TRUE(follower->write(c.keys)); }
         if (c.signal) ::kill(follower->pid(), c.signal);
         EXPECT_TRUE(follower->readUntil(cursorShown)) << "the terminal given back";
         EXPECT_EQ(follower->wait(), c.exitCode);

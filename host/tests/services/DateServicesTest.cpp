@@ -107,7 +107,7 @@ std::string eveByICU(int year) {
         if (chinese->get(UCAL_MONTH, status) == 0 && chinese->get(UCAL_DATE, status) == 1 &&
             chinese->get(UCAL_IS_LEAP_MONTH, status) == 0) {
             gregorian.add(UCAL_DATE, -1, status);
-            char text[8];
+            char text[32];
             std::snprintf(text, sizeof text, "%02d-%02d", gregorian.get(UCAL_MONTH, status) + 1, gregorian.get(UCAL_DATE, status));
             return text;
         }

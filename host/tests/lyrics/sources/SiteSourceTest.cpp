@@ -353,7 +353,7 @@ TEST_F(LrclibSource, AFailureIsNoMissAndTheNextLookupAsksAgain) {
         LyricsChain later({"lrclib"}, settings);
         const auto again = lookedUp(later, song);
         EXPECT_GT(databaseRequests(), asked) << "the database asked again";
-        if (c.title == sample_site::lrclib::kServerErrorOnce) EXPECT_TRUE(again.found.has_value());
+        if (c.title == sample_site::lrclib::kServerErrorOnce) { EXPECT_TRUE(again.found.has_value()); }
     }
 }
 

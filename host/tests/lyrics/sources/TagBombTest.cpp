@@ -150,7 +150,7 @@ TEST_F(TagBomb, RefusesTagsThatUnpackBeyondTheBound) {
         resetPeak();
         const size_t before = peakResident();
         EXPECT_FALSE(lookUp(audio).has_value()) << c.name;
-        if (peaksAreTheReaders) EXPECT_LT(peakResident() - before, 32 * MiB) << c.name;
+        if (peaksAreTheReaders) { EXPECT_LT(peakResident() - before, 32 * MiB) << c.name; }
         EXPECT_THAT(lookup.notes, ElementsAre(AllOf(HasSubstr("skipped the tags of " + audio.string()), HasSubstr(c.note))))
             << c.name;
     }

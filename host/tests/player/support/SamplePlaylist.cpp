@@ -17,7 +17,7 @@ std::optional<SamplePlaylist> SamplePlaylist::make(SampleAudio& audio) {
 
 std::string lrcEverySecond(const std::string& word, int lines) {
     std::string text = "[ti:" + word + "]\n";
-    char stamp[16];
+    char stamp[32];
     for (int n = 1; n <= lines; ++n) {
         std::snprintf(stamp, sizeof stamp, "[%02d:%02d.00]", n / 60, n % 60);
         text += stamp + word + " " + std::to_string(n) + "\n";
