@@ -178,7 +178,7 @@ void WindowSession::showFollowed() {
     }
     if (found && !found->isTimed()) {
         shownFound_ = nullptr;
-        const std::string looking = tracker.isLooking() ? ", " + tr("still looking") : "";
+        const std::string looking = tracker.status().stillLooking ? ", " + tr("still looking") : "";
         window_->setHeader(track.title, track.artist(), sourceText(*found) + ", no timing" + looking, 0.0);
         window_->lyricsArea().showState(plainText(tracker.plainLines()));
         return;

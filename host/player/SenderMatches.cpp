@@ -32,11 +32,10 @@ SenderMatches::SenderMatches(BusRequests& requests, BusRequests::Handler propert
 
 SenderMatches::~SenderMatches() { clear(); }
 
-bool SenderMatches::listen(const std::string& sender) {
-    if (find(sender) || !isUniqueName(sender)) return false;
+void SenderMatches::listen(const std::string& sender) {
+    if (find(sender) || !isUniqueName(sender)) return;
     senders_.push_back(Sender{sender, nullptr, nullptr, std::nullopt});
     match(senders_.back());
-    return true;
 }
 
 void SenderMatches::mute(const std::string& sender, Clock::time_point until) {

@@ -24,9 +24,8 @@ public:
     SenderMatches(const SenderMatches&) = delete;
     SenderMatches& operator=(const SenderMatches&) = delete;
 
-    // Listens to the sender from now on. True when it was not listened to before (nor muted),
-    // so that what it said meanwhile is to be asked for.
-    bool listen(const std::string& sender);
+    // Listens to the sender from now on, unless it already does or has muted it.
+    void listen(const std::string& sender);
     // Stops listening to it until `until`, when unmuteDue() gives it back.
     void mute(const std::string& sender, Clock::time_point until);
     // Listens to it again at once. True when it was muted.
